@@ -1,0 +1,158 @@
+#include "engine/plan_evaluator.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <random>
+#include <string>
+
+#include "engine/binomial.h"
+#include "engine/multi_stage.h"
+#include "engine/test_units.h"
+
+namespace lotvista {
+namespace {
+
+double literal_accept(const SamplingPlan& plan, const UnitProbabilities& u) {
+  if (plan.stages == 1) return prob_at_most(plan.a1, plan.n1, u);
+  if (plan.stages == 2) return accept_two_stage(plan.a2, plan.n2, plan.a1, plan.r1, plan.n1, u);
+  return accept_three_stage(plan, u);
+}
+
+std::uint64_t bits(double x) {
+  std::uint64_t b;
+  std::memcpy(&b, &x, sizeof b);
+  return b;
+}
+
+std::string describe(const SamplingPlan& p, const UnitProbabilities& u) {
+  char text[256];
+  std::snprintf(text, sizeof text, "stages %d n1 %d a1 %d r1 %d n2 %d a2 %d r2 %d n3 %d a3 %d p_minor %.17g p_major %.17g",
+                p.stages, p.n1, p.a1, p.r1, p.n2, p.a2, p.r2, p.n3, p.a3, u.p_minor, u.p_major);
+  return text;
+}
+
+// Unit probabilities as a step builds them: a total percentage split by one of
+// the five shares, the efficiency applied, p_minor raised to its floor.
+UnitProbabilities step_units(std::mt19937_64& rng) {
+  static const double kPercentages[] = {0.1, 0.5, 1, 2.5, 5, 10, 20, 35, 60, 90, 99};
+  const double percentage = rng() % 3 == 0 ? kPercentages[rng() % 11] : (rng() % 99000) / 1000.0 + 0.001;
+  const double share = MAJOR_SHARES[rng() % MAJOR_SHARES.size()];
+  const double efficiency = rng() % 2 ? 1.0 : (10 + rng() % 91) * 0.01;
+  const double major = share * percentage;
+  return units_for((percentage - major) * 0.01 * efficiency, major * 0.01 * efficiency);
+}
+
+int pick(std::mt19937_64& rng, int lo, int hi) { return lo + static_cast<int>(rng() % (hi - lo + 1)); }
+
+// A plan that satisfies the dialog's invariants, kept small enough for the literal
+// operations, with the awkward corners made frequent.
+SamplingPlan random_plan(std::mt19937_64& rng) {
+  SamplingPlan p;
+  p.stages = static_cast<Count>(pick(rng, 1, 3));
+  const int size_cap = p.stages == 3 ? 18 : 70;
+  p.n1 = static_cast<Count>(pick(rng, 2, size_cap));
+  p.a1 = static_cast<Count>(std::min(pick(rng, -1, p.n1 - 1), 999));
+  if (p.stages == 1) {
+    p.a1 = std::max<Count>(p.a1, 0);
+    p.r1 = p.a1 + 1;
+    return p;
+  }
+  const bool far_reject = rng() % 6 == 0;
+  p.r1 = static_cast<Count>(far_reject ? pick(rng, p.n1 + 1, p.stages == 3 ? 200 : 32767)
+                                       : pick(rng, p.a1 + 2, p.a1 + 2 + p.n1));
+  p.n2 = static_cast<Count>(pick(rng, 1, size_cap));
+  p.a2 = static_cast<Count>(pick(rng, p.a1, p.a1 + p.n2 + 3));
+  if (rng() % 5 == 0) p.a2 = static_cast<Count>(pick(rng, -1, p.a1));  // as after the one-fourth rule
+  if (p.stages == 2) {
+    p.r2 = p.a2 + 1;
+    return p;
+  }
+  p.r2 = static_cast<Count>(rng() % 5 == 0 ? pick(rng, p.a2 + 2, p.a2 + 60) : pick(rng, p.a2 + 2, p.a2 + 6));
+  if (p.a2 == -1 && rng() % 2) p.r2 = 0;  // r2 = 0 with a2 = -1, as the dialog allows
+  p.n3 = static_cast<Count>(pick(rng, 1, size_cap));
+  p.a3 = static_cast<Count>(pick(rng, std::max(p.r2 - 1, 0), p.r2 + p.n3));
+  if (rng() % 5 == 0) p.a3 = static_cast<Count>(pick(rng, 0, std::max(p.r2 - 1, 0)));
+  return p;
+}
+
+void expect_same_bits(const SamplingPlan& plan, const UnitProbabilities& u, PlanEvaluator& fast) {
+  const double expected = literal_accept(plan, u);
+  const double got = fast.accept(u);
+  ASSERT_EQ(bits(got), bits(expected)) << describe(plan, u) << " fast " << got << " literal " << expected;
+}
+
+TEST(PlanEvaluator, SweepMatchesLiteralBitForBit) {
+  std::mt19937_64 rng(20261223);
+  for (int plan_index = 0; plan_index < 3000; ++plan_index) {
+    const SamplingPlan plan = random_plan(rng);
+    PlanEvaluator fast(plan);
+    for (int k = 0; k < 5; ++k) {
+      expect_same_bits(plan, step_units(rng), fast);
+      if (HasFatalFailure()) return;
+    }
+  }
+}
+
+TEST(PlanEvaluator, AwkwardPlansMatchLiteralBitForBit) {
+  auto plan = [](Count stages, Count n1, Count a1, Count r1, Count n2, Count a2, Count r2, Count n3, Count a3) {
+    SamplingPlan p;
+    p.stages = stages;
+    p.n1 = n1, p.a1 = a1, p.r1 = r1, p.n2 = n2, p.a2 = a2, p.r2 = r2, p.n3 = n3, p.a3 = a3;
+    return p;
+  };
+  const SamplingPlan plans[] = {
+      plan(1, 5000, 999, 1000, 0, 0, 0, 0, 0),          // largest one-stage sum
+      plan(1, 2, 0, 1, 0, 0, 0, 0, 0),                  // smallest sample
+      plan(2, 2000, 999, 1001, 1, 500, 501, 0, 0),      // a2 lowered below a1 by the one-fourth rule
+      plan(2, 50, -1, 0, 40, -1, 0, 0, 0),              // nothing continues, nothing accepts
+      plan(2, 60, -1, 32767, 60, 20, 21, 0, 0),         // reject number far above the sample
+      plan(2, 1000, 50, 200, 1000, 150, 151, 0, 0),     // the moderate benchmark plan
+      plan(3, 20, 0, 3, 20, 1, 4, 20, 4),
+      plan(3, 30, -1, 1, 30, -1, 0, 30, 0),             // r2 = 0 with a2 = -1
+      plan(3, 40, -1, 32767, 30, -1, 2, 25, 12),        // far r1, a2 = -1
+      plan(3, 25, 0, 5, 25, 2, 32767, 25, 30),          // far r2
+      plan(3, 50, 0, 3, 50, 1, 200, 50, 37),            // a3 lowered by the one-fourth rule
+  };
+  const UnitProbabilities units[] = {
+      units_for(0.0, 0.02),   // the 1.00 share: p_minor at its floor
+      units_for(0.0, 0.9),    // terms underflow
+      units_for(0.02, 0.0),   // the 0.00 share
+      units_for(0.4, 0.05),
+      units_for(0.97, 0.02),  // nearly every unit nonconforming
+      units_for(1e-9, 1e-9),
+  };
+  for (const SamplingPlan& p : plans) {
+    PlanEvaluator fast(p);
+    for (const UnitProbabilities& u : units) {
+      expect_same_bits(p, u, fast);
+      if (HasFatalFailure()) return;
+    }
+  }
+}
+
+// Plans the dialog never produces still get the literal result, through the
+// literal operations where 16-bit differences would wrap.
+TEST(PlanEvaluator, PlansOutsideTheDialogLimitsMatchLiteral) {
+  std::mt19937_64 rng(7);
+  for (int k = 0; k < 300; ++k) {
+    SamplingPlan p;
+    p.stages = static_cast<Count>(pick(rng, 1, 3));
+    p.n1 = static_cast<Count>(pick(rng, -3, 25));
+    p.a1 = static_cast<Count>(pick(rng, -30, 30));
+    p.r1 = static_cast<Count>(pick(rng, -5, 35));
+    p.n2 = static_cast<Count>(pick(rng, -3, 25));
+    p.a2 = static_cast<Count>(pick(rng, -30, 30));
+    p.r2 = static_cast<Count>(pick(rng, -30, 35));
+    p.n3 = static_cast<Count>(pick(rng, -3, 25));
+    p.a3 = static_cast<Count>(pick(rng, -30, 40));
+    PlanEvaluator fast(p);
+    expect_same_bits(p, step_units(rng), fast);
+    if (HasFatalFailure()) return;
+  }
+}
+
+}  // namespace
+}  // namespace lotvista

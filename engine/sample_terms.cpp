@@ -1,0 +1,77 @@
+#include "engine/sample_terms.h"
+
+#include <algorithm>
+
+#include "engine/binomial.h"
+#include "engine/probability_clamp.h"
+
+namespace lotvista {
+
+SampleTerms::SampleTerms(int n, const std::vector<double>& ln_integers) : n_(n), ln_integers_(ln_integers) {
+  const std::size_t capacity = n < 0 ? 0 : static_cast<std::size_t>(n) + 1;
+  ln_coefficient_.reserve(capacity);
+  term_.reserve(capacity);
+  running_sum_.reserve(capacity);
+  at_most_.reserve(capacity);
+}
+
+void SampleTerms::start_evaluation(const UnitProbabilities& units) {
+  units_ = &units;
+  term_.clear();
+  running_sum_.clear();
+  at_most_.clear();
+}
+
+double SampleTerms::exactly(int k) {
+  if (k < 0 || k > n_) return 0.0;
+  extend_to(k);
+  return term_[k];
+}
+
+double SampleTerms::at_most(int c) {
+  if (c < 0 || n_ < 0) return 0.0;
+  const int last = std::min(c, n_);
+  extend_to(last);
+  return at_most_[last];
+}
+
+const double* SampleTerms::terms_through(int last) {
+  extend_to(last);
+  return term_.data();
+}
+
+const double* SampleTerms::at_most_through(int last) {
+  extend_to(last);
+  return at_most_.data();
+}
+
+void SampleTerms::extend_to(int k) {
+  for (int i = static_cast<int>(term_.size()); i <= k; ++i) {
+    const double t = zero_major_term(coefficient(i), n_, i, *units_);
+    const double before = i == 0 ? 0.0 : running_sum_.back();
+    term_.push_back(t);
+    running_sum_.push_back(t + before);
+    at_most_.push_back(clamp_probability(running_sum_.back()));
+  }
+}
+
+// ln_binomial(n, k) from the table of logarithms, in ln_binomial's order of
+// operations. For k above n / 2 the literal operation sums exactly the terms of
+// n - k, which is already known.
+double SampleTerms::coefficient(int k) {
+  while (static_cast<int>(ln_coefficient_.size()) <= k) {
+    const int next = static_cast<int>(ln_coefficient_.size());
+    double value = 0.0;
+    if (next > 0 && next < n_) {
+      if (n_ - next < next) {
+        value = ln_coefficient_[n_ - next];
+      } else {
+        for (int i = 0; i < next; ++i) value = (ln_integers_[n_ - i] - ln_integers_[next - i]) + value;
+      }
+    }
+    ln_coefficient_.push_back(value);
+  }
+  return ln_coefficient_[k];
+}
+
+}  // namespace lotvista
