@@ -1,0 +1,33 @@
+#include "report/results_file.h"
+
+#include <string>
+
+#include "report/format.h"
+
+namespace lotvista {
+
+void ResultsFile::write(std::string_view text) {
+  if (!file_) return;
+  std::string bytes;
+  bytes.reserve(text.size() + 8);
+  for (char c : text) {
+    if (c == '\n') bytes += '\r';
+    bytes += c;
+  }
+  file_->write(bytes);
+}
+
+void ResultsFile::write_data_row(double percentage, const ResultTable& table, int step) {
+  const auto& a = table.acceptance;
+  write(format("\n %6.2lf,%6.2lf,%6.2lf,%6.2lf,%6.2lf,%6.2lf", percentage, a[0][step] * 100,
+               a[1][step] * 100, a[2][step] * 100, a[3][step] * 100, a[4][step] * 100));
+}
+
+void ResultsFile::write_end_line() { write("\n -1, ...End of Input Signal...,,,,"); }
+
+void ResultsFile::close() {
+  if (file_) file_->close();
+  file_.reset();
+}
+
+}  // namespace lotvista

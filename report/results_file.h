@@ -1,0 +1,34 @@
+// The comma-separated results file. Every line end is CR LF; every line after the
+// first is written as a line end followed by its text, so the file ends with the
+// end line and no line end after it. While no file is open (both names failed),
+// writes and closing do nothing.
+#pragma once
+
+#include <memory>
+#include <string_view>
+
+#include "dialog/platform.h"
+#include "records.h"
+
+namespace lotvista {
+
+class ResultsFile {
+ public:
+  ResultsFile() = default;
+  explicit ResultsFile(std::unique_ptr<OutputFile> file) : file_(std::move(file)) {}
+
+  bool is_open() const { return file_ != nullptr; }
+
+  // Text in the dialog's notation: each "\n" is written as CR LF.
+  void write(std::string_view text);
+
+  // One row per new step: the total percentage and the five yields.
+  void write_data_row(double percentage, const ResultTable& table, int step);
+  void write_end_line();
+  void close();
+
+ private:
+  std::unique_ptr<OutputFile> file_;
+};
+
+}  // namespace lotvista
