@@ -1,0 +1,190 @@
+// The input source question, the batch input file and the results file: names,
+// fall-backs and the end of standard input, through the built program.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "tests/run_program.h"
+#include "tests/transcript.h"
+
+namespace lotvista {
+namespace {
+
+using namespace transcript;
+using testing::run_program;
+using testing::ScratchDirectory;
+
+const SamplingPlan kDefaultPlan = plan_of(50, 0, 1, 1.0);
+// The plan answers of the default plan and the end, one per line.
+const std::string kDefaultAnswers = "\n\n\n\n";
+
+std::string default_plan_to_first_prompt() {
+  return kN1 + kN1Default + kA1 + kR1 + single_stage_minimum(1, 0) + kEfficiency + kEfficiencyDefault +
+         summary(kDefaultPlan) + step_prompt(0);
+}
+const std::string kDefaultFile = file_head(kDefaultPlan) + kFileEnd;
+
+TEST(InputSource, AnswersThatSelectKeyboard) {
+  for (const char* answer : {"k", "K", "kb", "Keyboard"}) {
+    const auto run = run_program(std::string(answer) + "\n\n" + kDefaultAnswers + "\n-1\n");
+    EXPECT_EQ(run.console, keyboard_head() + default_plan_to_first_prompt()) << answer;
+    EXPECT_EQ(run.files.at("lotvista.csv"), kDefaultFile) << answer;
+  }
+}
+
+TEST(InputSource, AnswersThatSelectBatch) {
+  for (const char* answer : {"b", "B", "batch"}) {
+    const auto run = run_program(std::string(answer) + "\n\n\n", {{"lotvista.in", "\n" + kDefaultAnswers + "-1\n"}});
+    EXPECT_EQ(run.console, batch_head("lotvista", "lotvista.csv") + default_plan_to_first_prompt()) << answer;
+    EXPECT_EQ(run.files.at("lotvista.csv"), kDefaultFile) << answer;
+  }
+}
+
+TEST(InputSource, InvalidAnswersAskAgain) {
+  const auto run = run_program("x\n K\n\n\tB\nK\n\n" + kDefaultAnswers + "\n-1\n");
+  EXPECT_EQ(run.console, banner() + kSourceQuestion + kRetry + kRetry + kRetry + kRetry + kKeyboardSelected +
+                             results_question("lotvista", "lotvista.csv") + default_plan_to_first_prompt());
+}
+
+TEST(InputSource, LongAnswerLineIsConsumedWhole) {
+  const auto run = run_program("K" + std::string(400, 'x') + "\nname\n" + kDefaultAnswers + "\n-1\n");
+  EXPECT_EQ(run.console, keyboard_head("name.csv") + default_plan_to_first_prompt());
+  EXPECT_EQ(run.files.at("name.csv"), kDefaultFile);
+}
+
+TEST(InputSource, StandardInputEndingBeforeAnAnswerEndsTheRun) {
+  for (const std::string input : {"", "x\n", "x", "\n\n"}) {
+    const auto run = run_program(input);
+    std::string retries;
+    for (char c : input) retries += c == '\n' ? kRetry : "";
+    if (input == "x") retries = kRetry;
+    EXPECT_EQ(run.exit_status, 0);
+    EXPECT_EQ(run.console, banner() + kSourceQuestion + retries + "\n") << '"' << input << '"';
+    EXPECT_TRUE(run.files.empty()) << '"' << input << '"';
+  }
+}
+
+TEST(InputSource, OnlyKOnStandardInputNamesTheResultsFileK) {
+  // The results file question finds the end of input and parses "K" again.
+  const auto run = run_program("K\n");
+  EXPECT_EQ(run.exit_status, 0);
+  ASSERT_EQ(run.files.count("K.csv"), 1u);
+  EXPECT_EQ(run.files.size(), 1u);
+  EXPECT_EQ(run.console.substr(0, keyboard_head("K.csv").size()), keyboard_head("K.csv"));
+}
+
+struct BatchNameCase {
+  std::string answer;
+  std::string base;  // the batch input file is base + ".in"
+};
+
+class BatchFileName : public ::testing::TestWithParam<BatchNameCase> {};
+
+TEST_P(BatchFileName, OpensTheCutName) {
+  const BatchNameCase& c = GetParam();
+  const auto run = run_program("B\n" + c.answer + "\n\n", {{c.base + ".in", "out\n" + kDefaultAnswers + "-1\n"}});
+  EXPECT_EQ(run.console, banner() + kSourceQuestion + kBatchSelected + batch_name_question(c.base + ".in") +
+                             results_question(c.base, "out.csv") + default_plan_to_first_prompt())
+      << c.answer;
+  EXPECT_EQ(run.files.at("out.csv"), kDefaultFile);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, BatchFileName,
+                         ::testing::Values(BatchNameCase{"", "lotvista"}, BatchNameCase{"plan.dat", "plan"},
+                                           BatchNameCase{"verylongname", "verylong"}, BatchNameCase{".x", "lotvista"},
+                                           BatchNameCase{"my plan", "my"}, BatchNameCase{"    ", "lotvista"},
+                                           BatchNameCase{"\rplan", "lotvista"}, BatchNameCase{"  a.b.c", "a"}));
+
+TEST(BatchFile, EmptyFirstLineNamesResultsAfterTheBatchFile) {
+  const auto run = run_program("B\nplan\n\n", {{"plan.in", "\n" + kDefaultAnswers + "-1\n"}});
+  EXPECT_EQ(run.console, batch_head("plan", "plan.csv") + default_plan_to_first_prompt());
+  EXPECT_EQ(run.files.at("plan.csv"), kDefaultFile);
+}
+
+TEST(BatchFile, FirstLineOfFiftyNamesTheResultsFile) {
+  const auto run = run_program("B\nplan\n\n", {{"plan.in", "50\n" + kDefaultAnswers + "-1\n"}});
+  EXPECT_EQ(run.files.count("50.csv"), 1u);
+}
+
+// Without its batch file the run goes on at the keyboard; the results file's
+// default is still the batch base name.
+std::string keyboard_fallback_console() {
+  return banner() + kSourceQuestion + kBatchSelected + batch_name_question("plan.in") + cannot_read_batch("plan.in") +
+         results_question("plan", "plan.csv") + default_plan_to_first_prompt();
+}
+const std::string kKeyboardAfterFallback = "B\nplan\n\n" + kDefaultAnswers + "\n-1\n";
+
+TEST(BatchFile, MissingFallsBackToKeyboard) {
+  const auto run = run_program(kKeyboardAfterFallback);
+  EXPECT_EQ(run.console, keyboard_fallback_console());
+  EXPECT_EQ(run.files.at("plan.csv"), kDefaultFile);
+}
+
+TEST(BatchFile, DirectoryFallsBackToKeyboard) {
+  ScratchDirectory dir;
+  dir.make_directory("plan.in");
+  const auto run = dir.run(kKeyboardAfterFallback);
+  EXPECT_EQ(run.console, keyboard_fallback_console());
+  EXPECT_EQ(run.files.at("plan.csv"), kDefaultFile);
+}
+
+struct ResultsNameCase {
+  std::string answer;
+  std::string file;
+};
+
+class ResultsFileName : public ::testing::TestWithParam<ResultsNameCase> {};
+
+TEST_P(ResultsFileName, CreatesTheCutName) {
+  const ResultsNameCase& c = GetParam();
+  const auto run = run_program("K\n" + c.answer + "\n" + kDefaultAnswers + "\n-1\n");
+  EXPECT_EQ(run.console, keyboard_head(c.file) + default_plan_to_first_prompt()) << c.answer;
+  EXPECT_EQ(run.files.at(c.file), kDefaultFile) << c.answer;
+  EXPECT_EQ(run.files.size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ResultsFileName,
+                         ::testing::Values(ResultsNameCase{"results.txt", "results.csv"},
+                                           ResultsNameCase{"report2024final", "report20.csv"},
+                                           ResultsNameCase{"", "lotvista.csv"}, ResultsNameCase{"  x y", "x.csv"},
+                                           ResultsNameCase{"\t", "lotvista.csv"}));
+
+TEST(ResultsFile, DirectoryPartIsCutLikeAnyText) {
+  ScratchDirectory dir;
+  dir.make_directory("data");
+  const auto run = dir.run("K\ndata/plan1\n" + kDefaultAnswers + "\n-1\n");
+  EXPECT_EQ(run.console, keyboard_head("data/pla.csv") + default_plan_to_first_prompt());
+  EXPECT_TRUE(run.files.empty());
+  std::ifstream in(dir.path() + "/work/data/pla.csv", std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), kDefaultFile);
+}
+
+TEST(ResultsFile, ExistingFileIsEmptied) {
+  const auto run = run_program("K\n\n" + kDefaultAnswers + "\n-1\n", {{"lotvista.csv", std::string(5000, 'z')}});
+  EXPECT_EQ(run.files.at("lotvista.csv"), kDefaultFile);
+}
+
+TEST(ResultsFile, UncreatableNameFallsBackToLotvistaCsv) {
+  ScratchDirectory dir;
+  dir.make_directory("busy.csv");
+  const auto run = dir.run("K\nbusy\n" + kDefaultAnswers + "\n-1\n");
+  EXPECT_EQ(run.console, keyboard_head("busy.csv") + cannot_write("busy.csv") + kUsingDefaultOutfile +
+                             default_plan_to_first_prompt());
+  EXPECT_EQ(run.files.at("lotvista.csv"), kDefaultFile);
+}
+
+TEST(ResultsFile, NoFileAtAllStillCompletesTheRun) {
+  ScratchDirectory dir;
+  dir.make_directory("busy.csv");
+  dir.make_directory("lotvista.csv");
+  const auto run = dir.run("K\nbusy\n" + kDefaultAnswers + "\n3\n" + "\n\n\n\n\n" + "-1\n");
+  EXPECT_EQ(run.exit_status, 0);
+  EXPECT_EQ(run.console, keyboard_head("busy.csv") + cannot_write("busy.csv") + cannot_write("lotvista.csv") +
+                             default_plan_to_first_prompt() + step_results(kDefaultPlan, 3, true) + step_prompt(1));
+  EXPECT_TRUE(run.files.empty());
+}
+
+}  // namespace
+}  // namespace lotvista
