@@ -2,6 +2,8 @@
 // example and results file, and every way through the step loop.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "tests/run_program.h"
@@ -14,6 +16,13 @@ using namespace transcript;
 using testing::run_program;
 
 const std::string kFivePauses = "\n\n\n\n\n";
+
+std::string shipped_example(const std::string& name) {
+  std::ifstream in(std::string(LOTVISTA_EXAMPLES_DIR) + "/" + name, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
 
 TEST(EndToEnd, TypicalKeyboardRun) {
   // K, ENTER for the name, 50 1 3, 50 2 ENTER, 95, ENTER at the start wait, 2, -1.
@@ -30,6 +39,7 @@ TEST(EndToEnd, TypicalKeyboardRun) {
 
 TEST(EndToEnd, TwoStageBatchExample) {
   const std::string batch = "plan80\n80\n1\n4\n80\n4\n5\n95\n0.5\n1\n2.5\n-1\n";
+  ASSERT_EQ(shipped_example("plan80.in"), batch) << "the example in the README runs examples/plan80.in";
   const SamplingPlan plan = plan_of(80, 1, 4, 95 * 0.01, 80, 4, 5);
   const auto run = run_program("B\nplan80\n\n", {{"plan80.in", batch}});
   EXPECT_EQ(run.exit_status, 0);
