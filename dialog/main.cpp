@@ -1,9 +1,16 @@
 // LotVista: OC curves of one-, two- and three-stage trinomial acceptance sampling
 // plans, for teaching. Takes no arguments; the whole dialog is on the console.
+#include <csignal>
+
 #include "dialog/run.h"
 #include "dialog/stdio_platform.h"
 
 int main() {
+#ifdef SIGPIPE
+  // Console output into a pipe that was closed (the run piped into head, say) must
+  // not kill the run before the results file is complete: the writes just fail.
+  std::signal(SIGPIPE, SIG_IGN);
+#endif
   lotvista::StdoutSink console;
   lotvista::StdinSource standard_input(console);
   lotvista::StdioFileSystem files;

@@ -19,9 +19,17 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 jobs=$(nproc 2>/dev/null || echo 2)
+export ASAN_OPTIONS=halt_on_error=1:abort_on_error=0:detect_leaks=1
+export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 
 # Plain build: warnings are errors; the benchmarks are built so they keep compiling,
 # but they are not run here.
 cmake -S . -B out/test -DCMAKE_BUILD_TYPE=Release -DLOTVISTA_WERROR=ON -DLOTVISTA_BUILD_BENCHMARKS=ON
 cmake --build out/test -j "$jobs"
 ctest --test-dir out/test --output-on-failure -j "$jobs"
+
+# The same suite under AddressSanitizer and UndefinedBehaviorSanitizer, with the
+# standard library's own assertions: any report fails the test that met it.
+cmake -S . -B out/asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLOTVISTA_WERROR=ON -DLOTVISTA_SANITIZE=ON
+cmake --build out/asan -j "$jobs"
+ctest --test-dir out/asan --output-on-failure -j "$jobs"
