@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Builds LotVista and runs every test. Installs the compiler, CMake, GoogleTest and
-# Google Benchmark with apt-get where they are missing, and nothing where they are there.
+# Builds LotVista and runs every test: the plain suite, the same suite under the
+# sanitizers, and short fuzz runs. Installs the compilers, CMake, GoogleTest, Google
+# Benchmark and libFuzzer with apt-get where they are missing, and nothing where
+# they are there.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -10,6 +12,20 @@ command -v g++ >/dev/null 2>&1 || missing+=(g++)
 command -v make >/dev/null 2>&1 || missing+=(make)
 [ -f /usr/include/gtest/gtest.h ] || missing+=(libgtest-dev)
 [ -f /usr/include/benchmark/benchmark.h ] || missing+=(libbenchmark-dev)
+fuzzer_links() {
+  local dir
+  dir=$(mktemp -d)
+  printf 'extern "C" int LLVMFuzzerTestOneInput(const unsigned char*, unsigned long) { return 0; }\n' >"$dir/f.cpp"
+  clang++ -fsanitize=fuzzer,address,undefined "$dir/f.cpp" -o "$dir/f" >/dev/null 2>&1
+  local status=$?
+  rm -rf "$dir"
+  return $status
+}
+if ! command -v clang++ >/dev/null 2>&1; then
+  missing+=(clang libclang-rt-dev)
+elif ! fuzzer_links; then
+  missing+=(libclang-rt-dev)
+fi
 if [ ${#missing[@]} -gt 0 ]; then
   echo "Installing: ${missing[*]}"
   sudo_cmd=()
@@ -33,3 +49,25 @@ ctest --test-dir out/test --output-on-failure -j "$jobs"
 cmake -S . -B out/asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLOTVISTA_WERROR=ON -DLOTVISTA_SANITIZE=ON
 cmake --build out/asan -j "$jobs"
 ctest --test-dir out/asan --output-on-failure -j "$jobs"
+
+# Fuzz smoke runs: a fixed number of executions from the committed seed corpus, with
+# a fixed seed. New inputs go to a scratch corpus, not into fuzz/corpus.
+# scripts/fuzz.sh runs the targets for longer.
+CXX=clang++ cmake -S . -B out/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLOTVISTA_WERROR=ON \
+  -DLOTVISTA_BUILD_FUZZERS=ON -DLOTVISTA_BUILD_TESTS=OFF
+cmake --build out/fuzz -j "$jobs" --target line_input_fuzzer run_fuzzer
+for target in line_input run; do
+  scratch="out/fuzz-smoke/$target"
+  rm -rf "$scratch" && mkdir -p "$scratch"
+  runs=20000
+  [ "$target" = run ] && runs=2000
+  echo "Fuzz smoke run: ${target}_fuzzer, $runs executions"
+  if ! "out/fuzz/fuzz/${target}_fuzzer" -seed=1 -runs="$runs" -timeout=60 -artifact_prefix="$scratch/" \
+    "$scratch" "fuzz/corpus/$target" >"$scratch.log" 2>&1; then
+    tail -n 40 "$scratch.log" >&2
+    echo "Fuzz smoke run of ${target}_fuzzer failed; the input is in $scratch/" >&2
+    exit 1
+  fi
+  grep -E '^#[0-9]+[[:space:]]+DONE' "$scratch.log"
+done
+echo "All test stages passed."

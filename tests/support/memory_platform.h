@@ -22,6 +22,7 @@ class StringSource : public ByteSource {
     return static_cast<unsigned char>(bytes_[position_++]);
   }
   std::size_t reads() const { return reads_; }
+  std::size_t size() const { return bytes_.size(); }
 
  private:
   std::string bytes_;

@@ -1,7 +1,6 @@
 #include "tests/support/results_file_check.h"
 
 #include <cstdlib>
-#include <regex>
 #include <vector>
 
 namespace lotvista::testing {
@@ -20,22 +19,50 @@ std::vector<std::string> lines_of(const std::string& file) {
   return lines;
 }
 
-bool is_plan_line(const std::string& line, const std::string& label) {
-  static const std::regex value(R"( *-?\d+,)");
-  const std::string suffix = label + ",,,,";
-  return line.size() >= suffix.size() + 4 && line.compare(line.size() - suffix.size(), suffix.size(), suffix) == 0 &&
-         std::regex_match(line.substr(0, line.size() - suffix.size()), value);
+bool ends_with(const std::string& s, const std::string& suffix) {
+  return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
-// " %6.2lf" then five ",%6.2lf": the percentage in 0 .. 99, the yields in 0 .. 100.
+// Blanks, then the digits of a whole number (with a minus sign where allowed) or of
+// a number with the given count of decimals, and nothing after.
+bool is_padded_number(const std::string& s, int decimals, bool minus_allowed) {
+  std::size_t i = 0;
+  while (i < s.size() && s[i] == ' ') ++i;
+  if (minus_allowed && i < s.size() && s[i] == '-') ++i;
+  const auto digits = [&] {
+    const std::size_t start = i;
+    while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i;
+    return i - start;
+  };
+  if (digits() == 0) return false;
+  if (decimals > 0) {
+    if (i == s.size() || s[i++] != '.') return false;
+    if (digits() != static_cast<std::size_t>(decimals)) return false;
+  }
+  return i == s.size();
+}
+
+bool is_plan_line(const std::string& line, const std::string& label) {
+  const std::string suffix = "," + label + ",,,,";
+  return ends_with(line, suffix) && line.size() >= suffix.size() + 4 &&
+         is_padded_number(line.substr(0, line.size() - suffix.size()), 0, true);
+}
+
+// " %6.2lf" then five ",%6.2lf": the percentage in 0 .. 99 (an entry of -0 is
+// written as it was entered, "-0.00"), the yields in 0 .. 100.
 std::string data_row_fault(const std::string& row) {
-  static const std::regex pattern(R"( ( *\d+\.\d\d),( *\d+\.\d\d),( *\d+\.\d\d),( *\d+\.\d\d),( *\d+\.\d\d),( *\d+\.\d\d))");
-  std::smatch m;
-  if (!std::regex_match(row, m, pattern)) return "malformed data row \"" + row + "\"";
-  for (std::size_t i = 1; i <= 6; ++i) {
-    if (m[i].length() < 6) return "narrow field in \"" + row + "\"";
-    const double value = std::strtod(m[i].str().c_str(), nullptr);
-    if (value > (i == 1 ? 99.0 : 100.0)) return "value out of range in \"" + row + "\"";
+  std::vector<std::string> fields;
+  std::size_t start = 1;
+  for (std::size_t comma; (comma = row.find(',', start)) != std::string::npos; start = comma + 1)
+    fields.push_back(row.substr(start, comma - start));
+  fields.push_back(row.substr(start));
+  if (row.empty() || row[0] != ' ' || fields.size() != 6) return "malformed data row \"" + row + "\"";
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    const bool negative_zero = i == 0 && ends_with(fields[i], "-0.00");
+    if (fields[i].size() < 6 || !is_padded_number(fields[i], 2, negative_zero))
+      return "malformed field in \"" + row + "\"";
+    if (std::strtod(fields[i].c_str(), nullptr) > (i == 0 ? 99.0 : 100.0))
+      return "value out of range in \"" + row + "\"";
   }
   return "";
 }
@@ -73,8 +100,11 @@ std::string results_file_fault(const std::string& file, std::size_t new_steps) {
         !expect_plan_line(" = Final MINOR Nonconformance Accept Number"))
       return "no a3 line";
   }
-  static const std::regex efficiency(R"( *\d+\.\d, = Testing Efficiency %,,,,)");
-  if (head >= lines.size() || !std::regex_match(lines[head++], efficiency)) return "no efficiency line";
+  const std::string efficiency = ", = Testing Efficiency %,,,,";
+  if (head >= lines.size() || !ends_with(lines[head], efficiency) ||
+      !is_padded_number(lines[head].substr(0, lines[head].size() - efficiency.size()), 1, false))
+    return "no efficiency line";
+  ++head;
   if (!expect_line("         ,%Yield@ ,%Yield@ ,%Yield@ ,%Yield@ ,%Yield@")) return "no first table head line";
   if (!expect_line("In%TOTAL,00%Major,10%Major,25%Major,50%Major,100%Major")) return "no second table head line";
   if (!expect_line("   0.00,100.00,100.00,100.00,100.00,100.00")) return "no 0.00 row";
