@@ -36,6 +36,9 @@ struct SamplingPlan {
   double efficiency = 0.0;  // a fraction from 0.10 to 1.00
 };
 
+// p_minor below this is raised to it before its logarithm is taken.
+constexpr double P_MINOR_FLOOR = 1e-10;
+
 // The chances of one sampled unit, set before every engine call. The engine reads
 // only the two logarithms.
 struct UnitProbabilities {

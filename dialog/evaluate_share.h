@@ -6,9 +6,6 @@
 
 namespace lotvista {
 
-// p_minor below this is raised to it before its logarithm is taken.
-constexpr double P_MINOR_FLOOR = 1e-10;
-
 // Sets units from the share's major and minor percentages (before the testing
 // efficiency) and returns the lot acceptance probability. The cases without an
 // engine call: nothing nonconforming gives 1.0; a total of 1 or more, or no

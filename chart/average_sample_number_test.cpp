@@ -1,0 +1,90 @@
+// The average sample number against values computed here from the binomial
+// formula directly.
+#include "chart/average_sample_number.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace lotvista::chart {
+namespace {
+
+// No major and exactly i minor units among n: C(n, i) p_minor^i q^(n - i).
+double exactly(int i, int n, double p_minor, double p_major) {
+  if (i < 0 || i > n) return 0.0;
+  const double q = 1.0 - p_minor - p_major;
+  const double ln_c = std::lgamma(n + 1.0) - std::lgamma(i + 1.0) - std::lgamma(n - i + 1.0);
+  return std::exp(ln_c + i * std::log(p_minor) + (n - i) * std::log(q));
+}
+
+SamplingPlan plan_of(int stages, int n1, int a1, int r1, int n2, int a2, int r2, int n3 = 0, int a3 = 0) {
+  SamplingPlan plan;
+  plan.stages = stages;
+  plan.n1 = n1;
+  plan.a1 = a1;
+  plan.r1 = r1;
+  plan.n2 = n2;
+  plan.a2 = a2;
+  plan.r2 = r2;
+  plan.n3 = n3;
+  plan.a3 = a3;
+  plan.efficiency = 1.0;
+  return plan;
+}
+
+TEST(AverageSampleNumber, TwoStageExamplePlan) {
+  // n1 = n2 = 50, a1 = 0, r1 = 3, a2 = 2 at p_minor = 0.02: the second sample is
+  // taken after 1 or 2 minor units and no major one.
+  AverageSampleNumber asn(plan_of(2, 50, 0, 3, 50, 2, 3));
+  const double p2 = exactly(1, 50, 0.02, 0.0) + exactly(2, 50, 0.02, 0.0);
+  EXPECT_NEAR(*asn.at(0.0, 2.0), 50 + 50 * p2, 1e-9);
+  // 50 * 0.02 * 0.98^49 + 1225 * 0.02^2 * 0.98^48 = 0.3716 + 0.1858 by hand.
+  EXPECT_NEAR(50 + 50 * p2, 77.87, 0.01);
+  // Majors stop the lot at once: at 1 % major and 1 % minor fewer lots go on.
+  const double with_major = exactly(1, 50, 0.01, 0.01) + exactly(2, 50, 0.01, 0.01);
+  EXPECT_NEAR(*asn.at(1.0, 1.0), 50 + 50 * with_major, 1e-9);
+}
+
+TEST(AverageSampleNumber, ThreeStagePlan) {
+  // a1 = 0, r1 = 3, a2 = 2, r2 = 4: stage 3 follows when d1 is 1 or 2 and d1 + d2 = 3.
+  AverageSampleNumber asn(plan_of(3, 20, 0, 3, 30, 2, 4, 40, 3));
+  const double pm = 0.05 * 0.8, pM = 0.05 * 0.2;
+  const double p2 = exactly(1, 20, pm, pM) + exactly(2, 20, pm, pM);
+  const double p3 = exactly(1, 20, pm, pM) * exactly(2, 30, pm, pM) + exactly(2, 20, pm, pM) * exactly(1, 30, pm, pM);
+  EXPECT_NEAR(*asn.at(1.0, 4.0), 20 + 30 * p2 + 40 * p3, 1e-9);
+}
+
+TEST(AverageSampleNumber, EdgesOfTheUnitProbabilities) {
+  // Nothing nonconforming: p_minor at its floor, so with a1 = -1 the second sample
+  // is always taken, with a1 = 0 never.
+  AverageSampleNumber always(plan_of(2, 40, -1, 2, 60, 1, 2));
+  EXPECT_NEAR(*always.at(0.0, 0.0), 100.0, 1e-6);
+  AverageSampleNumber never(plan_of(2, 40, 0, 2, 60, 1, 2));
+  EXPECT_NEAR(*never.at(0.0, 0.0), 40.0, 1e-6);
+  // No conforming unit left: no point.
+  EXPECT_FALSE(never.at(60.0, 40.0).has_value());
+  EXPECT_FALSE(share_units(70.0, 40.0, 1.0).has_value());
+  // The efficiency scales both probabilities.
+  const auto units = share_units(10.0, 20.0, 0.5);
+  ASSERT_TRUE(units.has_value());
+  EXPECT_DOUBLE_EQ(units->p_major, 0.05);
+  EXPECT_DOUBLE_EQ(units->p_minor, 0.10);
+  EXPECT_EQ(share_units(5.0, 0.0, 1.0)->p_minor, P_MINOR_FLOOR);
+}
+
+TEST(AverageSampleNumber, LargestPlanStaysWithinItsSamples) {
+  AverageSampleNumber asn(plan_of(3, 5000, -1, 32767, 5000, 999, 32767, 5000, 999));
+  for (double percentage : {0.0, 0.01, 1.0, 20.0, 99.0}) {
+    const auto value = asn.at(0.0, percentage);
+    ASSERT_TRUE(value.has_value()) << percentage;
+    EXPECT_GE(*value, 5000.0 - 1e-6) << percentage;
+    EXPECT_LE(*value, 15000.0 + 1e-6) << percentage;
+  }
+  // a1 = -1 always takes the second sample; with few minor units d1 + d2 stays far
+  // below a2 = 999, so the third is never taken; with most units minor it always is.
+  EXPECT_NEAR(*asn.at(0.0, 0.01), 10000.0, 1e-6);
+  EXPECT_NEAR(*asn.at(0.0, 60.0), 15000.0, 1e-6);
+}
+
+}  // namespace
+}  // namespace lotvista::chart

@@ -1,0 +1,30 @@
+#include "chart/plan_title.h"
+
+#include <cstdio>
+
+namespace lotvista::chart {
+
+std::string plan_title(const SamplingPlan& plan) {
+  const auto stage = [](int k, int n, int a) {
+    return "n" + std::to_string(k) + " = " + std::to_string(n) + ", a" + std::to_string(k) + " = " + std::to_string(a);
+  };
+  const auto reject = [](int k, int r) { return ", r" + std::to_string(k) + " = " + std::to_string(r); };
+  std::string title;
+  switch (plan.stages) {
+    case 1:
+      title = "One-stage plan: " + stage(1, plan.n1, plan.a1);
+      break;
+    case 2:
+      title = "Two-stage plan: " + stage(1, plan.n1, plan.a1) + reject(1, plan.r1) + "; " + stage(2, plan.n2, plan.a2);
+      break;
+    default:
+      title = "Three-stage plan: " + stage(1, plan.n1, plan.a1) + reject(1, plan.r1) + "; " +
+              stage(2, plan.n2, plan.a2) + reject(2, plan.r2) + "; " + stage(3, plan.n3, plan.a3);
+      break;
+  }
+  char efficiency[32];
+  std::snprintf(efficiency, sizeof efficiency, "%.1f%%", plan.efficiency * 100.0);
+  return title + "; testing efficiency " + efficiency;
+}
+
+}  // namespace lotvista::chart

@@ -1,0 +1,40 @@
+// Reading a results file back: the plan from its head lines, the percentages and
+// yields from its data rows. Line ends may be CR LF or LF.
+#pragma once
+
+#include <array>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "records.h"
+
+namespace lotvista::chart {
+
+struct ResultRow {
+  double percentage = 0.0;                    // incoming total nonconformance, %
+  std::array<double, SHARE_COUNT> yields{};  // expected first-pass yield, %, by share
+  int line = 0;                               // where the row stands in the file
+};
+
+struct ResultsData {
+  SamplingPlan plan;  // efficiency as the file shows it, to one decimal of a percent
+  std::vector<ResultRow> rows;  // in file order, the 0.00 starting row first
+};
+
+// Why a file was refused; line is 0 when the fault is not on one line.
+class ReadError : public std::runtime_error {
+ public:
+  ReadError(int line, const std::string& message) : std::runtime_error(message), line_(line) {}
+  int line() const { return line_; }
+
+ private:
+  int line_;
+};
+
+// Throws ReadError for anything that is not a results file as the console program
+// writes it: a missing or damaged head line, a data row with a wrong number of
+// fields or a value out of range, text after the end line, no data rows.
+ResultsData read_results(const std::string& bytes);
+
+}  // namespace lotvista::chart
