@@ -12,6 +12,9 @@ command -v g++ >/dev/null 2>&1 || missing+=(g++)
 command -v make >/dev/null 2>&1 || missing+=(make)
 [ -f /usr/include/gtest/gtest.h ] || missing+=(libgtest-dev)
 [ -f /usr/include/benchmark/benchmark.h ] || missing+=(libbenchmark-dev)
+# For the chart tests: XML well-formedness and rendering to PNG.
+command -v xmllint >/dev/null 2>&1 || missing+=(libxml2-utils)
+command -v rsvg-convert >/dev/null 2>&1 || missing+=(librsvg2-bin)
 fuzzer_links() {
   local dir
   dir=$(mktemp -d)

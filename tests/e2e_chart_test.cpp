@@ -181,6 +181,8 @@ TEST(Chart, ShippedExampleDrawsTheFileValues) {
       EXPECT_NEAR(points[k].second, expected, 0.01) << kShares[share] << " point " << k;
     }
   }
+  EXPECT_EQ(svg, read_file(std::string(LOTVISTA_SOURCE_DIR) + "/docs/plan80.svg"))
+      << "docs/plan80.svg is out of date: bash scripts/make_docs_chart.sh";
   EXPECT_NE(svg.find(">n1 + n2 = 160</text>"), std::string::npos);
   EXPECT_NE(svg.find(">n1 = 80</text>"), std::string::npos);
 

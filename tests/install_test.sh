@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Installs a build into a temporary prefix and checks what a user gets: both
+# programs in bin/, runnable, and both man pages in share/man/man1/, renderable.
+set -euo pipefail
+build=$1
+prefix=$(mktemp -d)
+trap 'rm -rf "$prefix"' EXIT
+cmake --install "$build" --prefix "$prefix" >/dev/null
+fail() { echo "install test: $*" >&2; exit 1; }
+for program in lotvista lotvista-chart; do
+  [ -x "$prefix/bin/$program" ] || fail "bin/$program missing"
+  page="$prefix/share/man/man1/$program.1"
+  [ -f "$page" ] || fail "share/man/man1/$program.1 missing"
+  if command -v man >/dev/null 2>&1; then
+    rendered=$(MANWIDTH=80 man -l "$page" 2>&1) || fail "man -l $program.1 failed"
+    grep -A1 "^NAME" <<<"$rendered" | grep -q "^ *$program " || fail "man -l $program.1 does not name $program"
+  fi
+done
+[ "$("$prefix/bin/lotvista-chart" --version)" = "lotvista-chart 1.0.0" ] || fail "installed lotvista-chart does not run"
+# The installed console program runs the documented example to its end.
+work="$prefix/work"
+mkdir "$work"
+printf 'plan80\n80\n1\n4\n80\n4\n5\n95\n0.5\n1\n2.5\n-1\n' >"$work/plan80.in"
+(cd "$work" && printf 'B\nplan80\n\n' | "$prefix/bin/lotvista" >/dev/null)
+tail -c 34 "$work/plan80.csv" | grep -q -- "-1, ...End of Input Signal...,,,," || fail "installed lotvista gave no results file"
+"$prefix/bin/lotvista-chart" "$work/plan80.csv" && [ -s "$work/plan80.svg" ] || fail "installed lotvista-chart drew nothing"
+echo "install test: both programs and both man pages installed"
