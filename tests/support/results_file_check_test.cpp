@@ -2,6 +2,8 @@
 // damaged files.
 #include "tests/support/results_file_check.h"
 
+#include "tests/support/example_results.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,20 +11,9 @@
 namespace lotvista::testing {
 namespace {
 
-const std::string kHead =
-    "  80, = First Stage Sample Size,,,,\r\n"
-    "MAJOR, Nonconformance Reject Number = 1, at ALL Stages.,,,\r\n"
-    "   1, = First Stage MINOR Nonconformance Accept Number,,,,\r\n"
-    "   4, = First Stage MINOR Nonconformance Reject Number,,,,\r\n"
-    "  80, = Second Stage Sample Size,,,,\r\n"
-    "   4, = Second Stage MINOR Nonconformance Accept Number,,,,\r\n"
-    "   5, = Second Stage MINOR Nonconformance Reject Number,,,,\r\n"
-    "  95.0, = Testing Efficiency %,,,,\r\n"
-    "         ,%Yield@ ,%Yield@ ,%Yield@ ,%Yield@ ,%Yield@\r\n"
-    "In%TOTAL,00%Major,10%Major,25%Major,50%Major,100%Major\r\n"
-    "   0.00,100.00,100.00,100.00,100.00,100.00";
+const std::string& kHead = kPlan80Head;
 const std::string kRow = "\r\n   0.50, 99.87, 96.03, 90.62, 82.45, 68.32";
-const std::string kEnd = "\r\n -1, ...End of Input Signal...,,,,";
+const std::string& kEnd = kEndLine;
 
 TEST(ResultsFileCheck, AcceptsWellFormedFiles) {
   EXPECT_EQ(results_file_fault(kHead + kEnd, 0), "");
