@@ -43,6 +43,7 @@ void marker(Svg& svg, int share, double x, double y) {
 struct ReferenceLine {
   double value;
   std::string label;
+  bool label_below;  // the lowest line: no curve runs below it
 };
 
 struct Panel {
@@ -93,7 +94,8 @@ void draw_panel(Svg& svg, const Panel& panel, double top, double x_top, const Cu
   for (const ReferenceLine& reference : panel.references) {
     const double py = y.map(reference.value);
     svg.line(kPlotLeft, py, kPlotRight, py, "class=\"reference\" stroke=\"#555555\" stroke-dasharray=\"6,4\"");
-    svg.text(kPlotLeft + 6, py - 5, reference.label, "class=\"reference-label\" fill=\"#333333\"");
+    svg.text(kPlotLeft + 6, reference.label_below ? py + 16 : py - 5, reference.label,
+             "class=\"reference-label\" fill=\"#333333\"");
   }
   for (int share = 0; share < SHARE_COUNT; ++share) {
     svg.open_group("class=\"curve\" data-share=\"" + std::to_string(static_cast<int>(MAJOR_SHARES[share] * 100)) +
@@ -121,7 +123,12 @@ std::string render_chart(const ResultsData& data) {
   const double x_top = rows.back().percentage;
   const bool with_asn = plan.stages >= 2;
   Svg svg(kWidth, kFirstPanelTop + kPanelHeight * (with_asn ? 2 : 1));
-  svg.text(kWidth / 2, 32, plan_title(plan), "class=\"title\" text-anchor=\"middle\" font-size=\"16\"");
+  // A three-stage title is long: it gets a smaller font rather than leaving the page
+  // (a character is about 0.56 of the font size wide).
+  const std::string title = plan_title(plan);
+  const double title_size = std::min(16.0, (kWidth - 40) / (0.56 * static_cast<double>(title.size())));
+  svg.text(kWidth / 2, 32, title,
+           "class=\"title\" text-anchor=\"middle\" font-size=\"" + number(title_size) + "\"");
 
   draw_panel(svg, {"oc", "Operating characteristic", "Expected first-pass yield (%)", 100.0, {}}, kFirstPanelTop,
              x_top, oc_curves(rows));
@@ -133,8 +140,8 @@ std::string render_chart(const ResultsData& data) {
                       "Average sample number",
                       "Expected units inspected per lot",
                       all * 1.1,
-                      {{static_cast<double>(all), all_label + std::to_string(all)},
-                       {static_cast<double>(plan.n1), "n1 = " + std::to_string(plan.n1)}}};
+                      {{static_cast<double>(all), all_label + std::to_string(all), false},
+                       {static_cast<double>(plan.n1), "n1 = " + std::to_string(plan.n1), true}}};
     draw_panel(svg, panel, kFirstPanelTop + kPanelHeight, x_top, asn_curves(plan, rows));
   }
   return svg.finish();
