@@ -145,8 +145,9 @@ class Reader {
     row.line = line_number();
     if (!to_number(fields[0], row.percentage))
       throw ReadError(line_number(), "data row: the percentage is not a number");
-    if (row.percentage < 0.0 || row.percentage > 99.0)
-      throw ReadError(line_number(), "data row: percentage out of range 0 to 99");
+    // Entries of 100 and more are capped at 99, but one just below 100 shows as 100.00.
+    if (row.percentage < 0.0 || row.percentage > 100.0)
+      throw ReadError(line_number(), "data row: percentage out of range 0 to 100");
     row.percentage = std::fabs(row.percentage);  // an entry of -0 is written "-0.00"
     for (int share = 0; share < SHARE_COUNT; ++share) {
       double& yield = row.yields[share];

@@ -65,6 +65,9 @@ TEST(ResultsReader, ReadsOneAndThreeStagePlans) {
   EXPECT_EQ(data.plan.stages, 3);
   EXPECT_EQ(data.plan.n3, 50);
   EXPECT_EQ(data.plan.a3, 999);
+
+  // An entry of 99.999 is not capped and shows as 100.00.
+  EXPECT_EQ(read_results(replaced(kExample, "   2.50,", " 100.00,")).rows[3].percentage, 100.0);
 }
 
 TEST(ResultsReader, RefusesWhatIsNotAResultsFile) {
@@ -96,7 +99,7 @@ TEST(ResultsReader, RefusesWhatIsNotAResultsFile) {
       {"yield above 100", replaced(kExample, " 99.87,", "100.87,"), 12, "yield out of range"},
       {"negative yield", replaced(kExample, " 99.87,", " -9.87,"), 12, "yield out of range"},
       {"yield not a number", replaced(kExample, " 99.87,", " 99.8x,"), 12, "not a number"},
-      {"percentage above 99", replaced(kExample, "   2.50,", " 120.00,"), 14, "percentage out of range"},
+      {"percentage above 100", replaced(kExample, "   2.50,", " 100.01,"), 14, "percentage out of range"},
       {"negative percentage", replaced(kExample, "   2.50,", "  -2.50,"), 14, "percentage out of range"},
       {"text after the end line", kExample + "\r\nmore", 16, "after the end line"},
   };

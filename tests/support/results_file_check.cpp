@@ -48,8 +48,9 @@ bool is_plan_line(const std::string& line, const std::string& label) {
          is_padded_number(line.substr(0, line.size() - suffix.size()), 0, true);
 }
 
-// " %6.2lf" then five ",%6.2lf": the percentage in 0 .. 99 (an entry of -0 is
-// written as it was entered, "-0.00"), the yields in 0 .. 100.
+// " %6.2lf" then five ",%6.2lf": the percentage and the yields in 0 .. 100 (the
+// loop caps entries of 100 and more at 99, but 99.999 still shows as "100.00"; an
+// entry of -0 is written as it was entered, "-0.00").
 std::string data_row_fault(const std::string& row) {
   std::vector<std::string> fields;
   std::size_t start = 1;
@@ -61,7 +62,7 @@ std::string data_row_fault(const std::string& row) {
     const bool negative_zero = i == 0 && ends_with(fields[i], "-0.00");
     if (fields[i].size() < 6 || !is_padded_number(fields[i], 2, negative_zero))
       return "malformed field in \"" + row + "\"";
-    if (std::strtod(fields[i].c_str(), nullptr) > (i == 0 ? 99.0 : 100.0))
+    if (std::strtod(fields[i].c_str(), nullptr) > 100.0)
       return "value out of range in \"" + row + "\"";
   }
   return "";

@@ -18,6 +18,11 @@ const std::string& kEnd = kEndLine;
 TEST(ResultsFileCheck, AcceptsWellFormedFiles) {
   EXPECT_EQ(results_file_fault(kHead + kEnd, 0), "");
   EXPECT_EQ(results_file_fault(kHead + kRow + "\r\n  -0.00,100.00,100.00,100.00,100.00,100.00" + kEnd, 2), "");
+  // Entries just below 100 are not capped at 99.
+  EXPECT_EQ(results_file_fault(kHead + "\r\n  99.01, 14.01,  4.96,  4.21,  3.01,  0.60" +
+                                   "\r\n 100.00,  0.00,  0.00,  0.00,  0.00,  0.00" + kEnd,
+                               2),
+            "");
 }
 
 TEST(ResultsFileCheck, RefusesDamagedFiles) {
@@ -34,7 +39,7 @@ TEST(ResultsFileCheck, RefusesDamagedFiles) {
       {"CR alone", kHead + "\r   0.50, 99.87, 96.03, 90.62, 82.45, 68.32" + kEnd, 1},
       {"yield above 100", kHead + "\r\n   0.50,100.01, 96.03, 90.62, 82.45, 68.32" + kEnd, 1},
       {"negative yield", kHead + "\r\n   0.50, -1.00, 96.03, 90.62, 82.45, 68.32" + kEnd, 1},
-      {"percentage above 99", kHead + "\r\n 100.00, 99.87, 96.03, 90.62, 82.45, 68.32" + kEnd, 1},
+      {"percentage above 100", kHead + "\r\n 100.01, 99.87, 96.03, 90.62, 82.45, 68.32" + kEnd, 1},
       {"five yields", kHead + "\r\n   0.50, 99.87, 96.03, 90.62, 82.45" + kEnd, 1},
       {"narrow field", kHead + "\r\n   0.50,99.9, 96.03, 90.62, 82.45, 68.32" + kEnd, 1},
       {"empty first line", "\r\n" + kHead + kEnd, 0},
