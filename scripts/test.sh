@@ -12,9 +12,11 @@ command -v g++ >/dev/null 2>&1 || missing+=(g++)
 command -v make >/dev/null 2>&1 || missing+=(make)
 [ -f /usr/include/gtest/gtest.h ] || missing+=(libgtest-dev)
 [ -f /usr/include/benchmark/benchmark.h ] || missing+=(libbenchmark-dev)
-# For the chart tests: XML well-formedness and rendering to PNG.
-command -v xmllint >/dev/null 2>&1 || missing+=(libxml2-utils)
-command -v rsvg-convert >/dev/null 2>&1 || missing+=(librsvg2-bin)
+# For the chart tests, which check XML well-formedness and rendering to PNG where
+# these tools are there: installed where possible, but not required.
+optional=()
+command -v xmllint >/dev/null 2>&1 || optional+=(libxml2-utils)
+command -v rsvg-convert >/dev/null 2>&1 || optional+=(librsvg2-bin)
 fuzzer_links() {
   local dir
   dir=$(mktemp -d)
@@ -29,12 +31,18 @@ if ! command -v clang++ >/dev/null 2>&1; then
 elif ! fuzzer_links; then
   missing+=(libclang-rt-dev)
 fi
-if [ ${#missing[@]} -gt 0 ]; then
-  echo "Installing: ${missing[*]}"
+if [ $((${#missing[@]} + ${#optional[@]})) -gt 0 ]; then
+  echo "Installing: ${missing[*]} ${optional[*]}"
   sudo_cmd=()
   [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
   "${sudo_cmd[@]}" apt-get update -q
-  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -q "${missing[@]}"
+  if [ ${#missing[@]} -gt 0 ]; then
+    DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -q "${missing[@]}"
+  fi
+  if [ ${#optional[@]} -gt 0 ]; then
+    DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -q "${optional[@]}" ||
+      echo "Could not install ${optional[*]}: the chart tests skip those checks"
+  fi
 fi
 
 jobs=$(nproc 2>/dev/null || echo 2)
