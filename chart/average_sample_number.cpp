@@ -4,15 +4,6 @@
 #include <cmath>
 
 namespace lotvista::chart {
-namespace {
-
-std::vector<double> ln_of_integers_up_to(int largest) {
-  std::vector<double> ln(static_cast<std::size_t>(std::max(largest, 0)) + 1, 0.0);
-  for (int j = 1; j <= largest; ++j) ln[j] = std::log(static_cast<double>(j));
-  return ln;
-}
-
-}  // namespace
 
 std::optional<UnitProbabilities> share_units(double major_percentage, double minor_percentage,
                                              double efficiency) {
@@ -33,7 +24,8 @@ AverageSampleNumber::AverageSampleNumber(const SamplingPlan& plan)
       second_(plan.n2, ln_integers_) {}
 
 std::optional<double> AverageSampleNumber::at(double major_percentage, double minor_percentage) {
-  const std::optional<UnitProbabilities> units = share_units(major_percentage, minor_percentage, plan_.efficiency);
+  const std::optional<UnitProbabilities> units =
+      share_units(major_percentage, minor_percentage, plan_.efficiency);
   if (!units) return std::nullopt;
   first_.start_evaluation(*units);
   second_.start_evaluation(*units);

@@ -6,15 +6,13 @@
 
 #include <cmath>
 
+#include "tests/support/binomial_reference.h"
+
 namespace lotvista::chart {
 namespace {
 
-// No major and exactly i minor units among n: C(n, i) p_minor^i q^(n - i).
 double exactly(int i, int n, double p_minor, double p_major) {
-  if (i < 0 || i > n) return 0.0;
-  const double q = 1.0 - p_minor - p_major;
-  const double ln_c = std::lgamma(n + 1.0) - std::lgamma(i + 1.0) - std::lgamma(n - i + 1.0);
-  return std::exp(ln_c + i * std::log(p_minor) + (n - i) * std::log(q));
+  return testing::reference_exactly(i, n, p_minor, p_major);
 }
 
 SamplingPlan plan_of(int stages, int n1, int a1, int r1, int n2, int a2, int r2, int n3 = 0, int a3 = 0) {
@@ -50,7 +48,8 @@ TEST(AverageSampleNumber, ThreeStagePlan) {
   AverageSampleNumber asn(plan_of(3, 20, 0, 3, 30, 2, 4, 40, 3));
   const double pm = 0.05 * 0.8, pM = 0.05 * 0.2;
   const double p2 = exactly(1, 20, pm, pM) + exactly(2, 20, pm, pM);
-  const double p3 = exactly(1, 20, pm, pM) * exactly(2, 30, pm, pM) + exactly(2, 20, pm, pM) * exactly(1, 30, pm, pM);
+  const double p3 =
+      exactly(1, 20, pm, pM) * exactly(2, 30, pm, pM) + exactly(2, 20, pm, pM) * exactly(1, 30, pm, pM);
   EXPECT_NEAR(*asn.at(1.0, 4.0), 20 + 30 * p2 + 40 * p3, 1e-9);
 }
 

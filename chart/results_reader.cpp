@@ -80,8 +80,7 @@ class Reader {
     fixed_line(kTableHead2, "second table head line");
     while (next_ < lines_.size() && lines_[next_] != kEndLine) data.rows.push_back(data_row());
     if (data.rows.empty()) throw ReadError(static_cast<int>(next_) + 1, "no data rows");
-    if (next_ < lines_.size() && next_ + 1 < lines_.size())
-      throw ReadError(static_cast<int>(next_) + 2, "text after the end line");
+    if (next_ + 1 < lines_.size()) throw ReadError(static_cast<int>(next_) + 2, "text after the end line");
     return data;
   }
 
@@ -140,7 +139,8 @@ class Reader {
       fields.push_back(line.substr(start, comma - start));
     fields.push_back(line.substr(start));
     if (fields.size() != 1 + SHARE_COUNT)
-      throw ReadError(line_number(), "data row with " + std::to_string(fields.size()) + " fields instead of 6");
+      throw ReadError(line_number(),
+                      "data row with " + std::to_string(fields.size()) + " fields instead of 6");
     ResultRow row;
     row.line = line_number();
     if (!to_number(fields[0], row.percentage))

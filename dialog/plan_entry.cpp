@@ -33,6 +33,18 @@ void check_later_sample_size(Session& s, Count& n, const char* stage) {
   }
 }
 
+// A reject number must exceed its accept number; the minimum is shown also when
+// the entry was that minimum already. True when the entry leaves room for a
+// further stage (a reject number above accept + 1).
+bool raise_reject_number(Session& s, Count& reject, Count accept, const char* sampling) {
+  if (reject <= accept + 1) {
+    reject = static_cast<Count>(accept + 1);
+    s.say(format("\nA Reject Number of %d is the minimum allowed for\n", reject));
+    s.say(format("%s Stage Sampling with Accept Number of %d.\n", sampling, accept));
+  }
+  return reject > accept + 1;
+}
+
 // True when the plan goes on to a second stage.
 bool enter_first_stage(Session& s, SamplingPlan& p) {
   p.stages = 1;
@@ -57,19 +69,14 @@ bool enter_first_stage(Session& s, SamplingPlan& p) {
     s.say("at this first stage even if zero nonconformances are observed.\n");
   } else if (p.a1 >= p.n1) {
     p.a1 = static_cast<Count>(p.n1 / 4);
-    s.say(format("\nStage 1 Accept Number will be %d, which is about one-fourth the Sample Size of %d.\n", p.a1,
-                 p.n1));
+    s.say(format("\nStage 1 Accept Number will be %d, which is about one-fourth the Sample Size of %d.\n",
+                 p.a1, p.n1));
   }
   cap_accept_number(s, p.a1);
 
   read_count(s, "\nEnter First Stage MINOR Nonconformance Reject Number: ", p.r1);
   if (p.r1 < 1) p.r1 = 1;
-  if (p.r1 <= p.a1 + 1) {
-    p.r1 = static_cast<Count>(p.a1 + 1);
-    s.say(format("\nA Reject Number of %d is the minimum allowed for\n", p.r1));
-    s.say(format("Single Stage Sampling with Accept Number of %d.\n", p.a1));
-  }
-  return p.r1 > p.a1 + 1;
+  return raise_reject_number(s, p.r1, p.a1, "Single");
 }
 
 // True when the plan goes on to a third stage.
@@ -97,12 +104,7 @@ bool enter_second_stage(Session& s, SamplingPlan& p) {
   cap_accept_number(s, p.a2);
 
   read_count(s, "\nEnter Second Stage MINOR Nonconformance Reject Number: ", p.r2);
-  if (p.r2 <= p.a2 + 1) {
-    p.r2 = static_cast<Count>(p.a2 + 1);
-    s.say(format("\nA Reject Number of %d is the minimum allowed for\n", p.r2));
-    s.say(format("Two Stage Sampling with Accept Number of %d.\n", p.a2));
-  }
-  return p.r2 > p.a2 + 1;
+  return raise_reject_number(s, p.r2, p.a2, "Two");
 }
 
 void enter_third_stage(Session& s, SamplingPlan& p) {

@@ -10,12 +10,6 @@
 namespace lotvista {
 namespace {
 
-std::vector<double> ln_of_integers_up_to(int largest) {
-  std::vector<double> ln(static_cast<std::size_t>(std::max(largest, 0)) + 1, 0.0);
-  for (int j = 1; j <= largest; ++j) ln[j] = std::log(static_cast<double>(j));
-  return ln;
-}
-
 // The literal operations compute counts such as a2 - i in 16 bits. With accept
 // numbers of at least -1 and r2 of at least -1 none of those differences leaves the
 // 16-bit range, so a count below zero really is below zero and its term is zero.

@@ -1,11 +1,18 @@
 #include "engine/sample_terms.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/binomial.h"
 #include "engine/probability_clamp.h"
 
 namespace lotvista {
+
+std::vector<double> ln_of_integers_up_to(int largest) {
+  std::vector<double> ln(static_cast<std::size_t>(std::max(largest, 0)) + 1, 0.0);
+  for (int j = 1; j <= largest; ++j) ln[j] = std::log(static_cast<double>(j));
+  return ln;
+}
 
 SampleTerms::SampleTerms(int n, const std::vector<double>& ln_integers) : n_(n), ln_integers_(ln_integers) {
   const std::size_t capacity = n < 0 ? 0 : static_cast<std::size_t>(n) + 1;

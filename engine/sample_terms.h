@@ -18,6 +18,10 @@
 
 namespace lotvista {
 
+// ln j at index j for 1 <= j <= largest (index 0 unused): the table SampleTerms
+// takes, shared by every sample size of a plan.
+std::vector<double> ln_of_integers_up_to(int largest);
+
 class SampleTerms {
  public:
   // ln_integers[j] must hold ln j for 1 <= j <= n.

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "tests/run_program.h"
+#include "tests/support/binomial_reference.h"
 
 namespace lotvista {
 namespace {
@@ -37,8 +38,8 @@ struct Command {
 // Runs the chart program in the scratch directory's work folder.
 Command chart(const ScratchDirectory& dir, const std::string& arguments) {
   const std::string work = dir.path() + "/work";
-  const std::string command = "cd '" + work + "' && '" + std::string(LOTVISTA_CHART_BINARY) + "' " + arguments +
-                              " >'" + dir.path() + "/chart.out' 2>'" + dir.path() + "/chart.err'";
+  const std::string command = "cd '" + work + "' && '" + std::string(LOTVISTA_CHART_BINARY) + "' " +
+                              arguments + " >'" + dir.path() + "/chart.out' 2>'" + dir.path() + "/chart.err'";
   const int status = std::system(command.c_str());
   return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, read_file(dir.path() + "/chart.out"),
           read_file(dir.path() + "/chart.err")};
@@ -61,7 +62,8 @@ struct Element {
 };
 std::vector<Element> elements(const std::string& text, const std::string& tag) {
   std::vector<Element> found;
-  for (std::size_t at = text.find("<" + tag + " "); at != std::string::npos; at = text.find("<" + tag + " ", at + 1)) {
+  for (std::size_t at = text.find("<" + tag + " "); at != std::string::npos;
+       at = text.find("<" + tag + " ", at + 1)) {
     const std::size_t end = text.find('>', at);
     Element e{text.substr(at, end - at + 1), ""};
     if (tag == "text") e.content = text.substr(end + 1, text.find("</text>", end) - end - 1);
@@ -94,7 +96,8 @@ Mapping axis_mapping(const std::string& panel_text, const std::string& label_cla
   Mapping m;
   m.scale = (ticks.back().second - ticks.front().second) / (ticks.back().first - ticks.front().first);
   m.offset = ticks.front().second - m.scale * ticks.front().first;
-  for (const auto& [value, pixel] : ticks) EXPECT_NEAR(m.offset + m.scale * value, pixel, 0.02) << label_class;
+  for (const auto& [value, pixel] : ticks)
+    EXPECT_NEAR(m.offset + m.scale * value, pixel, 0.02) << label_class;
   return m;
 }
 
@@ -115,18 +118,12 @@ std::map<std::string, std::vector<std::pair<double, double>>> curves(const std::
       if (end == std::string::npos) end = points.size();
       const std::string pair = points.substr(start, end - start);
       const std::size_t comma = pair.find(',');
-      result[share].push_back({x.value_of(std::stod(pair.substr(0, comma))),
-                               y.value_of(std::stod(pair.substr(comma + 1)))});
+      result[share].push_back(
+          {x.value_of(std::stod(pair.substr(0, comma))), y.value_of(std::stod(pair.substr(comma + 1)))});
       start = end + 1;
     }
   }
   return result;
-}
-
-double binomial_term(int i, int n, double p_minor, double p_major) {
-  if (i < 0 || i > n) return 0.0;
-  const double ln_c = std::lgamma(n + 1.0) - std::lgamma(i + 1.0) - std::lgamma(n - i + 1.0);
-  return std::exp(ln_c + i * std::log(p_minor) + (n - i) * std::log(1.0 - p_minor - p_major));
 }
 
 const char* const kShares[] = {"0", "10", "25", "50", "100"};
@@ -140,13 +137,15 @@ TEST(Chart, ShippedExampleDrawsTheFileValues) {
   EXPECT_EQ(run.out + run.err, "");
   const std::string svg = read_file(dir.path() + "/work/plan80.svg");
 
-  EXPECT_NE(svg.find(">Two-stage plan: n1 = 80, a1 = 1, r1 = 4; n2 = 80, a2 = 4; testing efficiency 95.0%</text>"),
-            std::string::npos);
+  EXPECT_NE(
+      svg.find(">Two-stage plan: n1 = 80, a1 = 1, r1 = 4; n2 = 80, a2 = 4; testing efficiency 95.0%</text>"),
+      std::string::npos);
   for (const std::string id : {"oc", "asn"}) {
     std::vector<std::string> legend;
     for (const Element& e : elements(panel(svg, id), "text"))
       if (attribute(e.tag, "class") == "legend-label") legend.push_back(e.content);
-    EXPECT_EQ(legend, (std::vector<std::string>{"0% major", "10% major", "25% major", "50% major", "100% major"}));
+    EXPECT_EQ(legend,
+              (std::vector<std::string>{"0% major", "10% major", "25% major", "50% major", "100% major"}));
   }
 
   // The rows of the file, through the axis mapping.
@@ -177,7 +176,8 @@ TEST(Chart, ShippedExampleDrawsTheFileValues) {
     for (std::size_t k = 0; k < points.size(); ++k) {
       const double p_major = percentages[k] * major_share * 0.01 * 0.95;
       const double p_minor = std::max((percentages[k] - percentages[k] * major_share) * 0.01 * 0.95, 1e-10);
-      const double expected = 80 + 80 * (binomial_term(2, 80, p_minor, p_major) + binomial_term(3, 80, p_minor, p_major));
+      const double expected = 80 + 80 * (testing::reference_exactly(2, 80, p_minor, p_major) +
+                                         testing::reference_exactly(3, 80, p_minor, p_major));
       EXPECT_NEAR(points[k].second, expected, 0.01) << kShares[share] << " point " << k;
     }
   }
@@ -205,7 +205,8 @@ TEST(Chart, OneStagePlanHasNoSecondPanelAndRowsAreSortedOnce) {
   ASSERT_EQ(result.status, 0) << result.err;
   const std::string svg = read_file(dir.path() + "/work/drawn.svg");
   EXPECT_EQ(panel(svg, "asn"), "");
-  EXPECT_NE(svg.find(">One-stage plan: n1 = 50, a1 = 0; testing efficiency 100.0%</text>"), std::string::npos);
+  EXPECT_NE(svg.find(">One-stage plan: n1 = 50, a1 = 0; testing efficiency 100.0%</text>"),
+            std::string::npos);
   const auto oc = curves(panel(svg, "oc"));
   const std::vector<double> expected_x = {0.0, 1.0, 2.0};
   for (const char* share : kShares) {
@@ -225,7 +226,8 @@ TEST(Chart, RefusesBadInputAndLeavesNoFile) {
       "   0, = First Stage MINOR Nonconformance Accept Number,,,,\r\n"
       "   1, = First Stage MINOR Nonconformance Reject Number,,,,\r\n 100.0, = Testing Efficiency %,,,,\r\n"
       "         ,%Yield@ ,%Yield@ ,%Yield@ ,%Yield@ ,%Yield@\r\n"
-      "In%TOTAL,00%Major,10%Major,25%Major,50%Major,100%Major\r\n   0.00,100.00,100.00,100.00,100.00,100.00\r\n"
+      "In%TOTAL,00%Major,10%Major,25%Major,50%Major,100%Major\r\n   "
+      "0.00,100.00,100.00,100.00,100.00,100.00\r\n"
       "   1.00, 60.50, 60.50, 60.50, 60.50, 60.50\r\n -1, ...End of Input Signal...,,,,";
   const std::string head = good.substr(0, good.find("   0.00,"));
   const struct {
@@ -238,7 +240,8 @@ TEST(Chart, RefusesBadInputAndLeavesNoFile) {
       {"a directory", "sub", "", "lotvista-chart: sub: is a directory\n"},
       {"not a results file", "in.csv", "a,b,c\n1,2,3\n",
        "lotvista-chart: in.csv:1: not a LotVista results file (no first stage sample size line)\n"},
-      {"damaged head line", "in.csv", good.substr(0, good.find("MAJOR,")) + "MAJOR" + good.substr(good.find("MAJOR,") + 6),
+      {"damaged head line", "in.csv",
+       good.substr(0, good.find("MAJOR,")) + "MAJOR" + good.substr(good.find("MAJOR,") + 6),
        "lotvista-chart: in.csv:2: damaged MAJOR nonconformance line\n"},
       {"wrong field count", "in.csv", head + "   0.00,100.00,100.00\r\n",
        "lotvista-chart: in.csv:8: data row with 3 fields instead of 6\n"},
@@ -247,10 +250,12 @@ TEST(Chart, RefusesBadInputAndLeavesNoFile) {
       {"no data rows", "in.csv", head, "lotvista-chart: in.csv:8: no data rows\n"},
       {"unknown option", "--colour in.csv", good, "lotvista-chart: unknown option --colour; see --help\n"},
       {"-o without a name", "in.csv -o", good, "lotvista-chart: option -o needs a file name; see --help\n"},
-      {"two inputs", "in.csv other.csv", good, "lotvista-chart: more than one results file given; see --help\n"},
+      {"two inputs", "in.csv other.csv", good,
+       "lotvista-chart: more than one results file given; see --help\n"},
       {"output over the input", "in.csv -o in.csv", good,
        "lotvista-chart: in.csv: is the results file itself; choose another output name\n"},
-      {"output in a missing directory", "in.csv -o nodir/x.svg", good, "lotvista-chart: cannot write nodir/x.svg.tmp"},
+      {"output in a missing directory", "in.csv -o nodir/x.svg", good,
+       "lotvista-chart: cannot write nodir/x.svg.tmp"},
   };
   for (const auto& c : cases) {
     ScratchDirectory dir;
