@@ -1,21 +1,10 @@
 #include "chart/average_sample_number.h"
 
 #include <algorithm>
-#include <cmath>
+
+#include "engine/unit_probabilities.h"
 
 namespace lotvista::chart {
-
-std::optional<UnitProbabilities> share_units(double major_percentage, double minor_percentage,
-                                             double efficiency) {
-  UnitProbabilities units;
-  units.p_major = major_percentage * 0.01 * efficiency;
-  units.p_minor = std::max(minor_percentage * 0.01 * efficiency, P_MINOR_FLOOR);
-  units.q = 1.0 - units.p_minor - units.p_major;
-  if (!(units.q > 0.0)) return std::nullopt;
-  units.ln_minor = std::log(units.p_minor);
-  units.ln_q = std::log(units.q);
-  return units;
-}
 
 AverageSampleNumber::AverageSampleNumber(const SamplingPlan& plan)
     : plan_(plan),
@@ -24,11 +13,10 @@ AverageSampleNumber::AverageSampleNumber(const SamplingPlan& plan)
       second_(plan.n2, ln_integers_) {}
 
 std::optional<double> AverageSampleNumber::at(double major_percentage, double minor_percentage) {
-  const std::optional<UnitProbabilities> units =
-      share_units(major_percentage, minor_percentage, plan_.efficiency);
-  if (!units) return std::nullopt;
-  first_.start_evaluation(*units);
-  second_.start_evaluation(*units);
+  const ShareUnits share = units_of_share(major_percentage, minor_percentage, plan_.efficiency);
+  if (share.outcome == ShareOutcome::never_accepted) return std::nullopt;
+  first_.start_evaluation(share.units);
+  second_.start_evaluation(share.units);
 
   // Stage-1 counts that lead to stage 2: a1 < i < r1, no more than n1.
   const int low = std::max(plan_.a1 + 1, 0);

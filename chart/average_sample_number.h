@@ -15,11 +15,6 @@
 
 namespace lotvista::chart {
 
-// The unit probabilities the console program sets for one share of one step:
-// efficiency applied, p_minor raised to its floor. Nothing when q would be 0 or less.
-std::optional<UnitProbabilities> share_units(double major_percentage, double minor_percentage,
-                                             double efficiency);
-
 class AverageSampleNumber {
  public:
   explicit AverageSampleNumber(const SamplingPlan& plan);

@@ -62,13 +62,6 @@ TEST(AverageSampleNumber, EdgesOfTheUnitProbabilities) {
   EXPECT_NEAR(*never.at(0.0, 0.0), 40.0, 1e-6);
   // No conforming unit left: no point.
   EXPECT_FALSE(never.at(60.0, 40.0).has_value());
-  EXPECT_FALSE(share_units(70.0, 40.0, 1.0).has_value());
-  // The efficiency scales both probabilities.
-  const auto units = share_units(10.0, 20.0, 0.5);
-  ASSERT_TRUE(units.has_value());
-  EXPECT_DOUBLE_EQ(units->p_major, 0.05);
-  EXPECT_DOUBLE_EQ(units->p_minor, 0.10);
-  EXPECT_EQ(share_units(5.0, 0.0, 1.0)->p_minor, P_MINOR_FLOOR);
 }
 
 TEST(AverageSampleNumber, LargestPlanStaysWithinItsSamples) {

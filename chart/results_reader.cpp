@@ -4,13 +4,15 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "report/results_format.h"
+
 namespace lotvista::chart {
 namespace {
 
-const char* const kMajorLine = "MAJOR, Nonconformance Reject Number = 1, at ALL Stages.,,,";
-const char* const kTableHead1 = "         ,%Yield@ ,%Yield@ ,%Yield@ ,%Yield@ ,%Yield@";
-const char* const kTableHead2 = "In%TOTAL,00%Major,10%Major,25%Major,50%Major,100%Major";
-const char* const kEndLine = " -1, ...End of Input Signal...,,,,";
+namespace text = results_format;
+
+// The label part of a plan line: " = LABEL".
+std::string plan_label(const char* name) { return std::string(" = ") + name; }
 
 std::vector<std::string> split_lines(const std::string& bytes) {
   std::vector<std::string> lines;
@@ -57,28 +59,28 @@ class Reader {
     if (lines_.empty()) throw ReadError(0, "empty file, not a LotVista results file");
     ResultsData data;
     SamplingPlan& plan = data.plan;
-    if (!has_label(" = First Stage Sample Size"))
+    if (!has_label(plan_label(text::FIRST_SAMPLE_SIZE)))
       throw ReadError(1, "not a LotVista results file (no first stage sample size line)");
     plan.stages = 1;
-    plan.n1 = count_line(" = First Stage Sample Size", 2, 5000);
-    fixed_line(kMajorLine, "MAJOR nonconformance line");
-    plan.a1 = count_line(" = First Stage MINOR Nonconformance Accept Number", -1, 999);
-    plan.r1 = count_line(" = First Stage MINOR Nonconformance Reject Number", plan.a1 + 1, 32767);
-    if (has_label(" = Second Stage Sample Size")) {
+    plan.n1 = count_line(plan_label(text::FIRST_SAMPLE_SIZE), 2, 5000);
+    fixed_line(text::MAJOR_LINE, "MAJOR nonconformance line");
+    plan.a1 = count_line(plan_label(text::FIRST_ACCEPT), -1, 999);
+    plan.r1 = count_line(plan_label(text::FIRST_REJECT), plan.a1 + 1, 32767);
+    if (has_label(plan_label(text::SECOND_SAMPLE_SIZE))) {
       plan.stages = 2;
-      plan.n2 = count_line(" = Second Stage Sample Size", 1, 5000);
-      plan.a2 = count_line(" = Second Stage MINOR Nonconformance Accept Number", -1, 999);
-      plan.r2 = count_line(" = Second Stage MINOR Nonconformance Reject Number", plan.a2 + 1, 32767);
-      if (has_label(" = Third Stage Sample Size")) {
+      plan.n2 = count_line(plan_label(text::SECOND_SAMPLE_SIZE), 1, 5000);
+      plan.a2 = count_line(plan_label(text::SECOND_ACCEPT), -1, 999);
+      plan.r2 = count_line(plan_label(text::SECOND_REJECT), plan.a2 + 1, 32767);
+      if (has_label(plan_label(text::THIRD_SAMPLE_SIZE))) {
         plan.stages = 3;
-        plan.n3 = count_line(" = Third Stage Sample Size", 1, 5000);
-        plan.a3 = count_line(" = Final MINOR Nonconformance Accept Number", 0, 999);
+        plan.n3 = count_line(plan_label(text::THIRD_SAMPLE_SIZE), 1, 5000);
+        plan.a3 = count_line(plan_label(text::FINAL_ACCEPT), 0, 999);
       }
     }
     plan.efficiency = efficiency_line() / 100.0;
-    fixed_line(kTableHead1, "first table head line");
-    fixed_line(kTableHead2, "second table head line");
-    while (next_ < lines_.size() && lines_[next_] != kEndLine) data.rows.push_back(data_row());
+    fixed_line(text::YIELD_HEAD_LINE, "first table head line");
+    fixed_line(text::SHARE_HEAD_LINE, "second table head line");
+    while (next_ < lines_.size() && lines_[next_] != text::END_LINE) data.rows.push_back(data_row());
     if (data.rows.empty()) throw ReadError(static_cast<int>(next_) + 1, "no data rows");
     if (next_ + 1 < lines_.size()) throw ReadError(static_cast<int>(next_) + 2, "text after the end line");
     return data;
@@ -120,10 +122,10 @@ class Reader {
   }
 
   double efficiency_line() {
-    const std::string label = " = Testing Efficiency %";
+    const std::string efficiency_label = plan_label(text::EFFICIENCY);
     const std::string& line = current("testing efficiency line");
     double value = 0.0;
-    if (!has_label(label) || !to_number(line.substr(0, line.find(',')), value))
+    if (!has_label(efficiency_label) || !to_number(line.substr(0, line.find(',')), value))
       throw ReadError(line_number(), "damaged testing efficiency line");
     if (value < 10.0 || value > 100.0)
       throw ReadError(line_number(), "testing efficiency out of range 10.0 to 100.0");

@@ -1,20 +1,21 @@
 #include "dialog/evaluate_share.h"
 
-#include <cmath>
+#include "engine/unit_probabilities.h"
 
 namespace lotvista {
 
 double evaluate_share(double major_percentage, double minor_percentage, double efficiency,
                       PlanEvaluator& evaluator, UnitProbabilities& units) {
-  units.p_major = major_percentage * 0.01 * efficiency;
-  units.p_minor = minor_percentage * 0.01 * efficiency;
-  if (units.p_major == 0.0 && units.p_minor == 0.0) return 1.0;
-  if (units.p_major + units.p_minor >= 1.0) return 0.0;
-  if (units.p_minor < P_MINOR_FLOOR) units.p_minor = P_MINOR_FLOOR;
-  units.ln_minor = std::log(units.p_minor);
-  units.q = 1.0 - units.p_minor - units.p_major;
-  if (units.q <= 0.0) return 0.0;
-  units.ln_q = std::log(units.q);
+  const ShareUnits share = units_of_share(major_percentage, minor_percentage, efficiency);
+  units = share.units;
+  switch (share.outcome) {
+    case ShareOutcome::always_accepted:
+      return 1.0;
+    case ShareOutcome::never_accepted:
+      return 0.0;
+    case ShareOutcome::evaluate:
+      break;
+  }
   return evaluator.accept(units);
 }
 

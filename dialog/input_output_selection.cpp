@@ -1,7 +1,7 @@
 #include "dialog/input_output_selection.h"
 
 #include "dialog/line_parse.h"
-#include "report/format.h"
+#include "platform/format.h"
 
 namespace lotvista {
 namespace {

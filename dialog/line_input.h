@@ -6,7 +6,7 @@
 // delivered a line, for the few places where the run must stop at the end of input.
 #pragma once
 
-#include "dialog/text_stream.h"
+#include "platform/text_stream.h"
 
 namespace lotvista {
 

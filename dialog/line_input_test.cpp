@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "tests/support/memory_platform.h"
+#include "tests/support/test_names.h"
 
 namespace lotvista {
 namespace {
@@ -74,7 +75,8 @@ INSTANTIATE_TEST_SUITE_P(
                  {Read::kConsole, Read::kConsole}, {std::string(255, 'x'), "next"}},
         ReadCase{"one character leaves the rest of its line", "x\n3\n", {Read::kChar, Read::kValue, Read::kValue},
                  {"\n", "3\n"}},
-        ReadCase{"one character of CR LF is the LF", "\r\n3\n", {Read::kChar, Read::kValue}, {"3\n"}}));
+        ReadCase{"one character of CR LF is the LF", "\r\n3\n", {Read::kChar, Read::kValue}, {"3\n"}}),
+    lotvista::testing::NameFrom<&ReadCase::what>());
 
 TEST(LineBufferTest, ReadAtTheEndLeavesThePreviousLine) {
   StringSource source("50\n");

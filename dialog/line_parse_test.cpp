@@ -7,6 +7,8 @@
 #include <limits>
 #include <string>
 
+#include "tests/support/test_names.h"
+
 namespace lotvista {
 namespace {
 
@@ -31,16 +33,16 @@ TEST_P(ParseInt16, Grammar) {
   EXPECT_EQ(target, GetParam().expected) << '"' << GetParam().text << '"';
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, ParseInt16,
-                         ::testing::Values(IntCase{"  -7\n", -7}, IntCase{"+7", 7}, IntCase{"007", 7},
-                                           IntCase{"- 7", kUntouched}, IntCase{"-", kUntouched},
-                                           IntCase{"word", kUntouched}, IntCase{"", kUntouched},
-                                           IntCase{"\n", kUntouched}, IntCase{"0x1F", 0}, IntCase{"2e3", 2},
-                                           IntCase{"12.9", 12}, IntCase{"50 units", 50}, IntCase{"40000", -25536},
-                                           IntCase{"65536", 0}, IntCase{"70000", 4464}, IntCase{"-0", 0},
-                                           IntCase{"-32768", -32768}, IntCase{"-40000", 25536},
-                                           IntCase{"\t\v\f\r 9", 9},
-                                           IntCase{"99999999999999999999999999999", -1}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, ParseInt16,
+    ::testing::Values(IntCase{"  -7\n", -7}, IntCase{"+7", 7}, IntCase{"007", 7}, IntCase{"- 7", kUntouched},
+                      IntCase{"-", kUntouched}, IntCase{"word", kUntouched}, IntCase{"", kUntouched},
+                      IntCase{"\n", kUntouched}, IntCase{"0x1F", 0}, IntCase{"2e3", 2}, IntCase{"12.9", 12},
+                      IntCase{"50 units", 50}, IntCase{"40000", -25536}, IntCase{"65536", 0},
+                      IntCase{"70000", 4464}, IntCase{"-0", 0}, IntCase{"-32768", -32768},
+                      IntCase{"-40000", 25536}, IntCase{"\t\v\f\r 9", 9},
+                      IntCase{"99999999999999999999999999999", -1}),
+    lotvista::testing::NameFrom<&IntCase::text>());
 
 struct RealCase {
   const char* text;
@@ -69,10 +71,11 @@ INSTANTIATE_TEST_SUITE_P(
                       RealCase{"-1e999", -kInf}, RealCase{"word", kNone}, RealCase{".", kNone},
                       RealCase{"-", kNone}, RealCase{"e5", kNone}, RealCase{".5", 0.5}, RealCase{"5.", 5.0},
                       RealCase{"1,5", 1.0}, RealCase{"12%", 12.0}, RealCase{"  2.5\r\n", 2.5},
-                      RealCase{"1e", 1.0}, RealCase{"1e+", 1.0}, RealCase{"2E-1", 0.2}, RealCase{"inf", kNone},
-                      RealCase{"nan", kNone}, RealCase{"0x10", 0.0}, RealCase{"1e-400", 0.0},
-                      RealCase{"4e-320", 4e-320}, RealCase{"0.1000000000000000055511151231257827", 0.1},
-                      RealCase{"", kNone}));
+                      RealCase{"1e", 1.0}, RealCase{"1e+", 1.0}, RealCase{"2E-1", 0.2},
+                      RealCase{"inf", kNone}, RealCase{"nan", kNone}, RealCase{"0x10", 0.0},
+                      RealCase{"1e-400", 0.0}, RealCase{"4e-320", 4e-320},
+                      RealCase{"0.1000000000000000055511151231257827", 0.1}, RealCase{"", kNone}),
+    lotvista::testing::NameFrom<&RealCase::text>());
 
 TEST(ParseFirstChar, BlanksCountEmptyGivesNothing) {
   char target = '?';

@@ -3,7 +3,7 @@
 #include <csignal>
 
 #include "dialog/run.h"
-#include "dialog/stdio_platform.h"
+#include "platform/stdio_platform.h"
 
 int main() {
 #ifdef SIGPIPE

@@ -1,7 +1,7 @@
 #include "dialog/plan_entry.h"
 
 #include "dialog/line_parse.h"
-#include "report/format.h"
+#include "platform/format.h"
 
 namespace lotvista {
 namespace {

@@ -1,7 +1,7 @@
 // One run of LotVista from the banner to the end line of the results file.
 #pragma once
 
-#include "dialog/platform.h"
+#include "platform/platform.h"
 
 namespace lotvista {
 

@@ -6,8 +6,8 @@
 #include <string_view>
 
 #include "dialog/line_input.h"
-#include "dialog/platform.h"
-#include "dialog/text_stream.h"
+#include "platform/platform.h"
+#include "platform/text_stream.h"
 #include "report/results_file.h"
 
 namespace lotvista {

@@ -3,7 +3,8 @@
 #include "dialog/evaluate_share.h"
 #include "dialog/line_parse.h"
 #include "engine/plan_evaluator.h"
-#include "report/format.h"
+#include "engine/unit_probabilities.h"
+#include "platform/format.h"
 
 namespace lotvista {
 namespace {
@@ -39,13 +40,12 @@ void run_step_loop(Session& s, const SamplingPlan& plan) {
     }
     const bool repeat = percentage == previous;
     for (int share = 0; share < SHARE_COUNT; ++share) {
-      const double major = MAJOR_SHARES[share] * percentage;
-      const double minor = percentage - major;
+      const ShareSplit split = split_by_share(percentage, share);
       double& entry = table.acceptance[share][step];
-      if (!repeat) entry = evaluate_share(major, minor, plan.efficiency, evaluator, units);
+      if (!repeat) entry = evaluate_share(split.major, split.minor, plan.efficiency, evaluator, units);
       // A repeat shows the last new step again: 1.0 for the 0.00 % start before any.
       const double shown = !repeat ? entry : step == 0 ? 1.0 : table.acceptance[share][step - 1];
-      show_share(s, share, percentage, major, minor, shown);
+      show_share(s, share, percentage, split.major, split.minor, shown);
       if (s.keyboard_mode()) {
         s.say("\n  Press ENTER...");
         read_console_line(s.standard_input, s.buffer);

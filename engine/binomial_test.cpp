@@ -6,7 +6,8 @@
 #include <limits>
 
 #include "engine/probability_clamp.h"
-#include "engine/test_units.h"
+#include "engine/unit_probabilities.h"
+#include "tests/support/test_names.h"
 
 namespace lotvista {
 namespace {
@@ -38,7 +39,7 @@ class ProbAtMostKnown : public ::testing::TestWithParam<AtMostCase> {};
 
 TEST_P(ProbAtMostKnown, MatchesClosedForm) {
   const AtMostCase& k = GetParam();
-  EXPECT_NEAR(prob_at_most(k.c, k.n, units_for(k.p_minor, k.p_major)), k.expected, 1e-9) << k.what;
+  EXPECT_NEAR(prob_at_most(k.c, k.n, units_of(k.p_minor, k.p_major).units), k.expected, 1e-9) << k.what;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -46,19 +47,21 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(AtMostCase{"0.99^50", 0.01, 0.0, 0, 50, 0.6050060671},
                       AtMostCase{"0.97^50 + 50*0.02*0.97^49", 0.02, 0.01, 1, 50, 0.4428750407},
                       AtMostCase{"p_minor at its floor: 0.98^50", 0.0, 0.02, 2, 50, 0.3641696801},
-                      AtMostCase{"c above n counts as n: (1-p_major)^50", 0.3, 0.02, 51, 50, std::pow(0.98, 50)},
+                      AtMostCase{"c above n counts as n: (1-p_major)^50", 0.3, 0.02, 51, 50,
+                                 std::pow(0.98, 50)},
                       AtMostCase{"accept number -1 accepts nothing", 0.01, 0.0, -1, 50, 0.0},
-                      AtMostCase{"negative sample size", 0.01, 0.0, 3, -2, 0.0}));
+                      AtMostCase{"negative sample size", 0.01, 0.0, 3, -2, 0.0}),
+    lotvista::testing::NameFrom<&AtMostCase::what>());
 
 TEST(ProbAtMost, CountAboveSampleIsSampleItself) {
-  const UnitProbabilities u = units_for(0.07, 0.03);
+  const UnitProbabilities u = units_of(0.07, 0.03).units;
   EXPECT_EQ(prob_at_most(51, 50, u), prob_at_most(50, 50, u));
   EXPECT_EQ(prob_at_most(32767, 50, u), prob_at_most(50, 50, u));
 }
 
 TEST(ProbAtMost, WholeSampleWithoutMajorsIsOneButNeverMore) {
   for (double p : {0.5, 0.3, 0.123, 1e-10}) {
-    const UnitProbabilities u = units_for(p, 0.0);
+    const UnitProbabilities u = units_of(p, 0.0).units;
     for (Count n = 0; n <= 300; ++n) {
       const double all = prob_at_most(n, n, u);
       EXPECT_LE(all, 1.0) << p << " " << n;
@@ -72,7 +75,7 @@ TEST(ProbAtMost, WholeSampleWithoutMajorsIsOneButNeverMore) {
 TEST(ProbAtMost, ZeroMajorShareIsTheTwoClassOc) {
   for (double p : {0.001, 0.02, 0.1, 0.45}) {
     const Count n = 120;
-    const UnitProbabilities u = units_for(p, 0.0);
+    const UnitProbabilities u = units_of(p, 0.0).units;
     double pmf = std::pow(1.0 - p, n);
     double cdf = 0.0;
     for (Count c = 0; c <= n; ++c) {
@@ -88,19 +91,19 @@ TEST(ProbAtMost, AllMajorShareIsNoMajorInTheSample) {
   for (double p_major : {0.001, 0.05, 0.3}) {
     for (Count a1 : {0, 1, 5}) {
       // q^80 differs from (1 - p_major)^80 by about 80 * 1e-10 at most
-      EXPECT_NEAR(prob_at_most(a1, 80, units_for(0.0, p_major)), std::pow(1.0 - p_major, 80), 1e-8);
+      EXPECT_NEAR(prob_at_most(a1, 80, units_of(0.0, p_major).units), std::pow(1.0 - p_major, 80), 1e-8);
     }
   }
 }
 
 TEST(ProbExactly, EdgesAndPowers) {
-  const UnitProbabilities u = units_for(0.04, 0.01);
+  const UnitProbabilities u = units_of(0.04, 0.01).units;
   EXPECT_NEAR(prob_exactly(0, 40, u), std::pow(0.95, 40), 1e-12);
   EXPECT_EQ(prob_exactly(-1, 40, u), 0.0);
   EXPECT_EQ(prob_exactly(41, 40, u), 0.0);
   EXPECT_EQ(prob_exactly(0, 0, u), 1.0);
   EXPECT_NEAR(prob_exactly(2, 40, u), 780 * 0.04 * 0.04 * std::pow(0.95, 38), 1e-12);
-  const double middle = prob_exactly(2500, 5000, units_for(0.5, 0.0));
+  const double middle = prob_exactly(2500, 5000, units_of(0.5, 0.0).units);
   EXPECT_GT(middle, 0.0);
   EXPECT_NEAR(middle, std::exp(ln_binomial(5000, 2500) - 5000 * std::log(2.0)), 1e-12);
 }
@@ -111,13 +114,14 @@ TEST(Clamp, BoundsAreStrictAndNanIsZero) {
   EXPECT_EQ(clamp_probability(std::numeric_limits<double>::quiet_NaN()), 0.0);
   EXPECT_EQ(clamp_probability(1.0), 1.0);
   EXPECT_EQ(clamp_probability(0.0), 0.0);
-  EXPECT_EQ(clamp_probability(std::numeric_limits<double>::denorm_min()), std::numeric_limits<double>::denorm_min());
+  EXPECT_EQ(clamp_probability(std::numeric_limits<double>::denorm_min()),
+            std::numeric_limits<double>::denorm_min());
 }
 
 TEST(ZeroMajorTerm, ExponentAboveZeroIsClampedAndUnderflowIsZero) {
   UnitProbabilities u;  // both logarithms 0
   EXPECT_EQ(zero_major_term(0.5, 3, 1, u), 1.0);
-  u = units_for(0.0, 0.5);  // p_minor at its floor
+  u = units_of(0.0, 0.5).units;                         // p_minor at its floor
   EXPECT_EQ(zero_major_term(0.0, 5000, 5000, u), 0.0);  // 1e-10^5000 underflows
 }
 

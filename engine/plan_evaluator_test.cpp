@@ -10,7 +10,7 @@
 
 #include "engine/binomial.h"
 #include "engine/multi_stage.h"
-#include "engine/test_units.h"
+#include "engine/unit_probabilities.h"
 
 namespace lotvista {
 namespace {
@@ -29,7 +29,8 @@ std::uint64_t bits(double x) {
 
 std::string describe(const SamplingPlan& p, const UnitProbabilities& u) {
   char text[256];
-  std::snprintf(text, sizeof text, "stages %d n1 %d a1 %d r1 %d n2 %d a2 %d r2 %d n3 %d a3 %d p_minor %.17g p_major %.17g",
+  std::snprintf(text, sizeof text,
+                "stages %d n1 %d a1 %d r1 %d n2 %d a2 %d r2 %d n3 %d a3 %d p_minor %.17g p_major %.17g",
                 p.stages, p.n1, p.a1, p.r1, p.n2, p.a2, p.r2, p.n3, p.a3, u.p_minor, u.p_major);
   return text;
 }
@@ -39,10 +40,10 @@ std::string describe(const SamplingPlan& p, const UnitProbabilities& u) {
 UnitProbabilities step_units(std::mt19937_64& rng) {
   static const double kPercentages[] = {0.1, 0.5, 1, 2.5, 5, 10, 20, 35, 60, 90, 99};
   const double percentage = rng() % 3 == 0 ? kPercentages[rng() % 11] : (rng() % 99000) / 1000.0 + 0.001;
-  const double share = MAJOR_SHARES[rng() % MAJOR_SHARES.size()];
+  const int share = static_cast<int>(rng() % SHARE_COUNT);
   const double efficiency = rng() % 2 ? 1.0 : (10 + rng() % 91) * 0.01;
-  const double major = share * percentage;
-  return units_for((percentage - major) * 0.01 * efficiency, major * 0.01 * efficiency);
+  const ShareSplit split = split_by_share(percentage, share);
+  return units_of_share(split.major, split.minor, efficiency).units;
 }
 
 int pick(std::mt19937_64& rng, int lo, int hi) { return lo + static_cast<int>(rng() % (hi - lo + 1)); }
@@ -97,32 +98,32 @@ TEST(PlanEvaluator, SweepMatchesLiteralBitForBit) {
 }
 
 TEST(PlanEvaluator, AwkwardPlansMatchLiteralBitForBit) {
-  auto plan = [](Count stages, Count n1, Count a1, Count r1, Count n2, Count a2, Count r2, Count n3, Count a3) {
+  auto plan = [](Count stages, Count n1, Count a1, Count r1, Count n2, Count a2, Count r2, Count n3,
+                 Count a3) {
     SamplingPlan p;
     p.stages = stages;
     p.n1 = n1, p.a1 = a1, p.r1 = r1, p.n2 = n2, p.a2 = a2, p.r2 = r2, p.n3 = n3, p.a3 = a3;
     return p;
   };
   const SamplingPlan plans[] = {
-      plan(1, 5000, 999, 1000, 0, 0, 0, 0, 0),          // largest one-stage sum
-      plan(1, 2, 0, 1, 0, 0, 0, 0, 0),                  // smallest sample
-      plan(2, 2000, 999, 1001, 1, 500, 501, 0, 0),      // a2 lowered below a1 by the one-fourth rule
-      plan(2, 50, -1, 0, 40, -1, 0, 0, 0),              // nothing continues, nothing accepts
-      plan(2, 60, -1, 32767, 60, 20, 21, 0, 0),         // reject number far above the sample
-      plan(2, 1000, 50, 200, 1000, 150, 151, 0, 0),     // the moderate benchmark plan
+      plan(1, 5000, 999, 1000, 0, 0, 0, 0, 0),       // largest one-stage sum
+      plan(1, 2, 0, 1, 0, 0, 0, 0, 0),               // smallest sample
+      plan(2, 2000, 999, 1001, 1, 500, 501, 0, 0),   // a2 lowered below a1 by the one-fourth rule
+      plan(2, 50, -1, 0, 40, -1, 0, 0, 0),           // nothing continues, nothing accepts
+      plan(2, 60, -1, 32767, 60, 20, 21, 0, 0),      // reject number far above the sample
+      plan(2, 1000, 50, 200, 1000, 150, 151, 0, 0),  // the moderate benchmark plan
       plan(3, 20, 0, 3, 20, 1, 4, 20, 4),
-      plan(3, 30, -1, 1, 30, -1, 0, 30, 0),             // r2 = 0 with a2 = -1
-      plan(3, 40, -1, 32767, 30, -1, 2, 25, 12),        // far r1, a2 = -1
-      plan(3, 25, 0, 5, 25, 2, 32767, 25, 30),          // far r2
-      plan(3, 50, 0, 3, 50, 1, 200, 50, 37),            // a3 lowered by the one-fourth rule
+      plan(3, 30, -1, 1, 30, -1, 0, 30, 0),       // r2 = 0 with a2 = -1
+      plan(3, 40, -1, 32767, 30, -1, 2, 25, 12),  // far r1, a2 = -1
+      plan(3, 25, 0, 5, 25, 2, 32767, 25, 30),    // far r2
+      plan(3, 50, 0, 3, 50, 1, 200, 50, 37),      // a3 lowered by the one-fourth rule
   };
   const UnitProbabilities units[] = {
-      units_for(0.0, 0.02),   // the 1.00 share: p_minor at its floor
-      units_for(0.0, 0.9),    // terms underflow
-      units_for(0.02, 0.0),   // the 0.00 share
-      units_for(0.4, 0.05),
-      units_for(0.97, 0.02),  // nearly every unit nonconforming
-      units_for(1e-9, 1e-9),
+      units_of(0.0, 0.02).units,                               // the 1.00 share: p_minor at its floor
+      units_of(0.0, 0.9).units,                                // terms underflow
+      units_of(0.02, 0.0).units,                               // the 0.00 share
+      units_of(0.4, 0.05).units,  units_of(0.97, 0.02).units,  // nearly every unit nonconforming
+      units_of(1e-9, 1e-9).units,
   };
   for (const SamplingPlan& p : plans) {
     PlanEvaluator fast(p);

@@ -2,7 +2,7 @@
 // results file: the plan lines, the two table head lines and the 0 % row.
 #pragma once
 
-#include "dialog/platform.h"
+#include "platform/platform.h"
 #include "records.h"
 #include "report/results_file.h"
 

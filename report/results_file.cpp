@@ -2,7 +2,8 @@
 
 #include <string>
 
-#include "report/format.h"
+#include "platform/format.h"
+#include "report/results_format.h"
 
 namespace lotvista {
 
@@ -19,11 +20,11 @@ void ResultsFile::write(std::string_view text) {
 
 void ResultsFile::write_data_row(double percentage, const ResultTable& table, int step) {
   const auto& a = table.acceptance;
-  write(format("\n %6.2lf,%6.2lf,%6.2lf,%6.2lf,%6.2lf,%6.2lf", percentage, a[0][step] * 100,
-               a[1][step] * 100, a[2][step] * 100, a[3][step] * 100, a[4][step] * 100));
+  write(format("\n %6.2lf,%6.2lf,%6.2lf,%6.2lf,%6.2lf,%6.2lf", percentage, a[0][step] * 100, a[1][step] * 100,
+               a[2][step] * 100, a[3][step] * 100, a[4][step] * 100));
 }
 
-void ResultsFile::write_end_line() { write("\n -1, ...End of Input Signal...,,,,"); }
+void ResultsFile::write_end_line() { write(std::string("\n") + results_format::END_LINE); }
 
 void ResultsFile::close() {
   if (file_) file_->close();

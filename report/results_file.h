@@ -7,7 +7,7 @@
 #include <memory>
 #include <string_view>
 
-#include "dialog/platform.h"
+#include "platform/platform.h"
 #include "records.h"
 
 namespace lotvista {
@@ -16,8 +16,6 @@ class ResultsFile {
  public:
   ResultsFile() = default;
   explicit ResultsFile(std::unique_ptr<OutputFile> file) : file_(std::move(file)) {}
-
-  bool is_open() const { return file_ != nullptr; }
 
   // Text in the dialog's notation: each "\n" is written as CR LF.
   void write(std::string_view text);

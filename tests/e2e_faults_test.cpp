@@ -15,6 +15,7 @@
 
 #include "tests/run_program.h"
 #include "tests/support/results_file_check.h"
+#include "tests/support/test_names.h"
 #include "tests/transcript.h"
 
 namespace lotvista {
@@ -70,13 +71,13 @@ std::string binary_bytes() {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, DamagedBatchFile,
-    ::testing::Values(DamagedBatch{"empty", "", "plan.csv"}, DamagedBatch{"one line without LF", "named", "named.csv"},
-                      DamagedBatch{"one-megabyte line", std::string(1 << 20, '7'), "77777777.csv"},
-                      DamagedBatch{"one-megabyte line of digits after a name", "x\n" + std::string(1 << 20, '1'),
-                                   "x.csv"},
-                      DamagedBatch{"lone CRs", "old\r80\r1\r-1\r", "old.csv"},
-                      DamagedBatch{"Ctrl-Z in the percentages", kExample.substr(0, 30) + "\x1a" + "7\n-1\n",
-                                   "plan80.csv"}));
+    ::testing::Values(
+        DamagedBatch{"empty", "", "plan.csv"}, DamagedBatch{"one line without LF", "named", "named.csv"},
+        DamagedBatch{"one-megabyte line", std::string(1 << 20, '7'), "77777777.csv"},
+        DamagedBatch{"one-megabyte line of digits after a name", "x\n" + std::string(1 << 20, '1'), "x.csv"},
+        DamagedBatch{"lone CRs", "old\r80\r1\r-1\r", "old.csv"},
+        DamagedBatch{"Ctrl-Z in the percentages", kExample.substr(0, 30) + "\x1a" + "7\n-1\n", "plan80.csv"}),
+    lotvista::testing::NameFrom<&DamagedBatch::what>());
 
 TEST(Faults, BinaryBatchFileNamesTheResultsFileByItsBytes) {
   // The binary file's first line is its first 79 bytes; whatever name they cut to,
@@ -111,7 +112,8 @@ TEST(Faults, StandardInputEmptyClosedOrADirectory) {
   }
   const std::string binary = std::string(LOTVISTA_BINARY);
   const std::string out = dir.path() + "/closed.out";
-  const int status = std::system(("cd '" + dir.path() + "/work' && '" + binary + "' <&- >'" + out + "' 2>&1").c_str());
+  const int status =
+      std::system(("cd '" + dir.path() + "/work' && '" + binary + "' <&- >'" + out + "' 2>&1").c_str());
   EXPECT_EQ(status, 0);
   std::ifstream in(out, std::ios::binary);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()),
@@ -154,7 +156,8 @@ TEST(Faults, ClosedConsolePipeStillCompletesTheResultsFile) {
   ASSERT_GE(child, 0);
   if (child == 0) {
     const std::string work = dir.path() + "/work";
-    if (chdir(work.c_str()) != 0 || !std::freopen("stdin", "rb", stdin) || dup2(pipe_ends[1], 1) < 0) _exit(99);
+    if (chdir(work.c_str()) != 0 || !std::freopen("stdin", "rb", stdin) || dup2(pipe_ends[1], 1) < 0)
+      _exit(99);
     execl(LOTVISTA_BINARY, LOTVISTA_BINARY, static_cast<char*>(nullptr));
     _exit(98);
   }

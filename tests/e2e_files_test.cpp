@@ -7,6 +7,7 @@
 #include <string>
 
 #include "tests/run_program.h"
+#include "tests/support/test_names.h"
 #include "tests/transcript.h"
 
 namespace lotvista {
@@ -36,7 +37,8 @@ TEST(InputSource, AnswersThatSelectKeyboard) {
 
 TEST(InputSource, AnswersThatSelectBatch) {
   for (const char* answer : {"b", "B", "batch"}) {
-    const auto run = run_program(std::string(answer) + "\n\n\n", {{"lotvista.in", "\n" + kDefaultAnswers + "-1\n"}});
+    const auto run =
+        run_program(std::string(answer) + "\n\n\n", {{"lotvista.in", "\n" + kDefaultAnswers + "-1\n"}});
     EXPECT_EQ(run.console, batch_head("lotvista", "lotvista.csv") + default_plan_to_first_prompt()) << answer;
     EXPECT_EQ(run.files.at("lotvista.csv"), kDefaultFile) << answer;
   }
@@ -84,7 +86,8 @@ class BatchFileName : public ::testing::TestWithParam<BatchNameCase> {};
 
 TEST_P(BatchFileName, OpensTheCutName) {
   const BatchNameCase& c = GetParam();
-  const auto run = run_program("B\n" + c.answer + "\n\n", {{c.base + ".in", "out\n" + kDefaultAnswers + "-1\n"}});
+  const auto run =
+      run_program("B\n" + c.answer + "\n\n", {{c.base + ".in", "out\n" + kDefaultAnswers + "-1\n"}});
   EXPECT_EQ(run.console, banner() + kSourceQuestion + kBatchSelected + batch_name_question(c.base + ".in") +
                              results_question(c.base, "out.csv") + default_plan_to_first_prompt())
       << c.answer;
@@ -93,9 +96,12 @@ TEST_P(BatchFileName, OpensTheCutName) {
 
 INSTANTIATE_TEST_SUITE_P(Table, BatchFileName,
                          ::testing::Values(BatchNameCase{"", "lotvista"}, BatchNameCase{"plan.dat", "plan"},
-                                           BatchNameCase{"verylongname", "verylong"}, BatchNameCase{".x", "lotvista"},
-                                           BatchNameCase{"my plan", "my"}, BatchNameCase{"    ", "lotvista"},
-                                           BatchNameCase{"\rplan", "lotvista"}, BatchNameCase{"  a.b.c", "a"}));
+                                           BatchNameCase{"verylongname", "verylong"},
+                                           BatchNameCase{".x", "lotvista"}, BatchNameCase{"my plan", "my"},
+                                           BatchNameCase{"    ", "lotvista"},
+                                           BatchNameCase{"\rplan", "lotvista"},
+                                           BatchNameCase{"  a.b.c", "a"}),
+                         lotvista::testing::NameFrom<&BatchNameCase::answer>());
 
 TEST(BatchFile, EmptyFirstLineNamesResultsAfterTheBatchFile) {
   const auto run = run_program("B\nplan\n\n", {{"plan.in", "\n" + kDefaultAnswers + "-1\n"}});
@@ -111,8 +117,8 @@ TEST(BatchFile, FirstLineOfFiftyNamesTheResultsFile) {
 // Without its batch file the run goes on at the keyboard; the results file's
 // default is still the batch base name.
 std::string keyboard_fallback_console() {
-  return banner() + kSourceQuestion + kBatchSelected + batch_name_question("plan.in") + cannot_read_batch("plan.in") +
-         results_question("plan", "plan.csv") + default_plan_to_first_prompt();
+  return banner() + kSourceQuestion + kBatchSelected + batch_name_question("plan.in") +
+         cannot_read_batch("plan.in") + results_question("plan", "plan.csv") + default_plan_to_first_prompt();
 }
 const std::string kKeyboardAfterFallback = "B\nplan\n\n" + kDefaultAnswers + "\n-1\n";
 
@@ -148,8 +154,10 @@ TEST_P(ResultsFileName, CreatesTheCutName) {
 INSTANTIATE_TEST_SUITE_P(Table, ResultsFileName,
                          ::testing::Values(ResultsNameCase{"results.txt", "results.csv"},
                                            ResultsNameCase{"report2024final", "report20.csv"},
-                                           ResultsNameCase{"", "lotvista.csv"}, ResultsNameCase{"  x y", "x.csv"},
-                                           ResultsNameCase{"\t", "lotvista.csv"}));
+                                           ResultsNameCase{"", "lotvista.csv"},
+                                           ResultsNameCase{"  x y", "x.csv"},
+                                           ResultsNameCase{"\t", "lotvista.csv"}),
+                         lotvista::testing::NameFrom<&ResultsNameCase::answer>());
 
 TEST(ResultsFile, DirectoryPartIsCutLikeAnyText) {
   ScratchDirectory dir;
@@ -162,7 +170,8 @@ TEST(ResultsFile, DirectoryPartIsCutLikeAnyText) {
 }
 
 TEST(ResultsFile, ExistingFileIsEmptied) {
-  const auto run = run_program("K\n\n" + kDefaultAnswers + "\n-1\n", {{"lotvista.csv", std::string(5000, 'z')}});
+  const auto run =
+      run_program("K\n\n" + kDefaultAnswers + "\n-1\n", {{"lotvista.csv", std::string(5000, 'z')}});
   EXPECT_EQ(run.files.at("lotvista.csv"), kDefaultFile);
 }
 
@@ -182,7 +191,8 @@ TEST(ResultsFile, NoFileAtAllStillCompletesTheRun) {
   const auto run = dir.run("K\nbusy\n" + kDefaultAnswers + "\n3\n" + "\n\n\n\n\n" + "-1\n");
   EXPECT_EQ(run.exit_status, 0);
   EXPECT_EQ(run.console, keyboard_head("busy.csv") + cannot_write("busy.csv") + cannot_write("lotvista.csv") +
-                             default_plan_to_first_prompt() + step_results(kDefaultPlan, 3, true) + step_prompt(1));
+                             default_plan_to_first_prompt() + step_results(kDefaultPlan, 3, true) +
+                             step_prompt(1));
   EXPECT_TRUE(run.files.empty());
 }
 

@@ -8,6 +8,7 @@
 
 #include "tests/run_program.h"
 #include "tests/transcript.h"
+#include "tests/support/test_names.h"
 
 namespace lotvista {
 namespace {
@@ -158,7 +159,8 @@ INSTANTIATE_TEST_SUITE_P(
                                                                         shown(4) + step_prompt(2),
                  row(2) + row(4)},
         LoopCase{"Ctrl-Z ends the batch file", "2\n\x1a" "4\n-1\n", step_prompt(0) + shown(2) + step_prompt(1),
-                 row(2)}));
+                 row(2)}),
+    lotvista::testing::NameFrom<&LoopCase::what>());
 
 TEST(EndToEnd, NinetyNineNewStepsEndTheRun) {
   std::string entries, console, rows;

@@ -9,7 +9,7 @@
 #include <string>
 #include <utility>
 
-#include "dialog/platform.h"
+#include "platform/platform.h"
 
 namespace lotvista::testing {
 

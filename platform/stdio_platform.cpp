@@ -1,4 +1,4 @@
-#include "dialog/stdio_platform.h"
+#include "platform/stdio_platform.h"
 
 namespace lotvista {
 namespace {

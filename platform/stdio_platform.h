@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-#include "dialog/platform.h"
+#include "platform/platform.h"
 
 namespace lotvista {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "dialog/text_stream.h"
+#include "platform/text_stream.h"
 
 namespace lotvista {
 

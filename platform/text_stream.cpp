@@ -1,4 +1,4 @@
-#include "dialog/text_stream.h"
+#include "platform/text_stream.h"
 
 namespace lotvista {
 

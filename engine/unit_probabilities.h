@@ -1,0 +1,46 @@
+// The chances of one sampled unit for an incoming nonconformance percentage, as
+// every evaluation of a share builds them: the program's step loop, the chart and
+// the analysis of a plan all start here.
+//
+// For share j of a total percentage P, the major percentage is MAJOR_SHARES[j] * P
+// and the minor percentage P minus that. Each becomes a fraction of the units by
+// times 0.01 times the testing efficiency (in this order). A p_minor below
+// P_MINOR_FLOOR is raised to it before its logarithm is taken, and q is formed
+// from the raised value, so both logarithms are finite whenever the engine runs.
+#pragma once
+
+#include "records.h"
+
+namespace lotvista {
+
+// A share of a total percentage, in percent of the incoming lot, before the
+// testing efficiency.
+struct ShareSplit {
+  double major;
+  double minor;
+};
+
+ShareSplit split_by_share(double percentage, int share);
+
+enum class ShareOutcome {
+  evaluate,         // units are set for the engine
+  always_accepted,  // nothing is nonconforming: the lot passes for certain
+  never_accepted,   // p_major + p_minor >= 1, or no conforming unit is left
+};
+
+struct ShareUnits {
+  ShareOutcome outcome;
+  // p_major and p_minor as given (p_minor raised to its floor), q and both
+  // logarithms. For always_accepted they are those of the floor, the limit that
+  // quantities other than acceptance (the average sample number) are taken at;
+  // for never_accepted only p_major and p_minor are set.
+  UnitProbabilities units;
+};
+
+// From the fractions of minor and major units.
+ShareUnits units_of(double p_minor, double p_major);
+
+// From a share's major and minor percentages and the plan's efficiency.
+ShareUnits units_of_share(double major_percentage, double minor_percentage, double efficiency);
+
+}  // namespace lotvista
