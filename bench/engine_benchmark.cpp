@@ -1,10 +1,11 @@
 // Literal against fast evaluation on the same plans, and the fast evaluator on the
-// plans that are heaviest for it. Run: build-bench/engine_benchmark
+// plans that are heaviest for it. Run: out/bench/bench/engine_benchmark (see HACKING.md)
 #include <benchmark/benchmark.h>
 
 #include "dialog/evaluate_share.h"
 #include "engine/multi_stage.h"
 #include "engine/plan_evaluator.h"
+#include "engine/unit_probabilities.h"
 #include "records.h"
 
 namespace lotvista {
@@ -31,9 +32,9 @@ SamplingPlan three_stage_plan(Count a1, Count r1, Count a2, Count r2, Count a3) 
 double one_step(const SamplingPlan& plan, PlanEvaluator& evaluator, double percentage) {
   UnitProbabilities units;
   double total = 0.0;
-  for (double share : MAJOR_SHARES) {
-    const double major = share * percentage;
-    total += evaluate_share(major, percentage - major, plan.efficiency, evaluator, units);
+  for (int share = 0; share < SHARE_COUNT; ++share) {
+    const ShareSplit split = split_by_share(percentage, share);
+    total += evaluate_share(split.major, split.minor, plan.efficiency, evaluator, units);
   }
   return total;
 }
@@ -44,7 +45,8 @@ UnitProbabilities moderate_units() {
   UnitProbabilities units;
   SamplingPlan plan = two_stage_plan(1000, 50, 200, 1000, 150);
   PlanEvaluator evaluator(plan);
-  evaluate_share(0.25 * kPercentage, 0.75 * kPercentage, plan.efficiency, evaluator, units);
+  const ShareSplit split = split_by_share(kPercentage, 2);  // 25 % major
+  evaluate_share(split.major, split.minor, plan.efficiency, evaluator, units);
   return units;
 }
 

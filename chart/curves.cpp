@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "chart/average_sample_number.h"
+#include "engine/unit_probabilities.h"
 
 namespace lotvista::chart {
 
@@ -29,9 +30,8 @@ Curves asn_curves(const SamplingPlan& plan, const std::vector<ResultRow>& rows) 
   AverageSampleNumber asn(plan);
   for (const ResultRow& row : rows) {
     for (int share = 0; share < SHARE_COUNT; ++share) {
-      const double major = MAJOR_SHARES[share] * row.percentage;
-      const double minor = row.percentage - major;
-      if (const auto value = asn.at(major, minor)) curves[share].push_back({row.percentage, *value});
+      const ShareSplit split = split_by_share(row.percentage, share);
+      if (const auto value = asn.at(split.major, split.minor)) curves[share].push_back({row.percentage, *value});
     }
   }
   return curves;

@@ -48,13 +48,13 @@ bool write_atomically(const std::string& target, const std::string& contents, st
   {
     std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
     if (!out) {
-      error = "cannot write " + temporary + ": " + std::strerror(errno);
+      error = "cannot write " + target + ": " + std::strerror(errno);
       return false;
     }
     out << contents;
     out.flush();
     if (!out) {
-      error = "cannot write " + temporary;
+      error = "cannot write " + target;
       out.close();
       fs::remove(temporary);
       return false;
@@ -88,6 +88,7 @@ int main(int argc, char** argv) {
     if (argument == "-o") {
       if (i + 1 == argc) return fail("option -o needs a file name; see --help");
       output = argv[++i];
+      if (output.empty()) return fail("option -o needs a file name, not an empty one; see --help");
     } else if (argument.size() > 1 && argument[0] == '-') {
       return fail("unknown option " + argument + "; see --help");
     } else if (input.empty()) {

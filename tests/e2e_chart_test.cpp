@@ -254,8 +254,10 @@ TEST(Chart, RefusesBadInputAndLeavesNoFile) {
        "lotvista-chart: more than one results file given; see --help\n"},
       {"output over the input", "in.csv -o in.csv", good,
        "lotvista-chart: in.csv: is the results file itself; choose another output name\n"},
+      {"-o with an empty name", "in.csv -o ''", good,
+       "lotvista-chart: option -o needs a file name, not an empty one; see --help\n"},
       {"output in a missing directory", "in.csv -o nodir/x.svg", good,
-       "lotvista-chart: cannot write nodir/x.svg.tmp"},
+       "lotvista-chart: cannot write nodir/x.svg: No such file or directory\n"},
   };
   for (const auto& c : cases) {
     ScratchDirectory dir;

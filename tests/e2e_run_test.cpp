@@ -104,6 +104,53 @@ TEST(EndToEnd, ThreeStageSummaryAndFileHead) {
             " -1, ...End of Input Signal...,,,,");
 }
 
+// Three-stage yields against the independent reference: one plan whose first
+// stage accepts nothing (a1 = -1), one whose a3 the one-fourth rule lowered.
+TEST(EndToEnd, ThreeStageYields) {
+  const std::string a1_notice =
+      "\nA Stage 1 Accept Number of -1 indicates that the lot cannot be accepted\n"
+      "at this first stage even if zero nonconformances are observed.\n";
+  const struct {
+    const char* what;
+    std::string plan_lines;
+    SamplingPlan plan;
+    std::string dialog;
+  } cases[] = {
+      {"a1 = -1", "30\n-1\n3\n30\n1\n4\n30\n4\n90\n", plan_of(30, -1, 3, 0.90, 30, 1, 4, 30, 4),
+       kN1 + kA1 + a1_notice + kR1 + kN2 + kA2 + kThirdStageNotice + kR2 + kN3 + kA3 + kEfficiency},
+      {"a3 lowered by the one-fourth rule", "20\n0\n3\n20\n1\n100\n20\n\n100\n",
+       plan_of(20, 0, 3, 1.0, 20, 1, 100, 20, 15),
+       kN1 + kA1 + kR1 + kN2 + kA2 + kThirdStageNotice + kR2 + kN3 + kA3 +
+           "\nThe Third Stage Accept Number will be 99, which is the minimum allowed when\n"
+           "the Second Stage Reject Number is 100.\n"
+           "\nThird Stage Accept Number will be 15, which is about one-fourth of the"
+           "\nThree Stage Sample Total Size of 60.\n" +
+           kEfficiency + kEfficiencyDefault},
+  };
+  for (const auto& c : cases) {
+    const auto run = run_program("B\nthree\n\n", {{"three.in", "three\n" + c.plan_lines + "1\n4.5\n20\n-1\n"}});
+    EXPECT_EQ(run.console, batch_head("three", "three.csv") + c.dialog + summary(c.plan) + step_prompt(0) +
+                               step_results(c.plan, 1, false) + step_prompt(1) + step_results(c.plan, 4.5, false) +
+                               step_prompt(2) + step_results(c.plan, 20, false) + step_prompt(3))
+        << c.what;
+    EXPECT_EQ(run.files.at("three.csv"), file_head(c.plan) + data_row(c.plan, 1) + data_row(c.plan, 4.5) +
+                                             data_row(c.plan, 20) + kFileEnd)
+        << c.what;
+  }
+}
+
+TEST(EndToEnd, ThreeStageHandCheckedYield) {
+  // All majors at 1 % and 90 % efficiency: p_major = 0.009 and no minor, so with
+  // a1 = -1 the lot passes exactly when the 60 units of two stages show no major:
+  // 0.991^60 = 0.5813.
+  const auto run = run_program("B\nthree\n\n", {{"three.in", "three\n30\n-1\n3\n30\n1\n4\n30\n4\n90\n1\n-1\n"}});
+  const std::string& file = run.files.at("three.csv");
+  const std::size_t row = file.find("\r\n   1.00,");
+  ASSERT_NE(row, std::string::npos);
+  const std::size_t row_end = file.find("\r\n", row + 2);
+  EXPECT_EQ(file.substr(row_end - 7, 7), ", 58.13");
+}
+
 // The step loop in batch mode, for one two-stage plan.
 const SamplingPlan kLoopPlan = plan_of(80, 1, 4, 95 * 0.01, 80, 4, 5);
 const std::string kLoopPlanLines = "loop\n80\n1\n4\n80\n4\n5\n95\n";

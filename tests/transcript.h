@@ -6,9 +6,9 @@
 #include <cstdio>
 #include <string>
 
-#include "engine/binomial.h"
-#include "engine/multi_stage.h"
+#include "engine/unit_probabilities.h"
 #include "records.h"
+#include "tests/support/reference_acceptance.h"
 
 namespace lotvista::transcript {
 
@@ -159,40 +159,26 @@ inline const std::string kCap = "\nTotal Nonconformance Percentage has been set 
 inline const std::string kPause = "\n  Press ENTER...";
 inline const std::string kReminder = "\n\nTo QUIT, enter a NEGATIVE Total Nonconformance Percentage...";
 
-// The acceptance probability of one share, from the literal engine operations.
-inline double literal_acceptance(const SamplingPlan& plan, double percentage, int share) {
-  const double major = MAJOR_SHARES[share] * percentage;
-  const double p_major = major * 0.01 * plan.efficiency;
-  double p_minor = (percentage - major) * 0.01 * plan.efficiency;
-  if (p_major == 0 && p_minor == 0) return 1.0;
-  if (p_major + p_minor >= 1.0) return 0.0;
-  if (p_minor < 1e-10) p_minor = 1e-10;
-  UnitProbabilities u;
-  u.p_major = p_major;
-  u.p_minor = p_minor;
-  u.ln_minor = std::log(p_minor);
-  u.q = 1 - p_minor - p_major;
-  if (u.q <= 0) return 0.0;
-  u.ln_q = std::log(u.q);
-  if (plan.stages == 1) return prob_at_most(plan.a1, plan.n1, u);
-  if (plan.stages == 2) return accept_two_stage(plan.a2, plan.n2, plan.a1, plan.r1, plan.n1, u);
-  return accept_three_stage(plan, u);
+// The acceptance probability of one share, from the independent long double
+// reference, not from the program's engine.
+inline double expected_acceptance(const SamplingPlan& plan, double percentage, int share) {
+  return static_cast<double>(testing::reference_acceptance(plan, percentage, share));
 }
 
 // The four result lines of every share of one step, with the pauses in keyboard
-// mode, and the reminder; the yields from the literal engine unless given.
+// mode, and the reminder; the yields from the independent reference unless given.
 inline std::string step_results(const SamplingPlan& plan, double percentage, bool keyboard,
                                 const double* given_acceptance = nullptr) {
   std::string s;
   for (int j = 0; j < SHARE_COUNT; ++j) {
-    const double major = MAJOR_SHARES[j] * percentage;
-    const double acceptance = given_acceptance ? given_acceptance[j] : literal_acceptance(plan, percentage, j);
+    const ShareSplit split = split_by_share(percentage, j);
+    const double acceptance = given_acceptance ? given_acceptance[j] : expected_acceptance(plan, percentage, j);
     s += printf_text("\n\n For Incoming TOTAL Nonconformance Percentage = %6.2lf,", percentage);
     char line[128];
     std::snprintf(line, sizeof line, "\n%3.0lf%% Incoming MAJOR Nonconformance Percentage = %6.2lf,",
-                  MAJOR_SHARES[j] * 100, major);
+                  MAJOR_SHARES[j] * 100, split.major);
     s += line;
-    s += printf_text("\n and Incoming MINOR Nonconformance Percentage = %6.2lf,", percentage - major);
+    s += printf_text("\n and Incoming MINOR Nonconformance Percentage = %6.2lf,", split.minor);
     s += printf_text("\n Expected First-Pass Yield Percentage   = %6.2lf.\n", acceptance * 100);
     if (keyboard) s += kPause;
   }
@@ -202,7 +188,7 @@ inline std::string step_results(const SamplingPlan& plan, double percentage, boo
 inline std::string data_row(const SamplingPlan& plan, double percentage) {
   char row[128];
   double y[SHARE_COUNT];
-  for (int j = 0; j < SHARE_COUNT; ++j) y[j] = literal_acceptance(plan, percentage, j) * 100;
+  for (int j = 0; j < SHARE_COUNT; ++j) y[j] = expected_acceptance(plan, percentage, j) * 100;
   std::snprintf(row, sizeof row, "\r\n %6.2lf,%6.2lf,%6.2lf,%6.2lf,%6.2lf,%6.2lf", percentage, y[0], y[1], y[2],
                 y[3], y[4]);
   return row;
