@@ -7,8 +7,15 @@ namespace lotvista::chart {
 
 Axis::Axis(double top, double from, double to) : top_(top > 0.0 ? top : 1.0), from_(from), to_(to) {}
 
-std::vector<Tick> Axis::ticks() const {
-  const double rough = top_ / 8.0;
+namespace {
+
+struct Step {
+  double size;
+  int decimals;  // what a label needs
+};
+
+Step tick_step(double top) {
+  const double rough = top / 8.0;
   const double power = std::pow(10.0, std::floor(std::log10(rough)));
   double step = 10.0 * power;
   int extra_decimals = 0;
@@ -20,6 +27,19 @@ std::vector<Tick> Axis::ticks() const {
     }
   }
   const int decimals = std::max(0, static_cast<int>(-std::floor(std::log10(step) + 1e-9)) + extra_decimals);
+  return {step, decimals};
+}
+
+}  // namespace
+
+double nice_ceiling(double value) {
+  if (!(value > 0.0)) return 1.0;
+  const double step = tick_step(value).size;
+  return std::ceil(value / step - 1e-9) * step;
+}
+
+std::vector<Tick> Axis::ticks() const {
+  const auto [step, decimals] = tick_step(top_);
   std::vector<Tick> ticks;
   for (int k = 0;; ++k) {
     const double value = k * step;

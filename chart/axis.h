@@ -12,6 +12,10 @@ struct Tick {
   std::string label;
 };
 
+// The smallest round tick value (as Axis::ticks chooses them for that top) at or
+// above value; 1 for a value not above 0.
+double nice_ceiling(double value);
+
 class Axis {
  public:
   // Values from 0 to top (1 when top is not above 0) onto the pixels from `from`

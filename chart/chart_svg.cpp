@@ -1,150 +1,192 @@
 #include "chart/chart_svg.h"
 
 #include <algorithm>
-#include <string>
+#include <cstdio>
 
-#include "chart/axis.h"
-#include "chart/curves.h"
+#include "chart/panel.h"
 #include "chart/plan_title.h"
+#include "chart/risk_table.h"
 #include "chart/svg.h"
 
 namespace lotvista::chart {
 namespace {
 
-constexpr double kWidth = 900;
-constexpr double kPlotLeft = 80;
-constexpr double kPlotRight = 660;
-constexpr double kPlotHeight = 340;
-constexpr double kLegendLeft = 690;
-constexpr double kPanelHeight = 440;  // panel title, plot, ticks and axis label
 constexpr double kFirstPanelTop = 60;
 
-const char* const kColours[SHARE_COUNT] = {"#0072b2", "#e69f00", "#009e73", "#cc79a7", "#d55e00"};
+const char* const kShareColours[SHARE_COUNT] = {"#0072b2", "#e69f00", "#009e73", "#cc79a7", "#d55e00"};
+const char* const kPlanColours[] = {"#0072b2", "#e69f00", "#009e73", "#cc79a7",
+                                    "#d55e00", "#56b4e9", "#000000", "#8c564b"};
 
-std::string share_name(int share) { return std::to_string(static_cast<int>(MAJOR_SHARES[share] * 100)) + "% major"; }
+std::string share_percent(int share) { return std::to_string(static_cast<int>(MAJOR_SHARES[share] * 100)); }
+std::string share_name(int share) { return share_percent(share) + "% major"; }
 
-std::string colour_attributes(int share) {
-  return "stroke=\"" + std::string(kColours[share]) + "\" fill=\"" + kColours[share] + "\"";
+std::string percent_label(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g%%", value);
+  return text;
 }
 
-// Circle, square, triangle, diamond, inverted triangle: told apart without colour.
-void marker(Svg& svg, int share, double x, double y) {
-  const std::string paint = colour_attributes(share) + " class=\"marker\"";
-  const double s = 4.5;
-  switch (share) {
-    case 0: svg.circle(x, y, s, paint); break;
-    case 1: svg.rect(x - s, y - s, 2 * s, 2 * s, paint); break;
-    case 2: svg.polygon({{x, y - s - 1}, {x + s + 1, y + s}, {x - s - 1, y + s}}, paint); break;
-    case 3: svg.polygon({{x, y - s - 1}, {x + s + 1, y}, {x, y + s + 1}, {x - s - 1, y}}, paint); break;
-    default: svg.polygon({{x, y + s + 1}, {x + s + 1, y - s}, {x - s - 1, y - s}}, paint); break;
-  }
+// A name no wider than the legend leaves room for.
+std::string fitted(const std::string& name, std::size_t width) {
+  if (name.size() <= width) return name;
+  return "..." + name.substr(name.size() - (width - 3));
 }
 
-struct ReferenceLine {
-  double value;
-  std::string label;
-  bool label_below;  // the lowest line: no curve runs below it
-};
-
-struct Panel {
-  std::string id;
-  std::string title;
-  std::string y_label;
-  double y_top;
-  std::vector<ReferenceLine> references;
-};
-
-void draw_axes(Svg& svg, const Axis& x, const Axis& y, double plot_top, double plot_bottom) {
-  for (const Tick& tick : x.ticks()) {
-    const double px = x.map(tick.value);
-    svg.line(px, plot_top, px, plot_bottom, "class=\"grid\" stroke=\"#e4e4e4\"");
-    svg.line(px, plot_bottom, px, plot_bottom + 5, "class=\"x-tick\" stroke=\"black\"");
-    svg.text(px, plot_bottom + 20, tick.label, "class=\"x-tick-label\" text-anchor=\"middle\"");
+// The file's name, then the plan in short form, broken before a " + " where it
+// would run past the page.
+std::vector<std::string> legend_lines(const PlanFigures& plan) {
+  std::vector<std::string> lines = {fitted(plan.name, 26)};
+  const std::string plan_text = plan_short_form(plan.data.plan);
+  std::string line;
+  for (std::size_t start = 0; start < plan_text.size();) {
+    std::size_t plus = plan_text.find(" + ", start);
+    const std::string piece = plan_text.substr(start, plus == std::string::npos ? std::string::npos : plus - start);
+    const std::string joined = line.empty() ? piece : line + " + " + piece;
+    if (!line.empty() && joined.size() > 24) {
+      lines.push_back(line + " +");
+      line = piece;
+    } else {
+      line = joined;
+    }
+    start = plus == std::string::npos ? plan_text.size() : plus + 3;
   }
-  for (const Tick& tick : y.ticks()) {
-    const double py = y.map(tick.value);
-    svg.line(kPlotLeft, py, kPlotRight, py, "class=\"grid\" stroke=\"#e4e4e4\"");
-    svg.line(kPlotLeft - 5, py, kPlotLeft, py, "class=\"y-tick\" stroke=\"black\"");
-    svg.text(kPlotLeft - 9, py + 4, tick.label, "class=\"y-tick-label\" text-anchor=\"end\"");
-  }
-  svg.rect(kPlotLeft, plot_top, kPlotRight - kPlotLeft, plot_bottom - plot_top,
-           "class=\"frame\" fill=\"none\" stroke=\"black\"");
+  lines.push_back(line);
+  return lines;
 }
 
-void draw_legend(Svg& svg, double top) {
-  svg.open_group("class=\"legend\"");
-  for (int share = 0; share < SHARE_COUNT; ++share) {
-    const double y = top + 12 + 24 * share;
-    svg.line(kLegendLeft, y, kLegendLeft + 36, y, colour_attributes(share) + " stroke-width=\"2\"");
-    marker(svg, share, kLegendLeft + 18, y);
-    svg.text(kLegendLeft + 46, y + 4, share_name(share), "class=\"legend-label\"");
-  }
-  svg.close_group();
+std::vector<Point> oc_line(const ShareFigures& share) {
+  std::vector<Point> line;
+  for (const analysis::CurvePoint& p : share.curve) line.push_back({p.percentage, p.yield});
+  return line;
 }
 
-void draw_panel(Svg& svg, const Panel& panel, double top, double x_top, const Curves& curves) {
-  const double plot_top = top + 30;
-  const double plot_bottom = plot_top + kPlotHeight;
-  const Axis x(x_top, kPlotLeft, kPlotRight);
-  const Axis y(panel.y_top, plot_bottom, plot_top);
-  svg.open_group("id=\"" + panel.id + "\"");
-  svg.text((kPlotLeft + kPlotRight) / 2, top + 16, panel.title,
-           "class=\"panel-title\" text-anchor=\"middle\" font-size=\"15\" font-weight=\"bold\"");
-  draw_axes(svg, x, y, plot_top, plot_bottom);
-  for (const ReferenceLine& reference : panel.references) {
-    const double py = y.map(reference.value);
-    svg.line(kPlotLeft, py, kPlotRight, py, "class=\"reference\" stroke=\"#555555\" stroke-dasharray=\"6,4\"");
-    svg.text(kPlotLeft + 6, reference.label_below ? py + 16 : py - 5, reference.label,
-             "class=\"reference-label\" fill=\"#333333\"");
+std::vector<Point> asn_line(const ShareFigures& share) {
+  std::vector<Point> line;
+  for (const analysis::CurvePoint& p : share.curve)
+    if (p.asn) line.push_back({p.percentage, *p.asn});
+  return line;
+}
+
+std::vector<Point> row_markers(const PlanFigures& plan, int share, double top) {
+  std::vector<Point> markers;
+  for (const ResultRow& row : plan.rows)
+    if (row.percentage <= top) markers.push_back({row.percentage, row.yields[share]});
+  return markers;
+}
+
+Panel oc_panel(double top, const analysis::Requirements& requirements) {
+  Panel panel;
+  panel.id = "oc";
+  panel.title = "Operating characteristic";
+  panel.y_label = "Expected first-pass yield (%)";
+  panel.x_top = top;
+  panel.y_top = 100.0;
+  using Place = ReferenceLine::Place;
+  panel.references = {{100.0 - requirements.alpha, percent_label(100.0 - requirements.alpha), Place::outside_right},
+                      {50.0, "50%", Place::outside_right},
+                      {requirements.beta, percent_label(requirements.beta), Place::outside_right}};
+  if (requirements.aql)
+    panel.marked.push_back({{*requirements.aql, 100.0 - requirements.alpha}, "AQL " + percent_label(*requirements.aql)});
+  if (requirements.ltpd)
+    panel.marked.push_back({{*requirements.ltpd, requirements.beta}, "LTPD " + percent_label(*requirements.ltpd)});
+  return panel;
+}
+
+Panel asn_panel(double top, double y_top) {
+  Panel panel;
+  panel.id = "asn";
+  panel.title = "Average sample number";
+  panel.y_label = "Expected units inspected per lot";
+  panel.x_top = top;
+  panel.y_top = y_top;
+  return panel;
+}
+
+void draw_title(Svg& svg, const std::string& title) {
+  // A long title gets a smaller font rather than leaving the page (a character is
+  // about 0.56 of the font size wide).
+  const double size = std::min(16.0, (PAGE_WIDTH - 40) / (0.56 * static_cast<double>(title.size())));
+  svg.text(PAGE_WIDTH / 2, 32, title, "class=\"title\" text-anchor=\"middle\" font-size=\"" + number(size) + "\"");
+}
+
+std::string one_plan(const PlanFigures& plan, double top, const analysis::Requirements& requirements) {
+  const SamplingPlan& p = plan.data.plan;
+  const bool with_asn = p.stages >= 2;
+  const double table_height = risk_table_height(plan.shares.size());
+  Svg svg(PAGE_WIDTH, kFirstPanelTop + PANEL_HEIGHT + table_height + (with_asn ? PANEL_HEIGHT : 0));
+  draw_title(svg, plan_title(p));
+
+  Panel oc = oc_panel(top, requirements);
+  std::vector<TableRow> table;
+  for (const ShareFigures& share : plan.shares) {
+    const std::string colour = kShareColours[share.share];
+    oc.series.push_back({colour, share.share, "data-share=\"" + share_percent(share.share) + "\"", oc_line(share),
+                         row_markers(plan, share.share, top)});
+    oc.legend.push_back({colour, share.share, {share_name(share.share)}});
+    table.push_back({colour, share.share, share_name(share.share), &share});
   }
-  for (int share = 0; share < SHARE_COUNT; ++share) {
-    svg.open_group("class=\"curve\" data-share=\"" + std::to_string(static_cast<int>(MAJOR_SHARES[share] * 100)) +
-                   "\"");
-    std::vector<Point> points;
-    for (const Point& p : curves[share]) points.push_back({x.map(p.x), y.map(p.y)});
-    svg.polyline(points, "class=\"curve-line\" stroke=\"" + std::string(kColours[share]) + "\" stroke-width=\"2\"");
-    for (const Point& p : points) marker(svg, share, p.x, p.y);
-    svg.close_group();
+  draw_panel(svg, oc, kFirstPanelTop);
+  draw_risk_table(svg, table, requirements, kFirstPanelTop + PANEL_HEIGHT);
+
+  if (with_asn) {
+    const int all = p.n1 + p.n2 + (p.stages == 3 ? p.n3 : 0);
+    Panel asn = asn_panel(top, all * 1.1);
+    asn.references = {{static_cast<double>(all), (p.stages == 3 ? "n1 + n2 + n3 = " : "n1 + n2 = ") + std::to_string(all),
+                       ReferenceLine::Place::above_left},
+                      {static_cast<double>(p.n1), "n1 = " + std::to_string(p.n1), ReferenceLine::Place::below_left}};
+    for (const ShareFigures& share : plan.shares) {
+      asn.series.push_back({kShareColours[share.share], share.share,
+                            "data-share=\"" + share_percent(share.share) + "\"", asn_line(share), {}});
+      asn.legend.push_back({kShareColours[share.share], share.share, {share_name(share.share)}});
+    }
+    draw_panel(svg, asn, kFirstPanelTop + PANEL_HEIGHT + table_height);
   }
-  draw_legend(svg, plot_top);
-  svg.text((kPlotLeft + kPlotRight) / 2, plot_bottom + 44, "Incoming total nonconformance (%)",
-           "class=\"x-label\" text-anchor=\"middle\"");
-  const double middle = (plot_top + plot_bottom) / 2;
-  svg.text(24, middle, panel.y_label,
-           "class=\"y-label\" text-anchor=\"middle\" transform=\"rotate(-90 24 " + number(middle) + ")\"");
-  svg.close_group();
+  return svg.finish();
+}
+
+std::string side_by_side(const std::vector<PlanFigures>& plans, double top,
+                         const analysis::Requirements& requirements) {
+  const int share = plans.front().shares.front().share;
+  const double table_height = risk_table_height(plans.size());
+  Svg svg(PAGE_WIDTH, kFirstPanelTop + 2 * PANEL_HEIGHT + table_height);
+  draw_title(svg, std::to_string(plans.size()) + " plans side by side, " + share_percent(share) +
+                      "% of the nonconforming units major");
+
+  Panel oc = oc_panel(top, requirements);
+  int largest = 0;
+  std::vector<LegendEntry> legend;
+  std::vector<TableRow> table;
+  for (std::size_t k = 0; k < plans.size(); ++k) {
+    const PlanFigures& plan = plans[k];
+    const std::string colour = kPlanColours[k];
+    const int marker = static_cast<int>(k);
+    const std::string attributes = "data-file=\"" + std::to_string(k + 1) + "\" data-share=\"" + share_percent(share) + "\"";
+    oc.series.push_back({colour, marker, attributes, oc_line(plan.shares.front()), row_markers(plan, share, top)});
+    legend.push_back({colour, marker, legend_lines(plan)});
+    table.push_back({colour, marker, fitted(plan.name, 22), &plan.shares.front()});
+    const SamplingPlan& p = plan.data.plan;
+    largest = std::max(largest, p.n1 + (p.stages >= 2 ? p.n2 : 0) + (p.stages == 3 ? p.n3 : 0));
+  }
+  oc.legend = legend;
+  draw_panel(svg, oc, kFirstPanelTop);
+  draw_risk_table(svg, table, requirements, kFirstPanelTop + PANEL_HEIGHT);
+
+  Panel asn = asn_panel(top, largest * 1.1);
+  for (std::size_t k = 0; k < plans.size(); ++k) {
+    asn.series.push_back({kPlanColours[k], static_cast<int>(k),
+                          "data-file=\"" + std::to_string(k + 1) + "\" data-share=\"" + share_percent(share) + "\"",
+                          asn_line(plans[k].shares.front()), {}});
+  }
+  asn.legend = legend;
+  draw_panel(svg, asn, kFirstPanelTop + PANEL_HEIGHT + table_height);
+  return svg.finish();
 }
 
 }  // namespace
 
-std::string render_chart(const ResultsData& data) {
-  const SamplingPlan& plan = data.plan;
-  const std::vector<ResultRow> rows = distinct_rows(data.rows);
-  const double x_top = rows.back().percentage;
-  const bool with_asn = plan.stages >= 2;
-  Svg svg(kWidth, kFirstPanelTop + kPanelHeight * (with_asn ? 2 : 1));
-  // A three-stage title is long: it gets a smaller font rather than leaving the page
-  // (a character is about 0.56 of the font size wide).
-  const std::string title = plan_title(plan);
-  const double title_size = std::min(16.0, (kWidth - 40) / (0.56 * static_cast<double>(title.size())));
-  svg.text(kWidth / 2, 32, title,
-           "class=\"title\" text-anchor=\"middle\" font-size=\"" + number(title_size) + "\"");
-
-  draw_panel(svg, {"oc", "Operating characteristic", "Expected first-pass yield (%)", 100.0, {}}, kFirstPanelTop,
-             x_top, oc_curves(rows));
-
-  if (with_asn) {
-    const int all = plan.n1 + plan.n2 + (plan.stages == 3 ? plan.n3 : 0);
-    const std::string all_label = plan.stages == 3 ? "n1 + n2 + n3 = " : "n1 + n2 = ";
-    const Panel panel{"asn",
-                      "Average sample number",
-                      "Expected units inspected per lot",
-                      all * 1.1,
-                      {{static_cast<double>(all), all_label + std::to_string(all), false},
-                       {static_cast<double>(plan.n1), "n1 = " + std::to_string(plan.n1), true}}};
-    draw_panel(svg, panel, kFirstPanelTop + kPanelHeight, x_top, asn_curves(plan, rows));
-  }
-  return svg.finish();
+std::string render_chart(const std::vector<PlanFigures>& plans, double top,
+                         const analysis::Requirements& requirements) {
+  return plans.size() == 1 ? one_plan(plans.front(), top, requirements) : side_by_side(plans, top, requirements);
 }
 
 }  // namespace lotvista::chart

@@ -1,14 +1,24 @@
-// The whole chart of a results file as one self-contained SVG document: the
-// plan in words as its title, the OC curves of the five major shares, and for two-
-// and three-stage plans the average sample number below them.
+// The whole chart as one self-contained SVG document.
+//
+// One results file: the plan in words as the title; the exact OC curves of the
+// five major shares with the file's rows as markers, dashed guides at the yields
+// of the risk points and the marked AQL and LTPD points; the table of risk points;
+// and for two- and three-stage plans the average sample number.
+//
+// Several results files: one share, one curve per plan in each of an OC and an
+// ASN panel, the legend naming each plan in short form, one table row per plan.
 #pragma once
 
 #include <string>
+#include <vector>
 
-#include "chart/results_reader.h"
+#include "analysis/risk_points.h"
+#include "chart/plan_figures.h"
 
 namespace lotvista::chart {
 
-std::string render_chart(const ResultsData& data);
+// The plans with their curves from 0 to top.
+std::string render_chart(const std::vector<PlanFigures>& plans, double top,
+                         const analysis::Requirements& requirements);
 
 }  // namespace lotvista::chart

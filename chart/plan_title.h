@@ -11,4 +11,8 @@ namespace lotvista::chart {
 
 std::string plan_title(const SamplingPlan& plan);
 
+// The plan in short, for a legend: each stage as n/a/r, the last as n/a, then the
+// efficiency: "80/1/4 + 80/4, 95%", "132/3, 100%".
+std::string plan_short_form(const SamplingPlan& plan);
+
 }  // namespace lotvista::chart

@@ -1,5 +1,6 @@
 #include "chart/results_reader.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -169,5 +170,15 @@ class Reader {
 }  // namespace
 
 ResultsData read_results(const std::string& bytes) { return Reader(bytes).read(); }
+
+std::vector<ResultRow> distinct_rows(const std::vector<ResultRow>& rows) {
+  std::vector<ResultRow> sorted = rows;
+  std::stable_sort(sorted.begin(), sorted.end(),
+                   [](const ResultRow& a, const ResultRow& b) { return a.percentage < b.percentage; });
+  sorted.erase(std::unique(sorted.begin(), sorted.end(),
+                           [](const ResultRow& a, const ResultRow& b) { return a.percentage == b.percentage; }),
+               sorted.end());
+  return sorted;
+}
 
 }  // namespace lotvista::chart

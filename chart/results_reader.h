@@ -37,4 +37,8 @@ class ReadError : public std::runtime_error {
 // fields or a value out of range, text after the end line, no data rows.
 ResultsData read_results(const std::string& bytes);
 
+// The rows sorted by percentage; a percentage that occurs in several rows is
+// taken once, from its first row.
+std::vector<ResultRow> distinct_rows(const std::vector<ResultRow>& rows);
+
 }  // namespace lotvista::chart

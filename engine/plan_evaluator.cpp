@@ -50,6 +50,18 @@ double PlanEvaluator::accept(const UnitProbabilities& units) {
   return three_stage();
 }
 
+double PlanEvaluator::accept(const ShareUnits& share) {
+  switch (share.outcome) {
+    case ShareOutcome::always_accepted:
+      return 1.0;
+    case ShareOutcome::never_accepted:
+      return 0.0;
+    case ShareOutcome::evaluate:
+      break;
+  }
+  return accept(share.units);
+}
+
 // accept_two_stage. Counts below 0 or above the first sample, counts that leave
 // the second stage a negative allowance, and a second sample of negative size give
 // terms of +0.0 and are skipped.

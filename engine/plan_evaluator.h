@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "engine/sample_terms.h"
+#include "engine/unit_probabilities.h"
 #include "records.h"
 
 namespace lotvista {
@@ -30,6 +31,10 @@ class PlanEvaluator {
   // prob_at_most(a1, n1), accept_two_stage(a2, n2, a1, r1, n1) or
   // accept_three_stage(plan), by the plan's number of stages.
   double accept(const UnitProbabilities& units);
+
+  // The acceptance of one share as the step loop takes it: 1.0 when nothing is
+  // nonconforming, 0.0 when no conforming unit is left, accept(units) otherwise.
+  double accept(const ShareUnits& share);
 
  private:
   double two_stage(int second_accept, int first_accept, int first_reject, SampleTerms& first,

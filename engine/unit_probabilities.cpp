@@ -5,7 +5,11 @@
 namespace lotvista {
 
 ShareSplit split_by_share(double percentage, int share) {
-  const double major = MAJOR_SHARES[share] * percentage;
+  return split_by_fraction(percentage, MAJOR_SHARES[share]);
+}
+
+ShareSplit split_by_fraction(double percentage, double major_fraction) {
+  const double major = major_fraction * percentage;
   return {major, percentage - major};
 }
 

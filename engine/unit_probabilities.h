@@ -20,7 +20,10 @@ struct ShareSplit {
   double minor;
 };
 
+// MAJOR_SHARES[share] of the percentage is major, the rest minor.
 ShareSplit split_by_share(double percentage, int share);
+// The same for any fraction of the nonconforming units from 0 to 1 that is major.
+ShareSplit split_by_fraction(double percentage, double major_fraction);
 
 enum class ShareOutcome {
   evaluate,         // units are set for the engine

@@ -1,10 +1,10 @@
-#include "chart/average_sample_number.h"
+#include "analysis/average_sample_number.h"
 
 #include <algorithm>
 
 #include "engine/unit_probabilities.h"
 
-namespace lotvista::chart {
+namespace lotvista::analysis {
 
 AverageSampleNumber::AverageSampleNumber(const SamplingPlan& plan)
     : plan_(plan),
@@ -45,4 +45,4 @@ std::optional<double> AverageSampleNumber::at(double major_percentage, double mi
   return plan_.n1 + plan_.n2 * p2 + plan_.n3 * p3;
 }
 
-}  // namespace lotvista::chart
+}  // namespace lotvista::analysis

@@ -1,6 +1,6 @@
 // The average sample number against values computed here from the binomial
 // formula directly.
-#include "chart/average_sample_number.h"
+#include "analysis/average_sample_number.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 
 #include "tests/support/binomial_reference.h"
 
-namespace lotvista::chart {
+namespace lotvista::analysis {
 namespace {
 
 double exactly(int i, int n, double p_minor, double p_major) {
@@ -79,4 +79,4 @@ TEST(AverageSampleNumber, LargestPlanStaysWithinItsSamples) {
 }
 
 }  // namespace
-}  // namespace lotvista::chart
+}  // namespace lotvista::analysis

@@ -13,7 +13,7 @@
 #include "engine/sample_terms.h"
 #include "records.h"
 
-namespace lotvista::chart {
+namespace lotvista::analysis {
 
 class AverageSampleNumber {
  public:
@@ -31,4 +31,4 @@ class AverageSampleNumber {
   SampleTerms second_;
 };
 
-}  // namespace lotvista::chart
+}  // namespace lotvista::analysis

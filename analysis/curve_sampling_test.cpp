@@ -1,0 +1,74 @@
+// The sampled OC curve, drawn as straight lines between its points, stays within
+// a quarter of a yield point of the engine everywhere between them.
+#include "analysis/curve_sampling.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace lotvista::analysis {
+namespace {
+
+SamplingPlan plan_of(int stages, int n1, int a1, int r1, int n2 = 0, int a2 = 0, int r2 = 0, int n3 = 0, int a3 = 0,
+                     double efficiency = 1.0) {
+  SamplingPlan p;
+  p.stages = static_cast<Count>(stages);
+  p.n1 = static_cast<Count>(n1), p.a1 = static_cast<Count>(a1), p.r1 = static_cast<Count>(r1);
+  p.n2 = static_cast<Count>(n2), p.a2 = static_cast<Count>(a2), p.r2 = static_cast<Count>(r2);
+  p.n3 = static_cast<Count>(n3), p.a3 = static_cast<Count>(a3);
+  p.efficiency = efficiency;
+  return p;
+}
+
+TEST(CurveSampling, ChordsStayNearTheEngineBetweenEveryPair) {
+  const struct {
+    SamplingPlan plan;
+    double top;
+  } cases[] = {
+      {plan_of(2, 80, 1, 4, 80, 4, 5, 0, 0, 0.95), 6.0},
+      {plan_of(1, 2, 0, 1), 99.0},                                           // the flattest curve
+      {plan_of(1, 5000, 999, 1000), 30.0},                                   // a step near 20 %
+      {plan_of(3, 5000, -1, 32767, 5000, 999, 32767, 5000, 999), 12.0},      // the heaviest plan
+      {plan_of(3, 30, -1, 3, 30, 1, 4, 30, 4, 0.9), 20.0},
+  };
+  for (const auto& c : cases) {
+    PlanAnalysis plan(c.plan);
+    for (double fraction : MAJOR_SHARES) {
+      const std::vector<CurvePoint> curve = sample_curve(plan, fraction, c.top, {0.5, 1.0, 2.5});
+      ASSERT_GE(curve.size(), 100u);
+      EXPECT_EQ(curve.front().percentage, 0.0);
+      EXPECT_EQ(curve.back().percentage, c.top);
+      for (double required : {0.5, 1.0, 2.5}) {
+        EXPECT_TRUE(std::any_of(curve.begin(), curve.end(), [&](const CurvePoint& p) { return p.percentage == required; }))
+            << required;
+      }
+      double worst = 0.0;
+      for (std::size_t k = 1; k < curve.size(); ++k) {
+        const CurvePoint& a = curve[k - 1];
+        const CurvePoint& b = curve[k];
+        ASSERT_LT(a.percentage, b.percentage);
+        EXPECT_EQ(a.yield, plan.yield(a.percentage, fraction));
+        for (double t : {0.25, 0.5, 0.75}) {
+          const double x = a.percentage + t * (b.percentage - a.percentage);
+          const double chord = a.yield + t * (b.yield - a.yield);
+          worst = std::max(worst, std::fabs(chord - plan.yield(x, fraction)));
+        }
+      }
+      EXPECT_LE(worst, 0.25) << c.plan.n1 << " share " << fraction;
+    }
+  }
+}
+
+TEST(CurveSampling, AverageSampleNumberAtEveryPoint) {
+  PlanAnalysis plan(plan_of(2, 80, 1, 4, 80, 4, 5, 0, 0, 0.95));
+  for (const CurvePoint& p : sample_curve(plan, 0.0, 6.0, {})) {
+    ASSERT_TRUE(p.asn.has_value());
+    EXPECT_EQ(*p.asn, *plan.average_sample_number(p.percentage, 0.0));
+    EXPECT_GE(*p.asn, 80.0);
+    EXPECT_LE(*p.asn, 160.0);
+  }
+}
+
+}  // namespace
+}  // namespace lotvista::analysis

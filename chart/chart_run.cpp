@@ -1,0 +1,168 @@
+#include "chart/chart_run.h"
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <random>
+#include <sstream>
+
+#include "chart/chart_request.h"
+#include "chart/chart_svg.h"
+#include "chart/plan_figures.h"
+#include "chart/results_reader.h"
+#include "chart/risk_table.h"
+
+namespace lotvista::chart {
+namespace {
+
+namespace fs = std::filesystem;
+
+const char* const kVersion = "lotvista-chart 1.0.0";
+
+void usage(std::ostream& out) {
+  out << "Usage: lotvista-chart RESULTS.csv [-o OUT.svg] [OPTIONS]\n"
+         "       lotvista-chart A.csv B.csv ... -o OUT.svg [--share PCT] [OPTIONS]\n"
+         "       lotvista-chart RESULTS.csv ... --points [OPTIONS]\n"
+         "Draws the exact OC curves, the risk points and, for two- and three-stage plans,\n"
+         "the average sample number of the plans in LotVista results files as one SVG\n"
+         "file; the file's own rows are markers on the curves.\n"
+         "\n"
+         "Output:\n"
+         "  -o OUT.svg     where to write the chart (default: RESULTS with .svg for .csv);\n"
+         "                 required with more than one results file\n"
+         "  --points       print the table of risk points, tab-separated, instead of a chart\n"
+         "\n"
+         "What to show:\n"
+         "  --share PCT    with several files, the major share drawn: 0, 10, 25, 50 or 100\n"
+         "                 (default 0); with --points, only that share's line\n"
+         "  --max PCT      top of the percentage axis, at least the largest percentage of\n"
+         "                 every file (default: that or the consumer's quality, rounded up)\n"
+         "\n"
+         "Risk points and requirements (percentages, strictly between 0 and 100):\n"
+         "  --alpha PCT    producer's risk: the producer's quality is where the yield\n"
+         "                 falls to 100 - PCT (default 5)\n"
+         "  --beta PCT     consumer's risk: the consumer's quality is where it falls to\n"
+         "                 PCT (default 10)\n"
+         "  --aql PCT      judge each plan: yield at the AQL at least 100 - alpha\n"
+         "  --ltpd PCT     judge each plan: yield at the LTPD at most beta\n"
+         "\n"
+         "  --help         show this help and exit\n"
+         "  --version      show the version and exit\n"
+         "\n"
+         "Exit status: 0 on success, 1 when the command line or a file is refused.\n";
+}
+
+class Refusal : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+std::string default_output(const std::string& input) {
+  const std::string extension = fs::path(input).extension().string();
+  if (extension == ".csv" || extension == ".CSV") return input.substr(0, input.size() - 4) + ".svg";
+  return input + ".svg";
+}
+
+ResultsData load(const std::string& name) {
+  std::error_code code;
+  if (fs::is_directory(name, code)) throw Refusal(name + ": is a directory");
+  std::ifstream in(name, std::ios::binary);
+  if (!in) throw Refusal(name + ": cannot open: " + std::strerror(errno));
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  if (in.bad()) throw Refusal(name + ": cannot read");
+  try {
+    return read_results(bytes.str());
+  } catch (const ReadError& e) {
+    throw Refusal(name + (e.line() > 0 ? ":" + std::to_string(e.line()) : "") + ": " + e.what());
+  }
+}
+
+// Written beside the target and renamed over it, so a failed write never leaves a
+// partial chart behind.
+void write_atomically(const std::string& target, const std::string& contents) {
+  std::random_device random;
+  const std::string temporary = target + ".tmp" + std::to_string(random() % 1000000);
+  {
+    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+    if (!out) throw Refusal("cannot write " + target + ": " + std::strerror(errno));
+    out << contents;
+    out.flush();
+    if (!out) {
+      out.close();
+      fs::remove(temporary);
+      throw Refusal("cannot write " + target);
+    }
+  }
+  std::error_code code;
+  fs::rename(temporary, target, code);
+  if (code) {
+    fs::remove(temporary, code);
+    throw Refusal("cannot write " + target + ": " + code.message());
+  }
+}
+
+std::vector<int> shares_shown(const ChartRequest& request) {
+  if (request.share) return {*request.share};
+  if (request.files.size() > 1 && request.action == ChartRequest::Action::draw) return {0};
+  return {0, 1, 2, 3, 4};
+}
+
+int chart(const ChartRequest& request, std::ostream& out) {
+  std::vector<PlanFigures> plans;
+  const std::vector<int> shares = shares_shown(request);
+  for (const std::string& name : request.files) {
+    const ResultsData data = load(name);
+    plans.push_back(figure_plan(name, data, shares, request.requirements));
+    const double largest = plans.back().rows.back().percentage;
+    if (request.max && *request.max < largest)
+      throw Refusal(name + ": --max " + percent_text(request.max) + " is below the file's largest percentage, " +
+                    percent_text(largest));
+  }
+  if (request.action == ChartRequest::Action::points) {
+    out << points_text(plans, request.requirements);
+    return 0;
+  }
+  const std::string output = request.output.empty() ? default_output(request.files.front()) : request.output;
+  std::error_code code;
+  for (const std::string& name : request.files) {
+    if (fs::exists(output, code) && fs::equivalent(name, output, code))
+      throw Refusal(output + ": is the results file " + name + " itself; choose another output name");
+  }
+  const double top = chart_top(plans, request.max);
+  for (PlanFigures& plan : plans) add_curves(plan, top);
+  write_atomically(output, render_chart(plans, top, request.requirements));
+  return 0;
+}
+
+}  // namespace
+
+int run_chart(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
+  try {
+    const ChartRequest request = parse_chart_arguments(arguments);
+    switch (request.action) {
+      case ChartRequest::Action::help:
+        usage(out);
+        return 0;
+      case ChartRequest::Action::version:
+        out << kVersion << "\n";
+        return 0;
+      default:
+        break;
+    }
+    if (request.files.empty()) {
+      usage(err);
+      return 1;
+    }
+    return chart(request, out);
+  } catch (const UsageError& e) {
+    err << "lotvista-chart: " << e.what() << "\n";
+  } catch (const Refusal& e) {
+    err << "lotvista-chart: " << e.what() << "\n";
+  }
+  return 1;
+}
+
+}  // namespace lotvista::chart

@@ -1,0 +1,64 @@
+// One panel of the chart: a plot with round ticks on both axes, dashed reference
+// lines, any number of curves with markers, marked points and a legend at the
+// right. Values are in data units; the panel maps them onto the page.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "chart/svg.h"
+
+namespace lotvista::chart {
+
+// Page geometry shared by every panel.
+constexpr double PAGE_WIDTH = 900;
+constexpr double PLOT_LEFT = 80;
+constexpr double PLOT_RIGHT = 660;
+constexpr double PLOT_HEIGHT = 340;
+constexpr double LEGEND_LEFT = 690;
+constexpr double PANEL_HEIGHT = 440;  // panel title, plot, ticks and axis label
+
+struct ReferenceLine {
+  double value;
+  std::string label;
+  enum class Place { above_left, below_left, outside_right } place = Place::above_left;
+};
+
+struct Series {
+  std::string colour;
+  int marker = 0;                 // 0 circle, 1 square, 2 triangle, 3 diamond, 4 inverted triangle
+  std::string group_attributes;   // such as data-share="10"
+  std::vector<Point> line;        // the curve
+  std::vector<Point> markers;     // the results file's own rows
+};
+
+struct LegendEntry {
+  std::string colour;
+  int marker = 0;
+  std::vector<std::string> lines;  // one or two lines of text
+};
+
+// A point the plan is judged against, drawn as a ringed cross with its label.
+struct MarkedPoint {
+  Point at;
+  std::string label;
+};
+
+struct Panel {
+  std::string id;
+  std::string title;
+  std::string y_label;
+  double x_top = 1;
+  double y_top = 1;
+  std::vector<ReferenceLine> references;
+  std::vector<Series> series;
+  std::vector<LegendEntry> legend;
+  std::vector<MarkedPoint> marked;
+};
+
+void draw_marker(Svg& svg, int marker, const std::string& colour, double x, double y);
+
+// Draws the panel with its title at top; it takes PANEL_HEIGHT.
+void draw_panel(Svg& svg, const Panel& panel, double top);
+
+}  // namespace lotvista::chart

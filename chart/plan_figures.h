@@ -1,0 +1,43 @@
+// What the chart shows of each plan, computed from the plan in the results file's
+// head: for every share shown, its risk points, its assessment against the AQL
+// and LTPD asked for, and its exact OC and ASN curves over the chart's range; and
+// the file's own rows, drawn as markers.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "analysis/curve_sampling.h"
+#include "analysis/risk_points.h"
+#include "chart/results_reader.h"
+
+namespace lotvista::chart {
+
+struct ShareFigures {
+  int share = 0;  // index into MAJOR_SHARES
+  analysis::RiskPoints risk;
+  analysis::Assessment assessment;
+  std::vector<analysis::CurvePoint> curve;  // empty when only the table is wanted
+};
+
+struct PlanFigures {
+  std::string name;              // the results file as given
+  ResultsData data;
+  std::vector<ResultRow> rows;   // sorted, each percentage once
+  std::vector<ShareFigures> shares;
+};
+
+// The range of the percentage axis: --max when given, otherwise the larger of the
+// largest percentage in any file and the first shown share's consumer's quality
+// (99 where it is not reached), up to a round tick.
+double chart_top(const std::vector<PlanFigures>& plans, std::optional<double> max);
+
+// Risk points and assessments of the shares, without curves.
+PlanFigures figure_plan(const std::string& name, const ResultsData& data, const std::vector<int>& shares,
+                        const analysis::Requirements& requirements);
+
+// Adds the curves of every share from 0 to top.
+void add_curves(PlanFigures& plan, double top);
+
+}  // namespace lotvista::chart

@@ -1,0 +1,106 @@
+#include "chart/risk_table.h"
+
+#include <cstdio>
+
+#include "chart/panel.h"
+#include "records.h"
+
+namespace lotvista::chart {
+namespace {
+
+constexpr double kRowHeight = 20;
+constexpr double kHeadHeight = 58;  // title and two lines of column heads
+
+std::string share_percent(int share) { return std::to_string(static_cast<int>(MAJOR_SHARES[share] * 100)); }
+
+bool asked(const analysis::Requirements& r) { return r.aql.has_value() || r.ltpd.has_value(); }
+
+std::string level_text(double level) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g%%", level);
+  return text;
+}
+
+}  // namespace
+
+std::string percent_text(std::optional<double> value) {
+  if (!value) return "-";
+  char text[32];
+  std::snprintf(text, sizeof text, "%.2f", *value);
+  return text;
+}
+
+std::string points_text(const std::vector<PlanFigures>& plans, const analysis::Requirements& requirements) {
+  const bool several = plans.size() > 1;
+  std::string out = several ? "file\t" : "";
+  out += "major_share\tproducer_quality\tindifference_quality\tconsumer_quality";
+  if (asked(requirements)) out += "\tyield_at_aql\tyield_at_ltpd\tmeets";
+  out += "\n";
+  for (const PlanFigures& plan : plans) {
+    for (const ShareFigures& share : plan.shares) {
+      if (several) out += plan.name + "\t";
+      out += share_percent(share.share) + "\t" + percent_text(share.risk.producer) + "\t" +
+             percent_text(share.risk.indifference) + "\t" + percent_text(share.risk.consumer);
+      if (asked(requirements)) {
+        out += "\t" + percent_text(share.assessment.yield_at_aql) + "\t" +
+               percent_text(share.assessment.yield_at_ltpd) + "\t" + (share.assessment.meets ? "yes" : "no");
+      }
+      out += "\n";
+    }
+  }
+  return out;
+}
+
+double risk_table_height(std::size_t rows) { return kHeadHeight + kRowHeight * static_cast<double>(rows) + 20; }
+
+void draw_risk_table(Svg& svg, const std::vector<TableRow>& rows, const analysis::Requirements& requirements,
+                     double top) {
+  struct Column {
+    double x;  // right edge of the numbers
+    std::string head1, head2;
+  };
+  std::vector<Column> columns = {
+      {300, level_text(100 - requirements.alpha) + " yield", "producer's"},
+      {400, "50% yield", "indifference"},
+      {500, level_text(requirements.beta) + " yield", "consumer's"},
+  };
+  if (asked(requirements)) {
+    columns.push_back({620, "yield at AQL", requirements.aql ? percent_text(requirements.aql) + "%" : "-"});
+    columns.push_back({740, "yield at LTPD", requirements.ltpd ? percent_text(requirements.ltpd) + "%" : "-"});
+    columns.push_back({820, "meets", "both"});
+    if (!requirements.aql || !requirements.ltpd) columns.back().head2 = "it";
+  }
+  svg.open_group("id=\"risk\"");
+  svg.text(PLOT_LEFT, top + 16,
+           "Incoming total nonconformance (%) at which the expected first-pass yield falls to",
+           "class=\"table-title\" font-weight=\"bold\"");
+  const double head = top + 38;
+  for (const Column& c : columns) {
+    svg.text(c.x, head, c.head1, "class=\"table-head\" text-anchor=\"end\" font-size=\"12\"");
+    svg.text(c.x, head + 15, c.head2, "class=\"table-head\" text-anchor=\"end\" font-size=\"12\" fill=\"#555555\"");
+  }
+  double y = top + kHeadHeight + 14;
+  for (const TableRow& row : rows) {
+    const std::string share = share_percent(row.figures->share);
+    svg.open_group("class=\"table-row\" data-share=\"" + share + "\"");
+    draw_marker(svg, row.marker, row.colour, PLOT_LEFT + 6, y - 4);
+    svg.text(PLOT_LEFT + 18, y, row.label, "class=\"table-label\"");
+    const ShareFigures& f = *row.figures;
+    std::vector<std::string> cells = {percent_text(f.risk.producer), percent_text(f.risk.indifference),
+                                      percent_text(f.risk.consumer)};
+    if (asked(requirements)) {
+      cells.push_back(percent_text(f.assessment.yield_at_aql));
+      cells.push_back(percent_text(f.assessment.yield_at_ltpd));
+      cells.push_back(f.assessment.meets ? "yes" : "no");
+    }
+    for (std::size_t k = 0; k < cells.size(); ++k) {
+      svg.text(columns[k].x, y, cells[k],
+               "class=\"table-cell\" data-column=\"" + std::to_string(k) + "\" text-anchor=\"end\"");
+    }
+    svg.close_group();
+    y += kRowHeight;
+  }
+  svg.close_group();
+}
+
+}  // namespace lotvista::chart

@@ -1,0 +1,35 @@
+// The risk points of the plans as a table: under the OC panel of the chart, and
+// as tab-separated text for --points.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "analysis/risk_points.h"
+#include "chart/plan_figures.h"
+#include "chart/svg.h"
+
+namespace lotvista::chart {
+
+// "%.2f", or "-" for nothing.
+std::string percent_text(std::optional<double> value);
+
+// One line per share shown, in order; with several plans, a first column naming
+// the file and one block of lines per plan. A header line first.
+std::string points_text(const std::vector<PlanFigures>& plans, const analysis::Requirements& requirements);
+
+struct TableRow {
+  std::string colour;
+  int marker = 0;
+  std::string label;
+  const ShareFigures* figures = nullptr;
+};
+
+// The height the table takes on the page.
+double risk_table_height(std::size_t rows);
+
+void draw_risk_table(Svg& svg, const std::vector<TableRow>& rows, const analysis::Requirements& requirements,
+                     double top);
+
+}  // namespace lotvista::chart
