@@ -62,16 +62,20 @@ void draw_marked_point(Svg& svg, const MarkedPoint& point, double px, double py)
 
 }  // namespace
 
+// Drawn around the origin of a group placed at (x, y), so the point a marker
+// stands for can be read back from its transform.
 void draw_marker(Svg& svg, int marker, const std::string& colour, double x, double y) {
-  const std::string paint = "stroke=\"" + colour + "\" fill=\"" + colour + "\" class=\"marker\"";
+  svg.open_group("class=\"marker\" transform=\"translate(" + number(x) + "," + number(y) + ")\"");
+  const std::string paint = "stroke=\"" + colour + "\" fill=\"" + colour + "\"";
   const double s = 4.5;
   switch (marker % 5) {
-    case 0: svg.circle(x, y, s, paint); break;
-    case 1: svg.rect(x - s, y - s, 2 * s, 2 * s, paint); break;
-    case 2: svg.polygon({{x, y - s - 1}, {x + s + 1, y + s}, {x - s - 1, y + s}}, paint); break;
-    case 3: svg.polygon({{x, y - s - 1}, {x + s + 1, y}, {x, y + s + 1}, {x - s - 1, y}}, paint); break;
-    default: svg.polygon({{x, y + s + 1}, {x + s + 1, y - s}, {x - s - 1, y - s}}, paint); break;
+    case 0: svg.circle(0, 0, s, paint); break;
+    case 1: svg.rect(-s, -s, 2 * s, 2 * s, paint); break;
+    case 2: svg.polygon({{0, -s - 1}, {s + 1, s}, {-s - 1, s}}, paint); break;
+    case 3: svg.polygon({{0, -s - 1}, {s + 1, 0}, {0, s + 1}, {-s - 1, 0}}, paint); break;
+    default: svg.polygon({{0, s + 1}, {s + 1, -s}, {-s - 1, -s}}, paint); break;
   }
+  svg.close_group();
 }
 
 void draw_panel(Svg& svg, const Panel& panel, double top) {

@@ -1,15 +1,20 @@
 #!/usr/bin/env bash
-# Regenerates docs/plan80.svg, the chart of the shipped batch example shown in the
-# README: builds the programs, runs examples/plan80.in in a scratch directory and
-# charts its results file.
+# Regenerates the charts shown in the README: docs/plan80.svg, the chart of the
+# shipped batch example, and docs/side_by_side.svg, that plan beside the one-stage
+# plan of examples/one125.in. Builds the programs, runs both batch files in a
+# scratch directory and charts their results files there.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-cmake -S . -B out/release -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build out/release -j "$(nproc 2>/dev/null || echo 2)" --target lotvista lotvista-chart
+top=$(pwd)
+bash scripts/build.sh
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-cp examples/plan80.in "$work/"
-(cd "$work" && printf 'B\nplan80\n\n' | "$OLDPWD/out/release/lotvista" >/dev/null)
+cp examples/plan80.in examples/one125.in "$work/"
 mkdir -p docs
-out/release/chart/lotvista-chart "$work/plan80.csv" -o docs/plan80.svg
-echo "wrote docs/plan80.svg"
+(
+  cd "$work"
+  for base in plan80 one125; do printf 'B\n%s\n\n' "$base" | "$top/out/release/lotvista" >/dev/null; done
+  "$top/out/release/chart/lotvista-chart" plan80.csv -o "$top/docs/plan80.svg"
+  "$top/out/release/chart/lotvista-chart" plan80.csv one125.csv -o "$top/docs/side_by_side.svg"
+)
+echo "wrote docs/plan80.svg and docs/side_by_side.svg"

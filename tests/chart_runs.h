@@ -1,0 +1,63 @@
+// Running the built lotvista-chart in a scratch directory, for the end-to-end
+// tests of the chart.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "tests/run_program.h"
+
+namespace lotvista::testing {
+
+namespace fs = std::filesystem;
+
+inline const std::string kExampleBatch = "plan80\n80\n1\n4\n80\n4\n5\n95\n0.5\n1\n2.5\n-1\n";
+
+inline std::string read_file(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+struct Command {
+  int status;
+  std::string out;
+  std::string err;
+};
+
+// Runs the chart program in the scratch directory's work folder; arguments are
+// passed through the shell as written.
+inline Command chart(const ScratchDirectory& dir, const std::string& arguments) {
+  const std::string work = dir.path() + "/work";
+  const std::string command = "cd '" + work + "' && '" + std::string(LOTVISTA_CHART_BINARY) + "' " + arguments +
+                              " >'" + dir.path() + "/chart.out' 2>'" + dir.path() + "/chart.err'";
+  const int status = std::system(command.c_str());
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, read_file(dir.path() + "/chart.out"),
+          read_file(dir.path() + "/chart.err")};
+}
+
+// Runs lotvista on a batch file BASE.in of the given lines, leaving BASE.csv.
+inline bool run_batch(const ScratchDirectory& dir, const std::string& base, const std::string& lines) {
+  dir.write_file(base + ".in", lines);
+  return dir.run("B\n" + base + "\n\n").exit_status == 0 && fs::exists(dir.path() + "/work/" + base + ".csv");
+}
+
+// xmllint and rsvg-convert where they are installed.
+inline void expect_well_formed_and_renderable(const ScratchDirectory& dir, const std::string& svg_name) {
+  const std::string svg = dir.path() + "/work/" + svg_name;
+  if (std::system("command -v xmllint >/dev/null 2>&1") == 0) {
+    EXPECT_EQ(std::system(("xmllint --noout '" + svg + "'").c_str()), 0) << svg_name;
+  }
+  if (std::system("command -v rsvg-convert >/dev/null 2>&1") == 0) {
+    const std::string png = dir.path() + "/" + svg_name + ".png";
+    ASSERT_EQ(std::system(("rsvg-convert '" + svg + "' -o '" + png + "'").c_str()), 0) << svg_name;
+    EXPECT_EQ(read_file(png).substr(1, 3), "PNG");
+  }
+}
+
+}  // namespace lotvista::testing

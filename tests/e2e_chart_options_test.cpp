@@ -1,0 +1,250 @@
+// lotvista-chart's options: the table of risk points as text, plans side by side,
+// and every refusal.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "tests/chart_runs.h"
+#include "tests/support/reference_acceptance.h"
+#include "tests/support/svg_reading.h"
+#include "tests/transcript.h"
+
+namespace lotvista {
+namespace {
+
+using namespace testing;
+
+std::vector<std::vector<std::string>> tab_rows(const std::string& text) {
+  std::vector<std::vector<std::string>> rows;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    const std::size_t end = text.find('\n', start);
+    const std::string line = text.substr(start, end - start);
+    std::vector<std::string> fields;
+    for (std::size_t from = 0;;) {
+      const std::size_t tab = line.find('\t', from);
+      fields.push_back(line.substr(from, tab - from));
+      if (tab == std::string::npos) break;
+      from = tab + 1;
+    }
+    rows.push_back(fields);
+    start = end == std::string::npos ? text.size() : end + 1;
+  }
+  return rows;
+}
+
+// A one-stage plan of n1 units and accept number a1 at 100 % efficiency.
+std::string one_stage_batch(const std::string& base, int n1, int a1) {
+  return base + "\n" + std::to_string(n1) + "\n" + std::to_string(a1) + "\n\n100\n1\n5\n-1\n";
+}
+
+TEST(ChartPoints, KnownTwoPointDesignMeetsAqlAndLtpdAndASmallerOneDoesNot) {
+  ScratchDirectory dir;
+  ASSERT_TRUE(run_batch(dir, "p132", one_stage_batch("p132", 132, 3)));
+  ASSERT_TRUE(run_batch(dir, "p100", one_stage_batch("p100", 100, 3)));
+  for (const auto& [file, verdict] : {std::pair{"p132.csv", "yes"}, std::pair{"p100.csv", "no"}}) {
+    const Command run = chart(dir, std::string(file) + " --points --aql 1 --ltpd 5");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    const auto rows = tab_rows(run.out);
+    ASSERT_EQ(rows.size(), 6u) << run.out;
+    EXPECT_EQ(rows[0], (std::vector<std::string>{"major_share", "producer_quality", "indifference_quality",
+                                                 "consumer_quality", "yield_at_aql", "yield_at_ltpd", "meets"}));
+    const char* const shares[] = {"0", "10", "25", "50", "100"};
+    for (int k = 0; k < 5; ++k) {
+      ASSERT_EQ(rows[k + 1].size(), 7u);
+      EXPECT_EQ(rows[k + 1][0], shares[k]);
+    }
+    EXPECT_EQ(rows[1][6], verdict) << file;
+    EXPECT_EQ(rows[5][6], "no") << "all major: 1 % already rejects too many lots";
+    const SamplingPlan plan = transcript::plan_of(std::string(file) == "p132.csv" ? 132 : 100, 3, 4, 1.0);
+    EXPECT_NEAR(std::stod(rows[1][4]), 100 * static_cast<double>(reference_acceptance(plan, 1.0, 0)), 0.005);
+    EXPECT_NEAR(std::stod(rows[1][5]), 100 * static_cast<double>(reference_acceptance(plan, 5.0, 0)), 0.005);
+    for (int column = 1; column <= 3; ++column) {
+      const double level = column == 1 ? 95.0 : column == 2 ? 50.0 : 10.0;
+      const double q = std::stod(rows[1][column]);
+      EXPECT_GE(100 * reference_acceptance(plan, q - 0.005, 0), level) << file << " column " << column;
+      EXPECT_LE(100 * reference_acceptance(plan, q + 0.005, 0), level) << file << " column " << column;
+    }
+  }
+}
+
+TEST(ChartPoints, WithoutRequirementsFourColumnsAndUnreachedLevelsAsDash) {
+  ScratchDirectory dir;
+  // 10 % efficiency: 99 % incoming is 9.9 % seen, and an accept number of 20 in 50
+  // units still passes nearly all lots at 0 % major.
+  ASSERT_TRUE(run_batch(dir, "lax", "lax\n50\n20\n\n10\n5\n-1\n"));
+  const Command run = chart(dir, "lax.csv --points");
+  ASSERT_EQ(run.status, 0) << run.err;
+  const auto rows = tab_rows(run.out);
+  ASSERT_EQ(rows.size(), 6u);
+  EXPECT_EQ(rows[0].size(), 4u);
+  EXPECT_EQ(rows[1][0], "0");
+  EXPECT_EQ(rows[1][3], "-");
+  EXPECT_NE(rows[5][3], "-") << "all major: (1 - 0.1 p)^50 does fall to 10 %";
+}
+
+TEST(ChartPoints, SeveralFilesGiveOneBlockEachWithTheFileFirst) {
+  ScratchDirectory dir;
+  ASSERT_TRUE(run_batch(dir, "plan80", kExampleBatch));
+  ASSERT_TRUE(run_batch(dir, "p132", one_stage_batch("p132", 132, 3)));
+  const Command all = chart(dir, "plan80.csv p132.csv --points --ltpd 5");
+  ASSERT_EQ(all.status, 0) << all.err;
+  const auto rows = tab_rows(all.out);
+  ASSERT_EQ(rows.size(), 11u);
+  EXPECT_EQ(rows[0][0], "file");
+  EXPECT_EQ(rows[0].size(), 8u);
+  for (int k = 1; k <= 5; ++k) EXPECT_EQ(rows[k][0], "plan80.csv");
+  for (int k = 6; k <= 10; ++k) EXPECT_EQ(rows[k][0], "p132.csv");
+  EXPECT_EQ(rows[6][5], "-") << "no AQL asked";
+  const Command one_share = chart(dir, "plan80.csv p132.csv --points --share 25");
+  const auto share_rows = tab_rows(one_share.out);
+  ASSERT_EQ(share_rows.size(), 3u);
+  EXPECT_EQ(share_rows[1][1], "25");
+  EXPECT_EQ(share_rows[2][1], "25");
+}
+
+TEST(ChartSideBySide, TwoPlansOneCurveEachInBothPanels) {
+  ScratchDirectory dir;
+  ASSERT_TRUE(run_batch(dir, "plan80", kExampleBatch));
+  ASSERT_TRUE(run_batch(dir, "p132", one_stage_batch("p132", 132, 3)));
+  const Command run = chart(dir, "plan80.csv p132.csv -o both.svg --share 10 --aql 1 --ltpd 5");
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::string svg = read_file(dir.path() + "/work/both.svg");
+  const std::string oc = panel(svg, "oc");
+  const std::vector<Curve> oc_curves = curves(oc);
+  ASSERT_EQ(oc_curves.size(), 2u);
+  const SamplingPlan plans[] = {transcript::plan_of(80, 1, 4, 0.95, 80, 4, 5), transcript::plan_of(132, 3, 4, 1.0)};
+  for (int k = 0; k < 2; ++k) {
+    EXPECT_EQ(oc_curves[k].file, std::to_string(k + 1));
+    EXPECT_EQ(oc_curves[k].share, "10");
+    ASSERT_GE(oc_curves[k].line.size(), 100u);
+    for (const auto& [x, y] : oc_curves[k].line)
+      EXPECT_NEAR(y, 100 * reference_acceptance(plans[k], x, 1), 0.25) << k << " at " << x;
+    for (const auto& [x, y] : oc_curves[k].markers) EXPECT_NEAR(value_at(oc_curves[k].line, x), y, 0.25);
+  }
+  EXPECT_EQ(texts_of_class(oc, "legend-label"), (std::vector<std::string>{"plan80.csv", "p132.csv"}));
+  EXPECT_EQ(texts_of_class(oc, "legend-detail"), (std::vector<std::string>{"80/1/4 + 80/4, 95%", "132/3, 100%"}));
+  const std::vector<Curve> asn = curves(panel(svg, "asn"));
+  ASSERT_EQ(asn.size(), 2u);
+  for (const auto& [x, value] : asn[1].line) EXPECT_NEAR(value, 132.0, 0.5) << "one stage: always n1";
+  EXPECT_EQ(texts_of_class(panel(svg, "risk"), "table-label"), (std::vector<std::string>{"plan80.csv", "p132.csv"}));
+  expect_well_formed_and_renderable(dir, "both.svg");
+}
+
+// Every refusal: status 1, one line on standard error naming the file (and the
+// line) or the option, and no chart or temporary file left behind.
+TEST(Chart, RefusesBadInputAndLeavesNoFile) {
+  const std::string good =
+      "  50, = First Stage Sample Size,,,,\r\nMAJOR, Nonconformance Reject Number = 1, at ALL Stages.,,,\r\n"
+      "   0, = First Stage MINOR Nonconformance Accept Number,,,,\r\n"
+      "   1, = First Stage MINOR Nonconformance Reject Number,,,,\r\n 100.0, = Testing Efficiency %,,,,\r\n"
+      "         ,%Yield@ ,%Yield@ ,%Yield@ ,%Yield@ ,%Yield@\r\n"
+      "In%TOTAL,00%Major,10%Major,25%Major,50%Major,100%Major\r\n   "
+      "0.00,100.00,100.00,100.00,100.00,100.00\r\n"
+      "   1.00, 60.50, 60.50, 60.50, 60.50, 60.50\r\n -1, ...End of Input Signal...,,,,";
+  const std::string head = good.substr(0, good.find("   0.00,"));
+  const struct {
+    const char* what;
+    std::string arguments;
+    std::string file;  // written as in.csv (and b.csv); empty: no file
+    std::string message;
+  } cases[] = {
+      {"missing file", "in.csv", "", "lotvista-chart: in.csv: cannot open: No such file or directory\n"},
+      {"a directory", "sub", "", "lotvista-chart: sub: is a directory\n"},
+      {"not a results file", "in.csv", "a,b,c\n1,2,3\n",
+       "lotvista-chart: in.csv:1: not a LotVista results file (no first stage sample size line)\n"},
+      {"damaged head line", "in.csv",
+       good.substr(0, good.find("MAJOR,")) + "MAJOR" + good.substr(good.find("MAJOR,") + 6),
+       "lotvista-chart: in.csv:2: damaged MAJOR nonconformance line\n"},
+      {"wrong field count", "in.csv", head + "   0.00,100.00,100.00\r\n",
+       "lotvista-chart: in.csv:8: data row with 3 fields instead of 6\n"},
+      {"value out of range", "in.csv", head + "   0.00,100.00,100.00,100.00,100.00,130.00\r\n",
+       "lotvista-chart: in.csv:8: data row: yield out of range 0 to 100\n"},
+      {"no data rows", "in.csv", head, "lotvista-chart: in.csv:8: no data rows\n"},
+      {"unknown option", "--colour in.csv", good, "lotvista-chart: unknown option --colour; see --help\n"},
+      {"-o without a name", "in.csv -o", good, "lotvista-chart: option -o needs a file name; see --help\n"},
+      {"-o with an empty name", "in.csv -o ''", good,
+       "lotvista-chart: option -o needs a file name, not an empty one; see --help\n"},
+      {"two inputs without -o", "in.csv b.csv", good,
+       "lotvista-chart: -o OUT.svg is required with more than one results file; see --help\n"},
+      {"output over the input", "in.csv -o in.csv", good,
+       "lotvista-chart: in.csv: is the results file in.csv itself; choose another output name\n"},
+      {"output over the second input", "in.csv b.csv -o b.csv", good,
+       "lotvista-chart: b.csv: is the results file b.csv itself; choose another output name\n"},
+      {"output in a missing directory", "in.csv -o nodir/x.svg", good,
+       "lotvista-chart: cannot write nodir/x.svg: No such file or directory\n"},
+      {"unknown share", "in.csv b.csv -o x.svg --share 30", good,
+       "lotvista-chart: option --share: '30' is not one of 0, 10, 25, 50 and 100; see --help\n"},
+      {"share not a number", "in.csv --share ten", good,
+       "lotvista-chart: option --share: 'ten' is not one of 0, 10, 25, 50 and 100; see --help\n"},
+      {"negative AQL", "in.csv --aql -1", good,
+       "lotvista-chart: option --aql: -1 is not a percentage between 0 and 100, exclusive; see --help\n"},
+      {"non-numeric LTPD", "in.csv --ltpd 5%", good,
+       "lotvista-chart: option --ltpd needs a number, not '5%'; see --help\n"},
+      {"alpha of 0", "in.csv --alpha 0", good,
+       "lotvista-chart: option --alpha: 0 is not a percentage between 0 and 100, exclusive; see --help\n"},
+      {"beta above 100", "in.csv --beta=120", good,
+       "lotvista-chart: option --beta: 120 is not a percentage between 0 and 100, exclusive; see --help\n"},
+      {"alpha without a value", "in.csv --alpha", good, "lotvista-chart: option --alpha needs a value; see --help\n"},
+      {"AQL not below LTPD", "in.csv --aql 5 --ltpd 5", good,
+       "lotvista-chart: the AQL must be below the LTPD; see --help\n"},
+      {"max below the largest entry", "in.csv --max 0.5", good,
+       "lotvista-chart: in.csv: --max 0.50 is below the file's largest percentage, 1.00\n"},
+      {"max not a number", "in.csv --max x", good, "lotvista-chart: option --max needs a number, not 'x'; see --help\n"},
+      {"nine files", "in.csv in.csv in.csv in.csv in.csv in.csv in.csv in.csv in.csv -o x.svg", good,
+       "lotvista-chart: at most 8 results files side by side, not 9; see --help\n"},
+      {"-o with --points", "in.csv --points -o x.svg", good,
+       "lotvista-chart: --points prints the table instead of writing a chart: give no -o; see --help\n"},
+      {"not a results file among several", "in.csv b.csv nonsense.txt -o x.svg", good,
+       "lotvista-chart: nonsense.txt:1: not a LotVista results file (no first stage sample size line)\n"},
+  };
+  for (const auto& c : cases) {
+    ScratchDirectory dir;
+    dir.make_directory("sub");
+    if (!c.file.empty()) {
+      dir.write_file("in.csv", c.file);
+      dir.write_file("b.csv", c.file);
+      dir.write_file("nonsense.txt", "hello\n");
+    }
+    const Command result = chart(dir, c.arguments);
+    EXPECT_EQ(result.status, 1) << c.what;
+    EXPECT_EQ(result.out, "") << c.what;
+    EXPECT_EQ(result.err, c.message) << c.what;
+    for (const auto& entry : fs::directory_iterator(dir.path() + "/work")) {
+      const std::string name = entry.path().filename().string();
+      EXPECT_TRUE(name == "in.csv" || name == "b.csv" || name == "nonsense.txt" || name == "sub")
+          << c.what << " left " << name;
+    }
+    if (!c.file.empty()) {
+      EXPECT_EQ(read_file(dir.path() + "/work/in.csv"), c.file) << c.what;
+    }
+  }
+}
+
+TEST(Chart, HelpNamesEveryOptionVersionAndUsage) {
+  ScratchDirectory dir;
+  const Command help = chart(dir, "--help");
+  EXPECT_EQ(help.status, 0);
+  EXPECT_EQ(help.out.rfind("Usage: lotvista-chart RESULTS.csv [-o OUT.svg] [OPTIONS]\n", 0), 0u);
+  for (const char* option : {"-o OUT.svg", "--points", "--share PCT", "--max PCT", "--alpha PCT", "--beta PCT",
+                             "--aql PCT", "--ltpd PCT", "--help", "--version"}) {
+    EXPECT_NE(help.out.find(option), std::string::npos) << option;
+  }
+  const std::string page = read_file(std::string(LOTVISTA_SOURCE_DIR) + "/man/lotvista-chart.1");
+  for (const char* option : {"\\-\\-points", "\\-\\-share", "\\-\\-max", "\\-\\-alpha", "\\-\\-beta", "\\-\\-aql",
+                             "\\-\\-ltpd"}) {
+    EXPECT_NE(page.find(option), std::string::npos) << "man page lacks " << option;
+  }
+  const Command version = chart(dir, "--version");
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out, "lotvista-chart 1.0.0\n");
+  const Command nothing = chart(dir, "");
+  EXPECT_EQ(nothing.status, 1);
+  EXPECT_EQ(nothing.err.rfind("Usage: lotvista-chart", 0), 0u);
+}
+
+}  // namespace
+}  // namespace lotvista
