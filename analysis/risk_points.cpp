@@ -33,12 +33,14 @@ RiskPoints risk_points(PlanAnalysis& plan, double major_fraction, double alpha, 
 Assessment assess(PlanAnalysis& plan, double major_fraction, const Requirements& requirements) {
   Assessment result;
   if (requirements.aql) {
-    result.yield_at_aql = plan.yield(*requirements.aql, major_fraction);
-    result.meets = result.meets && *result.yield_at_aql >= 100.0 - requirements.alpha;
+    const double acceptance = plan.acceptance(*requirements.aql, major_fraction);
+    result.yield_at_aql = acceptance * 100;
+    result.meets = result.meets && meets_producer(acceptance, requirements.alpha);
   }
   if (requirements.ltpd) {
-    result.yield_at_ltpd = plan.yield(*requirements.ltpd, major_fraction);
-    result.meets = result.meets && *result.yield_at_ltpd <= requirements.beta;
+    const double acceptance = plan.acceptance(*requirements.ltpd, major_fraction);
+    result.yield_at_ltpd = acceptance * 100;
+    result.meets = result.meets && meets_consumer(acceptance, requirements.beta);
   }
   return result;
 }

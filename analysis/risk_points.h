@@ -40,6 +40,11 @@ struct Requirements {
   double beta = 10.0;
 };
 
+// The producer's point holds at a yield of at least 100 - alpha, the consumer's at
+// a yield of at most beta (acceptance as a fraction, alpha and beta in percent).
+inline bool meets_producer(double acceptance, double alpha) { return acceptance * 100 >= 100.0 - alpha; }
+inline bool meets_consumer(double acceptance, double beta) { return acceptance * 100 <= beta; }
+
 struct Assessment {
   std::optional<double> yield_at_aql;
   std::optional<double> yield_at_ltpd;

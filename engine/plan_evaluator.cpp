@@ -5,7 +5,7 @@
 
 #include "engine/binomial.h"
 #include "engine/multi_stage.h"
-#include "engine/probability_clamp.h"
+#include "engine/stage_sums.h"
 
 namespace lotvista {
 namespace {
@@ -46,8 +46,8 @@ double PlanEvaluator::accept(const UnitProbabilities& units) {
   second_.start_evaluation(units);
   third_.start_evaluation(units);
   if (plan_.stages == 1) return first_.at_most(plan_.a1);
-  if (plan_.stages == 2) return two_stage(plan_.a2, plan_.a1, plan_.r1, first_, second_);
-  return three_stage();
+  if (plan_.stages == 2) return two_stage_sum(plan_.a2, plan_.a1, plan_.r1, first_, second_);
+  return three_stage_sum(plan_, first_, second_, third_);
 }
 
 double PlanEvaluator::accept(const ShareUnits& share) {
@@ -60,40 +60,6 @@ double PlanEvaluator::accept(const ShareUnits& share) {
       break;
   }
   return accept(share.units);
-}
-
-// accept_two_stage. Counts below 0 or above the first sample, counts that leave
-// the second stage a negative allowance, and a second sample of negative size give
-// terms of +0.0 and are skipped.
-double PlanEvaluator::two_stage(int second_accept, int first_accept, int first_reject, SampleTerms& first,
-                                SampleTerms& second) const {
-  double sum = first.at_most(first_accept);
-  const int lowest = std::max(first_accept + 1, 0);
-  const int highest = std::min({first_reject - 1, first.size(), second_accept});
-  const int n2 = second.size();
-  if (lowest > highest || n2 < 0) return clamp_probability(sum);  // only zero terms remain
-  const double* e = first.terms_through(highest);
-  const double* b = second.at_most_through(std::min(second_accept - lowest, n2));
-  for (int i = lowest; i <= highest; ++i) {
-    const int allowance = second_accept - i;  // 0 <= allowance; above n2 counts as n2
-    sum = e[i] * b[allowance < n2 ? allowance : n2] + sum;
-  }
-  return clamp_probability(sum);
-}
-
-// accept_three_stage. Beyond the larger of a2 and a3 the last two stages can
-// accept nothing, so their probability is exactly 0.0 and the term is skipped too.
-double PlanEvaluator::three_stage() {
-  const SamplingPlan& p = plan_;
-  double sum = first_.at_most(p.a1);
-  const int lowest = std::max(p.a1 + 1, 0);
-  const int highest = std::min({p.r1 - 1, first_.size(), std::max<int>(p.a2, p.a3)});
-  for (int i = lowest; i <= highest; ++i) {
-    const double w = two_stage(p.a3 - i, p.a2 - i, p.r2 - i, second_, third_);
-    const double e = first_.exactly(i);
-    sum = e * w + sum;
-  }
-  return clamp_probability(sum);
 }
 
 }  // namespace lotvista

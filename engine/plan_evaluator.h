@@ -37,10 +37,6 @@ class PlanEvaluator {
   double accept(const ShareUnits& share);
 
  private:
-  double two_stage(int second_accept, int first_accept, int first_reject, SampleTerms& first,
-                   SampleTerms& second) const;
-  double three_stage();
-
   SamplingPlan plan_;
   bool counts_stay_in_range_;  // no 16-bit count arithmetic of the plan wraps
   std::vector<double> ln_integers_;

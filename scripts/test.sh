@@ -5,6 +5,7 @@
 # they are there.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. scripts/packages.sh
 
 missing=()
 command -v cmake >/dev/null 2>&1 || missing+=(cmake)
@@ -31,18 +32,9 @@ if ! command -v clang++ >/dev/null 2>&1; then
 elif ! fuzzer_links; then
   missing+=(libclang-rt-dev)
 fi
-if [ $((${#missing[@]} + ${#optional[@]})) -gt 0 ]; then
-  echo "Installing: ${missing[*]} ${optional[*]}"
-  sudo_cmd=()
-  [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
-  "${sudo_cmd[@]}" apt-get update -q
-  if [ ${#missing[@]} -gt 0 ]; then
-    DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -q "${missing[@]}"
-  fi
-  if [ ${#optional[@]} -gt 0 ]; then
-    DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -q "${optional[@]}" ||
-      echo "Could not install ${optional[*]}: the chart tests skip those checks"
-  fi
+install_packages "${missing[@]}"
+if [ ${#optional[@]} -gt 0 ]; then
+  install_packages "${optional[@]}" || echo "Could not install ${optional[*]}: the chart tests skip those checks"
 fi
 
 jobs=$(nproc 2>/dev/null || echo 2)

@@ -1,0 +1,88 @@
+#include "design/plan_scorer.h"
+
+#include <algorithm>
+
+#include "analysis/risk_points.h"
+#include "engine/stage_sums.h"
+
+namespace lotvista::design {
+namespace {
+
+ShareUnits units_at(double percentage, const DesignProblem& problem) {
+  const ShareSplit split = split_by_fraction(percentage, problem.major / 100.0);
+  return units_of_share(split.major, split.minor, efficiency_fraction(problem.efficiency));
+}
+
+}  // namespace
+
+PlanScorer::PlanScorer(const DesignProblem& problem, const DesignLimits& limits)
+    : problem_(problem),
+      ln_integers_(ln_of_integers_up_to(limits.max_sample)),
+      aql_(units_at(problem.aql, problem), limits.max_sample, ln_integers_),
+      ltpd_(units_at(problem.ltpd, problem), limits.max_sample, ln_integers_) {}
+
+bool PlanScorer::meets_producer(double acceptance_at_aql) const {
+  return analysis::meets_producer(acceptance_at_aql, problem_.alpha);
+}
+
+bool PlanScorer::meets_consumer(double acceptance_at_ltpd) const {
+  return analysis::meets_consumer(acceptance_at_ltpd, problem_.beta);
+}
+
+double PlanScorer::acceptance(QualityTerms& at, const SamplingPlan& p) {
+  if (at.never_accepted()) return 0.0;
+  SampleTerms& first = at.of(p.n1);
+  if (p.stages == 1) return first.at_most(p.a1);
+  if (p.stages == 2) return two_stage_sum(p.a2, p.a1, p.r1, first, at.of(p.n2));
+  return three_stage_sum(p, first, at.of(p.n2), at.of(p.n3));
+}
+
+double PlanScorer::second_sample_chance(SampleTerms& first, int a1, int r1) {
+  const int low = std::max(a1 + 1, 0);
+  const int high = std::min(r1 - 1, first.size());
+  double p2 = 0.0;
+  if (low > high) return p2;
+  const double* t = first.terms_through(high);
+  for (int i = low; i <= high; ++i) p2 += t[i];
+  return p2;
+}
+
+double PlanScorer::third_sample_chance(SampleTerms& first, SampleTerms& second, int a1, int r1, int a2, int r2) {
+  const int low = std::max(a1 + 1, 0);
+  const int high = std::min(r1 - 1, first.size());
+  double p3 = 0.0;
+  if (low > high) return p3;
+  const double* t1 = first.terms_through(high);
+  const int n2 = second.size();
+  const double* t2 = second.terms_through(std::min(std::max(r2 - 1 - low, 0), n2));
+  for (int i = low; i <= high; ++i) {
+    const int j_low = std::max(a2 - i + 1, 0);
+    const int j_high = std::min(r2 - i - 1, n2);
+    double range = 0.0;
+    for (int j = j_low; j <= j_high; ++j) range += t2[j];
+    p3 += t1[i] * range;
+  }
+  return p3;
+}
+
+double PlanScorer::asn(QualityTerms& at, const SamplingPlan& p) {
+  if (p.stages == 1 || at.never_accepted()) return p.n1;
+  SampleTerms& first = at.of(p.n1);
+  const double p2 = second_sample_chance(first, p.a1, p.r1);
+  if (p.stages == 2) return p.n1 + p.n2 * p2;
+  return p.n1 + p.n2 * p2 + p.n3 * third_sample_chance(first, at.of(p.n2), p.a1, p.r1, p.a2, p.r2);
+}
+
+DesignedPlan PlanScorer::score(const SamplingPlan& plan) {
+  DesignedPlan d;
+  d.plan = plan;
+  d.plan.efficiency = efficiency_fraction(problem_.efficiency);
+  d.acceptance_at_aql = acceptance(aql_, d.plan);
+  d.acceptance_at_ltpd = acceptance(ltpd_, d.plan);
+  d.asn_at_aql = asn(aql_, d.plan);
+  d.asn_at_ltpd = asn(ltpd_, d.plan);
+  d.largest_sample = plan.n1 + (plan.stages >= 2 ? plan.n2 : 0) + (plan.stages == 3 ? plan.n3 : 0);
+  return d;
+}
+
+}  // namespace lotvista::design

@@ -1,0 +1,50 @@
+// Acceptance and average sample number of any plan of the searched families at the
+// AQL and the LTPD, from sample terms kept for the whole search. The acceptance is
+// the engine's sum over the engine's terms, the same double as the console
+// program's for the plan; the ASN is that of the chart, from the same terms.
+#pragma once
+
+#include <vector>
+
+#include "design/plan_search.h"
+#include "design/quality_terms.h"
+
+namespace lotvista::design {
+
+class PlanScorer {
+ public:
+  PlanScorer(const DesignProblem& problem, const DesignLimits& limits);
+  PlanScorer(const PlanScorer&) = delete;
+  PlanScorer& operator=(const PlanScorer&) = delete;
+
+  const DesignProblem& problem() const { return problem_; }
+  QualityTerms& at_aql() { return aql_; }
+  QualityTerms& at_ltpd() { return ltpd_; }
+  const QualityTerms& at_aql() const { return aql_; }
+  const QualityTerms& at_ltpd() const { return ltpd_; }
+
+  // The plan's fields; efficiency is set here.
+  DesignedPlan score(const SamplingPlan& plan);
+
+  double acceptance(QualityTerms& at, const SamplingPlan& plan);
+  bool meets_producer(double acceptance_at_aql) const;
+  bool meets_consumer(double acceptance_at_ltpd) const;
+  bool meets(const DesignedPlan& plan) const {
+    return meets_producer(plan.acceptance_at_aql) && meets_consumer(plan.acceptance_at_ltpd);
+  }
+
+  // P(the second sample is taken): no major in n1 and a1 < d1 < r1.
+  static double second_sample_chance(SampleTerms& first, int a1, int r1);
+  // P(the third is taken): in addition no major in n2 and a2 < d1 + d2 < r2.
+  static double third_sample_chance(SampleTerms& first, SampleTerms& second, int a1, int r1, int a2, int r2);
+
+ private:
+  double asn(QualityTerms& at, const SamplingPlan& plan);
+
+  DesignProblem problem_;
+  std::vector<double> ln_integers_;
+  QualityTerms aql_;
+  QualityTerms ltpd_;
+};
+
+}  // namespace lotvista::design

@@ -1,0 +1,350 @@
+#include "design/plan_search.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "analysis/plan_analysis.h"
+#include "design/plan_scorer.h"
+#include "engine/stage_sums.h"
+
+namespace lotvista::design {
+namespace {
+
+constexpr double TIE = 1e-9;  // average sample numbers closer than this are equal
+// Pruning compares bounds with the requirement only beyond this margin (as a
+// probability), so rounding in a bound can never prune a plan that meets both
+// points; the plans themselves are judged exactly.
+constexpr double MARGIN = 1e-9;
+// The likelihood-ratio bound below neglects the p_minor floor of 1e-10 per unit,
+// which can shift it by about 1.5e-6 over 15,000 units.
+constexpr double NP_MARGIN = 1e-5;
+
+SamplingPlan family_plan(int stages) {
+  SamplingPlan p;
+  p.stages = static_cast<Count>(stages);
+  return p;
+}
+
+// P(at most c of n), from the binomial terms with ratio p / (1 - p).
+struct Binomial {
+  double p;
+  double ln_p, ln_q;
+  explicit Binomial(double p_) : p(p_), ln_p(std::log(p_)), ln_q(std::log1p(-p_)) {}
+  double term(int n, int d) const {
+    return std::exp(std::lgamma(n + 1.0) - std::lgamma(d + 1.0) - std::lgamma(n - d + 1.0) + d * ln_p +
+                    (n - d) * ln_q);
+  }
+};
+
+class Search {
+ public:
+  Search(const DesignProblem& problem, const DesignLimits& limits, const Progress& progress)
+      : problem_(problem), limits_(limits), progress_(progress), scorer_(problem, limits) {
+    const UnitProbabilities& a = scorer_.at_aql().units();
+    level_ = 1.0 - problem.alpha / 100.0;
+    beta_ = problem.beta / 100.0;
+    if (a.p_major > 0) {
+      // Fact: a lot passes only if no major shows among the units inspected, so
+      // acceptance at the AQL is at most (1 - p_major)^n1: n1 beyond this fails.
+      const double n = std::log(level_ - MARGIN) / std::log1p(-a.p_major);
+      major_limit_ = static_cast<int>(std::min(n, 1e6));
+    }
+  }
+
+  FamilyResult run(int stages) {
+    FamilyResult result;
+    result.stages = stages;
+    if (scorer_.at_aql().never_accepted()) {
+      result.why = "no lot passes at the AQL";
+      return result;
+    }
+    if (major_limit_ < 2) {
+      result.why = "with majors, no sample of 2 or more units passes the AQL";
+      return result;
+    }
+    const int largest_total = limits_.max_sample * stages;
+    smallest_total_ = smallest_separating_total(largest_total);
+    if (smallest_total_ > largest_total) {
+      result.why = "even the best test on " + std::to_string(largest_total) +
+                   " units cannot meet both points";
+      return result;
+    }
+    if (stages == 1) one_stage();
+    if (stages == 2) two_stages();
+    if (stages == 3) three_stages();
+    if (best_) {
+      result.plan = confirmed(*best_);
+      return result;
+    }
+    result.why = reason_for_none(stages);
+    return result;
+  }
+
+ private:
+  // The smallest number of units on which the likelihood-ratio test, holding the
+  // producer's point, meets the consumer's (Neyman-Pearson: no plan deciding on
+  // fewer units can). The total count of units seen as nonconforming is
+  // sufficient: given that a unit is nonconforming, its chance of being major is
+  // the same at both qualities. Randomised at the boundary. Past `largest` when
+  // none up to it does.
+  int smallest_separating_total(int largest) const {
+    const UnitProbabilities& a = scorer_.at_aql().units();
+    const UnitProbabilities& l = scorer_.at_ltpd().units();
+    const double pa = a.p_minor + a.p_major;
+    const double pl = l.p_minor + l.p_major;
+    if (scorer_.at_ltpd().never_accepted() || pl >= 1.0) return 1;
+    const Binomial at_aql(pa), at_ltpd(pl);
+    const auto separates = [&](int n) {
+      double accepted_a = 0.0, accepted_l = 0.0;
+      for (int d = 0; d <= n; ++d) {
+        const double ta = at_aql.term(n, d), tl = at_ltpd.term(n, d);
+        if (accepted_a + ta >= level_) {
+          const double share = ta > 0 ? (level_ - accepted_a) / ta : 0.0;
+          return accepted_l + share * tl <= beta_ + NP_MARGIN;
+        }
+        accepted_a += ta;
+        accepted_l += tl;
+      }
+      return accepted_l <= beta_ + NP_MARGIN;
+    };
+    if (!separates(largest)) return largest + 1;
+    int low = 0, high = largest;  // low fails (0 units), high separates
+    while (high - low > 1) {
+      const int middle = low + (high - low) / 2;
+      (separates(middle) ? high : low) = middle;
+    }
+    return high;
+  }
+
+  std::string reason_for_none(int stages) const {
+    if (major_limit_ < limits_.max_sample)
+      return "with majors, no sample larger than " + std::to_string(major_limit_) +
+             " passes the AQL, and none up to it meets both points";
+    if (stages == 1 && smallest_total_ > limits_.max_sample / 2)
+      return "it needs more units than the dialog's limits leave room for";
+    return "no plan within the dialog's limits meets both points";
+  }
+
+  void report(int stages, int first, int bound) const {
+    if (progress_) progress_(stages, first, bound);
+  }
+
+  int first_sample_limit() const { return std::min(limits_.max_sample, major_limit_); }
+
+  double best_asn() const { return best_ ? best_->asn_at_aql : 1e300; }
+
+  void offer(const SamplingPlan& plan) {
+    const DesignedPlan scored = scorer_.score(plan);
+    if (!scorer_.meets(scored)) return;
+    if (!best_ || better_plan(scored, *best_)) best_ = scored;
+  }
+
+  // The reported values come from the plan's own evaluation by the analysis
+  // library, as the chart and the console program would show them.
+  DesignedPlan confirmed(const DesignedPlan& found) const {
+    DesignedPlan plan = found;
+    analysis::PlanAnalysis analysis(plan.plan);
+    const double fraction = problem_.major / 100.0;
+    plan.acceptance_at_aql = analysis.acceptance(problem_.aql, fraction);
+    plan.acceptance_at_ltpd = analysis.acceptance(problem_.ltpd, fraction);
+    plan.asn_at_aql = analysis.average_sample_number(problem_.aql, fraction).value_or(plan.asn_at_aql);
+    plan.asn_at_ltpd = analysis.average_sample_number(problem_.ltpd, fraction).value_or(plan.asn_at_ltpd);
+    return plan;
+  }
+
+  bool producer_possible(double upper) const { return upper >= level_ - MARGIN; }
+  bool consumer_possible(double lower) const { return lower <= beta_ + MARGIN; }
+
+  // One stage: the first n1 for which the smallest a1 meeting the producer's point
+  // also meets the consumer's (acceptance never falls when a1 rises).
+  void one_stage() {
+    const int last = first_sample_limit();
+    for (int n1 = std::max(2, smallest_total_); n1 <= last && !best_; ++n1) {
+      if (n1 % 64 == 0) report(1, n1, last);
+      SampleTerms& at_aql = scorer_.at_aql().of(n1);
+      const int top = std::min(limits_.max_accept, n1 - 1);
+      for (int a1 = 0; a1 <= top; ++a1) {
+        if (!scorer_.meets_producer(at_aql.at_most(a1))) continue;
+        SamplingPlan p = family_plan(1);
+        p.n1 = static_cast<Count>(n1), p.a1 = static_cast<Count>(a1), p.r1 = static_cast<Count>(a1 + 1);
+        offer(p);
+        break;  // a larger a1 only lets more lots pass at the LTPD
+      }
+    }
+  }
+
+  // Two stages. For fixed n1, a1 and r1 the ASN is n1 + n2 P2 and does not depend on
+  // a2; acceptance falls as n2 grows and rises with a2. So for each a2 the only n2
+  // worth trying is the smallest that meets the consumer's point, and it never
+  // falls as a2 rises: the first a2 (from its least value up) at whose n2 the
+  // producer's point also holds gives the best plan of that n1, a1, r1.
+  void two_stages() {
+    const int last = first_sample_limit();
+    for (int n1 = 2; n1 <= last; ++n1) {
+      if (n1 > best_asn() + TIE) break;  // the ASN is at least n1
+      report(2, n1, best_ ? static_cast<int>(best_asn()) : last);
+      SampleTerms& first_a = scorer_.at_aql().of(n1);
+      SampleTerms& first_l = scorer_.at_ltpd().of(n1);
+      const int top_a1 = std::min(limits_.max_accept, n1 - 1);
+      for (int a1 = -1; a1 <= top_a1; ++a1) {
+        // Acceptance at the LTPD is at least the first stage's own: a larger a1 only adds to it.
+        if (!consumer_possible(first_l.at_most(a1))) break;
+        for (int r1 = a1 + 2; r1 <= limits_.max_accept + 1; ++r1) {
+          const double p2 = PlanScorer::second_sample_chance(first_a, a1, r1);
+          if (n1 + p2 > best_asn() + TIE) break;  // n2 >= 1, and P2 grows with r1
+          // With any second stage at all, acceptance is at most the chance that the
+          // first stage neither rejects nor finds a major, P(d1 < r1).
+          if (producer_possible(first_a.at_most(r1 - 1))) two_stage_second(n1, a1, r1, p2);
+          if (r1 - 1 >= n1) break;  // a larger r1 changes nothing but narrows a2
+        }
+      }
+    }
+  }
+
+  void two_stage_second(int n1, int a1, int r1, double p2) {
+    SampleTerms& first_a = scorer_.at_aql().of(n1);
+    // ASN = n1 + n2 P2 must not exceed the best; with majors the second stage
+    // passes at most (1 - p_major)^n2 of what reaches it.
+    int cap = limits_.max_sample;
+    if (best_ && p2 > 0) cap = std::min<double>(cap, std::floor((best_asn() + TIE - n1) / p2));
+    const double first_accepts = first_a.at_most(a1);
+    const double p_major = scorer_.at_aql().units().p_major;
+    if (p2 > 0 && p_major > 0) {
+      // first_accepts + p2 (1 - p_major)^n2 >= the producer's level
+      const double ratio = (level_ - MARGIN - first_accepts) / p2;
+      if (ratio > 1.0) return;
+      if (ratio > 0.0) cap = std::min<double>(cap, std::floor(std::log(ratio) / std::log1p(-p_major)) + 1);
+    }
+    if (problem_.equal_stages) cap = std::min(cap, n1);
+    SamplingPlan p = family_plan(2);
+    p.n1 = static_cast<Count>(n1), p.a1 = static_cast<Count>(a1), p.r1 = static_cast<Count>(r1);
+    const int lowest_total = std::max(1, smallest_total_ - n1);  // n1 + n2 units at least
+    for (int a2 = std::max(a1, r1 - 1); a2 <= limits_.max_accept; ++a2) {
+      p.a2 = static_cast<Count>(a2), p.r2 = static_cast<Count>(a2 + 1);
+      int low = std::max({1, a2 - n1 + 1, lowest_total});  // a2 < n1 + n2
+      if (problem_.equal_stages) low = std::max(low, n1);
+      if (low > cap) return;  // low only grows with a2
+      p.n2 = static_cast<Count>(cap);
+      if (!scorer_.meets_consumer(scorer_.acceptance(scorer_.at_ltpd(), p))) return;  // a larger a2 passes more
+      int high = cap;  // the consumer's point holds at high
+      p.n2 = static_cast<Count>(low);
+      if (!scorer_.meets_consumer(scorer_.acceptance(scorer_.at_ltpd(), p))) {
+        while (high - low > 1) {
+          const int middle = low + (high - low) / 2;
+          p.n2 = static_cast<Count>(middle);
+          (scorer_.meets_consumer(scorer_.acceptance(scorer_.at_ltpd(), p)) ? high : low) = middle;
+        }
+        low = high;
+      }
+      p.n2 = static_cast<Count>(low);
+      if (scorer_.meets_producer(scorer_.acceptance(scorer_.at_aql(), p))) {
+        offer(p);
+        return;
+      }
+    }
+  }
+
+  // Three stages of n units each. For fixed n, a1, r1, a2 and r2 the ASN does not
+  // depend on a3 and acceptance rises with it: the least a3 meeting the producer's
+  // point is the only one to try against the consumer's.
+  void three_stages() {
+    const int last = first_sample_limit();
+    const int first = std::max(2, (smallest_total_ + 2) / 3);  // 3n units at least
+    for (int n = first; n <= last; ++n) {
+      if (n > best_asn() + TIE) break;  // the ASN is at least n1
+      report(3, n, best_ ? static_cast<int>(best_asn()) : last);
+      SampleTerms& at_a = scorer_.at_aql().of(n);
+      SampleTerms& at_l = scorer_.at_ltpd().of(n);
+      const int top_a1 = std::min(limits_.max_accept, n - 1);
+      for (int a1 = -1; a1 <= top_a1; ++a1) {
+        if (!consumer_possible(at_l.at_most(a1))) break;  // as for two stages
+        for (int r1 = a1 + 2; r1 <= limits_.max_accept + 1; ++r1) {
+          const double p2 = PlanScorer::second_sample_chance(at_a, a1, r1);
+          if (n * (1 + p2) > best_asn() + TIE) break;  // P2 grows with r1
+          three_stage_second(n, a1, r1, p2);
+          if (r1 - 1 >= n) break;  // a larger r1 changes nothing but narrows r2
+        }
+      }
+    }
+  }
+
+  void three_stage_second(int n, int a1, int r1, double p2) {
+    SampleTerms& at_a = scorer_.at_aql().of(n);
+    SampleTerms& at_l = scorer_.at_ltpd().of(n);
+    const double no_major = scorer_.at_aql().no_major(n);
+    const int top_a2 = std::min(limits_.max_accept, 2 * n - 1);
+    const int top_a3 = std::min(limits_.max_accept, 3 * n - 1);
+    SamplingPlan p = family_plan(3);
+    p.n1 = p.n2 = p.n3 = static_cast<Count>(n);
+    p.a1 = static_cast<Count>(a1), p.r1 = static_cast<Count>(r1);
+    for (int a2 = a1; a2 <= top_a2; ++a2) {
+      // The lots accepted by the end of stage 2 alone: more with a larger a2.
+      if (!consumer_possible(two_stage_sum(a2, a1, r1, at_l, at_l))) return;
+      const double by_two = two_stage_sum(a2, a1, r1, at_a, at_a);
+      for (int r2 = std::max(r1, a2 + 2); r2 - 1 <= top_a3; ++r2) {
+        const double p3 = PlanScorer::third_sample_chance(at_a, at_a, a1, r1, a2, r2);
+        if (n * (1 + p2 + p3) > best_asn() + TIE) break;  // P3 grows with r2
+        // At most what stage 2 accepts, and of what goes on, no major in n more.
+        if (producer_possible(by_two + p3 * no_major) && try_third(p, a2, r2, top_a3)) break;
+        if (r2 - 1 >= 2 * n) break;  // a larger r2 changes nothing but narrows a3
+      }
+    }
+  }
+
+  // The least a3 >= r2 - 1 meeting the producer's point, offered if it also meets
+  // the consumer's; true when it did (a larger r2 then only raises the ASN).
+  bool try_third(SamplingPlan& p, int a2, int r2, int top_a3) {
+    p.a2 = static_cast<Count>(a2), p.r2 = static_cast<Count>(r2);
+    int low = r2 - 1, high = top_a3;
+    p.a3 = static_cast<Count>(high);
+    if (!scorer_.meets_producer(scorer_.acceptance(scorer_.at_aql(), p))) return false;
+    p.a3 = static_cast<Count>(low);
+    if (!scorer_.meets_producer(scorer_.acceptance(scorer_.at_aql(), p))) {
+      while (high - low > 1) {
+        const int middle = low + (high - low) / 2;
+        p.a3 = static_cast<Count>(middle);
+        (scorer_.meets_producer(scorer_.acceptance(scorer_.at_aql(), p)) ? high : low) = middle;
+      }
+      low = high;
+    }
+    p.a3 = static_cast<Count>(low);
+    if (!scorer_.meets_consumer(scorer_.acceptance(scorer_.at_ltpd(), p))) return false;
+    offer(p);
+    return true;
+  }
+
+  const DesignProblem problem_;
+  const DesignLimits limits_;
+  const Progress& progress_;
+  PlanScorer scorer_;
+  double level_ = 0.95;
+  double beta_ = 0.10;
+  int major_limit_ = 1 << 30;
+  int smallest_total_ = 0;
+  std::optional<DesignedPlan> best_;
+};
+
+}  // namespace
+
+double efficiency_fraction(double percent) { return percent >= 100 ? 1.00 : percent * 0.01; }
+
+bool better_plan(const DesignedPlan& a, const DesignedPlan& b) {
+  const SamplingPlan& x = a.plan;
+  const SamplingPlan& y = b.plan;
+  if (x.stages == 1) return x.n1 != y.n1 ? x.n1 < y.n1 : x.a1 < y.a1;
+  if (std::fabs(a.asn_at_aql - b.asn_at_aql) > TIE) return a.asn_at_aql < b.asn_at_aql;
+  if (std::fabs(a.asn_at_ltpd - b.asn_at_ltpd) > TIE) return a.asn_at_ltpd < b.asn_at_ltpd;
+  if (a.largest_sample != b.largest_sample) return a.largest_sample < b.largest_sample;
+  const int xs[] = {x.n1, x.a1, x.r1, x.n2, x.a2, x.r2, x.n3, x.a3};
+  const int ys[] = {y.n1, y.a1, y.r1, y.n2, y.a2, y.r2, y.n3, y.a3};
+  return std::lexicographical_compare(std::begin(xs), std::end(xs), std::begin(ys), std::end(ys));
+}
+
+FamilyResult search_family(int stages, const DesignProblem& problem, const DesignLimits& limits,
+                           const Progress& progress) {
+  Search search(problem, limits, progress);
+  return search.run(stages);
+}
+
+}  // namespace lotvista::design

@@ -1,0 +1,69 @@
+// The search for the smallest plans of each family that meet a producer's point
+// (lots at the AQL pass with probability at least 1 - alpha) and a consumer's point
+// (lots at the LTPD pass with probability at most beta), for a given share of major
+// nonconforming units and testing efficiency. Acceptance is the engine's, exactly
+// as the console program computes it for the plan, and every plan searched is one
+// the dialog accepts unchanged.
+//
+// The families and what "smallest" means:
+//   one stage     n1, a1, r1 = a1 + 1: the smallest n1, then the smallest a1;
+//   two stages    -1 <= a1, a1 + 2 <= r1 <= a2 + 1, r2 = a2 + 1, n2 free (or n2 = n1);
+//   three stages  n1 = n2 = n3, -1 <= a1, a1 + 2 <= r1 <= r2, a1 <= a2 <= r2 - 2,
+//                 a3 >= r2 - 1;
+// for two and three stages the smallest average sample number at the AQL, then at
+// the LTPD (equal within 1e-9), then the smaller total of the sample sizes, then
+// the lexicographically smallest (n1, a1, r1, n2, a2, r2, n3, a3).
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "records.h"
+
+namespace lotvista::design {
+
+struct DesignProblem {
+  double aql = 1.0;         // incoming total nonconformance, percent
+  double ltpd = 5.0;        // above the AQL
+  double alpha = 5.0;       // producer's risk, percent
+  double beta = 10.0;       // consumer's risk, percent
+  double major = 0.0;       // percent of the nonconforming units that are major
+  double efficiency = 100;  // testing efficiency, percent, 10 to 100
+  bool equal_stages = false;  // two stages: n2 = n1
+};
+
+// The dialog's limits; tests search smaller families.
+struct DesignLimits {
+  int max_sample = 5000;
+  int max_accept = 999;
+};
+
+struct DesignedPlan {
+  SamplingPlan plan;
+  double acceptance_at_aql = 0;  // fractions
+  double acceptance_at_ltpd = 0;
+  double asn_at_aql = 0;
+  double asn_at_ltpd = 0;
+  int largest_sample = 0;  // n1 + n2 + n3
+};
+
+struct FamilyResult {
+  int stages = 1;
+  std::optional<DesignedPlan> plan;
+  std::string why;  // when there is no plan: the reason, where it is clear
+};
+
+// Called now and then during a long search: the family and how far it has come.
+using Progress = std::function<void(int stages, int first_sample, int bound)>;
+
+// The plan's efficiency field as the dialog sets it from the percentage.
+double efficiency_fraction(double percent);
+
+FamilyResult search_family(int stages, const DesignProblem& problem, const DesignLimits& limits = {},
+                           const Progress& progress = {});
+
+// Orders two plans of one family by the rules above: true when a is better.
+bool better_plan(const DesignedPlan& a, const DesignedPlan& b);
+
+}  // namespace lotvista::design

@@ -1,0 +1,21 @@
+#include "design/quality_terms.h"
+
+#include <cmath>
+
+namespace lotvista::design {
+
+QualityTerms::QualityTerms(const ShareUnits& share, int largest, const std::vector<double>& ln_integers)
+    : share_(share), ln_integers_(ln_integers), terms_(static_cast<std::size_t>(largest) + 1) {}
+
+SampleTerms& QualityTerms::of(int n) {
+  std::unique_ptr<SampleTerms>& terms = terms_.at(static_cast<std::size_t>(n));
+  if (!terms) {
+    terms = std::make_unique<SampleTerms>(n, ln_integers_);
+    terms->start_evaluation(share_.units);
+  }
+  return *terms;
+}
+
+double QualityTerms::no_major(int n) const { return std::exp(n * std::log1p(-share_.units.p_major)); }
+
+}  // namespace lotvista::design
