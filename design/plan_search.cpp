@@ -6,6 +6,7 @@
 
 #include "analysis/plan_analysis.h"
 #include "design/plan_scorer.h"
+#include "design/third_stage_paths.h"
 #include "engine/stage_sums.h"
 
 namespace lotvista::design {
@@ -70,9 +71,20 @@ class Search {
                    " units cannot meet both points";
       return result;
     }
-    if (stages == 1) one_stage();
-    if (stages == 2) two_stages();
-    if (stages == 3) three_stages();
+    if (stages == 1) {
+      one_stage();
+    } else {
+      // A search with a ceiling on the ASN prunes far harder and finds the best
+      // plan under it; when there is none, the ceiling is raised, until none is
+      // left. The best plan under a ceiling that has one is the best of all.
+      for (ceiling_ = std::max(2.0, smallest_total_ / 2.0); !best_; ceiling_ *= 1.5) {
+        const bool last = ceiling_ >= limits_.max_sample * stages;
+        if (last) ceiling_ = 1e300;
+        if (stages == 2) two_stages();
+        if (stages == 3) three_stages();
+        if (last) break;
+      }
+    }
     if (best_) {
       result.plan = confirmed(*best_);
       return result;
@@ -132,11 +144,22 @@ class Search {
 
   int first_sample_limit() const { return std::min(limits_.max_sample, major_limit_); }
 
-  double best_asn() const { return best_ ? best_->asn_at_aql : 1e300; }
+  // No plan with a larger ASN is looked for.
+  double best_asn() const { return best_ ? std::min(best_->asn_at_aql, ceiling_) : ceiling_; }
+
+  // The producer's point needs P2 >= level - P(d1 <= a1) (all that goes on can at
+  // best pass), and an ASN within the ceiling allows P2 <= (ceiling - n1) / n2 for
+  // the fewest second-stage units n2 the plan can have: together a least P(d1 <= a1).
+  bool first_stage_passes_too_few(double first_accepts, double largest_p2) const {
+    return first_accepts + largest_p2 < level_ - MARGIN;
+  }
 
   void offer(const SamplingPlan& plan) {
     const DesignedPlan scored = scorer_.score(plan);
     if (!scorer_.meets(scored)) return;
+    // Above the ceiling the search is not complete: a plan there waits for a
+    // search with a higher one.
+    if (scored.asn_at_aql > ceiling_ + TIE) return;
     if (!best_ || better_plan(scored, *best_)) best_ = scored;
   }
 
@@ -187,12 +210,15 @@ class Search {
       SampleTerms& first_a = scorer_.at_aql().of(n1);
       SampleTerms& first_l = scorer_.at_ltpd().of(n1);
       const int top_a1 = std::min(limits_.max_accept, n1 - 1);
+      const int fewest_n2 = std::max(1, smallest_total_ - n1);
+      const double largest_p2 = (best_asn() + TIE - n1) / fewest_n2;
       for (int a1 = -1; a1 <= top_a1; ++a1) {
         // Acceptance at the LTPD is at least the first stage's own: a larger a1 only adds to it.
         if (!consumer_possible(first_l.at_most(a1))) break;
+        if (first_stage_passes_too_few(first_a.at_most(a1), largest_p2)) continue;
         for (int r1 = a1 + 2; r1 <= limits_.max_accept + 1; ++r1) {
           const double p2 = PlanScorer::second_sample_chance(first_a, a1, r1);
-          if (n1 + p2 > best_asn() + TIE) break;  // n2 >= 1, and P2 grows with r1
+          if (p2 > largest_p2) break;  // n2 >= fewest_n2, and P2 grows with r1
           // With any second stage at all, acceptance is at most the chance that the
           // first stage neither rejects nor finds a major, P(d1 < r1).
           if (producer_possible(first_a.at_most(r1 - 1))) two_stage_second(n1, a1, r1, p2);
@@ -257,58 +283,90 @@ class Search {
       SampleTerms& at_a = scorer_.at_aql().of(n);
       SampleTerms& at_l = scorer_.at_ltpd().of(n);
       const int top_a1 = std::min(limits_.max_accept, n - 1);
+      const double largest_p2 = (best_asn() + TIE) / n - 1;  // ASN >= n (1 + P2)
       for (int a1 = -1; a1 <= top_a1; ++a1) {
         if (!consumer_possible(at_l.at_most(a1))) break;  // as for two stages
+        if (first_stage_passes_too_few(at_a.at_most(a1), largest_p2)) continue;
         for (int r1 = a1 + 2; r1 <= limits_.max_accept + 1; ++r1) {
           const double p2 = PlanScorer::second_sample_chance(at_a, a1, r1);
           if (n * (1 + p2) > best_asn() + TIE) break;  // P2 grows with r1
-          three_stage_second(n, a1, r1, p2);
+          if (!three_stage_second(n, a1, r1, p2)) break;
           if (r1 - 1 >= n) break;  // a larger r1 changes nothing but narrows r2
         }
       }
     }
   }
 
-  void three_stage_second(int n, int a1, int r1, double p2) {
-    SampleTerms& at_a = scorer_.at_aql().of(n);
-    SampleTerms& at_l = scorer_.at_ltpd().of(n);
+  // Returns false when no larger r1 can meet the consumer's point either.
+  bool three_stage_second(int n, int a1, int r1, double p2) {
     const double no_major = scorer_.at_aql().no_major(n);
     const int top_a2 = std::min(limits_.max_accept, 2 * n - 1);
     const int top_a3 = std::min(limits_.max_accept, 3 * n - 1);
+    const int highest = std::min(top_a3, 2 * n);  // the counts that can reach stage 3
+    const ThirdStagePaths at_aql(scorer_.at_aql().of(n), a1, r1, highest);
+    const ThirdStagePaths at_ltpd(scorer_.at_ltpd().of(n), a1, r1, highest);
     SamplingPlan p = family_plan(3);
     p.n1 = p.n2 = p.n3 = static_cast<Count>(n);
     p.a1 = static_cast<Count>(a1), p.r1 = static_cast<Count>(r1);
     for (int a2 = a1; a2 <= top_a2; ++a2) {
-      // The lots accepted by the end of stage 2 alone: more with a larger a2.
-      if (!consumer_possible(two_stage_sum(a2, a1, r1, at_l, at_l))) return;
-      const double by_two = two_stage_sum(a2, a1, r1, at_a, at_a);
-      for (int r2 = std::max(r1, a2 + 2); r2 - 1 <= top_a3; ++r2) {
-        const double p3 = PlanScorer::third_sample_chance(at_a, at_a, a1, r1, a2, r2);
-        if (n * (1 + p2 + p3) > best_asn() + TIE) break;  // P3 grows with r2
-        // At most what stage 2 accepts, and of what goes on, no major in n more.
-        if (producer_possible(by_two + p3 * no_major) && try_third(p, a2, r2, top_a3)) break;
-        if (r2 - 1 >= 2 * n) break;  // a larger r2 changes nothing but narrows a3
+      const int least_r2 = std::max(r1, a2 + 2);
+      if (least_r2 - 1 > top_a3) return a2 > a1;
+      // Acceptance never falls when a2, r2 or a3 rises. With the least a3 an r2
+      // allows, the consumer's point holds up to some r2 and never after; if it
+      // fails at the least r2, no larger a2 meets it either (nor, at a2 = a1, a
+      // larger r1).
+      const double by_two_l = at_ltpd.accepted_by_stage_two(a2);
+      const auto consumer_fails = [&](int r2) {
+        return !consumer_possible(at_ltpd.acceptance(by_two_l, a2, r2, r2 - 1));
+      };
+      if (consumer_fails(least_r2)) return a2 > a1;
+      // The producer's point needs, at most, all that stage 2 accepts and, of what
+      // goes on, no major among n more units: that bound grows with r2.
+      const double by_two_a = at_aql.accepted_by_stage_two(a2);
+      const auto producer_may_hold = [&](int r2) {
+        return producer_possible(by_two_a + at_aql.third_sample_chance(a2, r2) * no_major);
+      };
+      const int top_r2 = std::min(top_a3 + 1, 2 * n + 1);  // beyond 2n + 1 nothing changes
+      const int from = first_where(least_r2, top_r2, producer_may_hold);
+      const int to = first_where(least_r2, top_r2, consumer_fails);  // excluded
+      for (int r2 = from; r2 < to; ++r2) {
+        if (n * (1 + p2 + at_aql.third_sample_chance(a2, r2)) > best_asn() + TIE) break;  // grows with r2
+        if (try_third(p, a2, r2, top_a3, at_aql, by_two_a)) break;
       }
     }
+    return true;
+  }
+
+  // The least x in [low, high] for which the rising condition holds; high + 1 when none.
+  template <class Condition>
+  static int first_where(int low, int high, const Condition& holds) {
+    if (low > high || !holds(high)) return high + 1;
+    if (holds(low)) return low;
+    while (high - low > 1) {
+      const int middle = low + (high - low) / 2;
+      (holds(middle) ? high : low) = middle;
+    }
+    return high;
   }
 
   // The least a3 >= r2 - 1 meeting the producer's point, offered if it also meets
-  // the consumer's; true when it did (a larger r2 then only raises the ASN).
-  bool try_third(SamplingPlan& p, int a2, int r2, int top_a3) {
+  // the consumer's; true when it did (a larger r2 then only raises the ASN). The
+  // fast sums find it; the engine decides it.
+  bool try_third(SamplingPlan& p, int a2, int r2, int top_a3, const ThirdStagePaths& at_aql, double by_two) {
     p.a2 = static_cast<Count>(a2), p.r2 = static_cast<Count>(r2);
-    int low = r2 - 1, high = top_a3;
-    p.a3 = static_cast<Count>(high);
-    if (!scorer_.meets_producer(scorer_.acceptance(scorer_.at_aql(), p))) return false;
-    p.a3 = static_cast<Count>(low);
-    if (!scorer_.meets_producer(scorer_.acceptance(scorer_.at_aql(), p))) {
-      while (high - low > 1) {
-        const int middle = low + (high - low) / 2;
-        p.a3 = static_cast<Count>(middle);
-        (scorer_.meets_producer(scorer_.acceptance(scorer_.at_aql(), p)) ? high : low) = middle;
-      }
-      low = high;
-    }
-    p.a3 = static_cast<Count>(low);
+    if (!producer_possible(at_aql.acceptance(by_two, a2, r2, top_a3))) return false;
+    const int low = std::min(top_a3, first_where(r2 - 1, top_a3, [&](int a3) {
+                               return at_aql.acceptance(by_two, a2, r2, a3) >= level_;
+                             }));
+    const auto producer_holds = [&](int a3) {
+      p.a3 = static_cast<Count>(a3);
+      return scorer_.meets_producer(scorer_.acceptance(scorer_.at_aql(), p));
+    };
+    int a3 = low;
+    while (a3 <= top_a3 && !producer_holds(a3)) ++a3;
+    if (a3 > top_a3) return false;
+    while (a3 > r2 - 1 && producer_holds(a3 - 1)) --a3;
+    p.a3 = static_cast<Count>(a3);
     if (!scorer_.meets_consumer(scorer_.acceptance(scorer_.at_ltpd(), p))) return false;
     offer(p);
     return true;
@@ -322,6 +380,7 @@ class Search {
   double beta_ = 0.10;
   int major_limit_ = 1 << 30;
   int smallest_total_ = 0;
+  double ceiling_ = 1e300;
   std::optional<DesignedPlan> best_;
 };
 

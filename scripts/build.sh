@@ -17,4 +17,4 @@ install_packages "${missing[@]}"
 if [ ! -f out/release/CMakeCache.txt ]; then
   cmake -S . -B out/release -DCMAKE_BUILD_TYPE=Release -DLOTVISTA_BUILD_TESTS=OFF >&2
 fi
-cmake --build out/release -j "$(nproc 2>/dev/null || echo 2)" --target lotvista lotvista-chart >&2
+cmake --build out/release -j "$(nproc 2>/dev/null || echo 2)" --target lotvista lotvista-chart lotvista-design >&2

@@ -7,7 +7,7 @@ prefix=$(mktemp -d)
 trap 'rm -rf "$prefix"' EXIT
 cmake --install "$build" --prefix "$prefix" >/dev/null
 fail() { echo "install test: $*" >&2; exit 1; }
-for program in lotvista lotvista-chart; do
+for program in lotvista lotvista-chart lotvista-design; do
   [ -x "$prefix/bin/$program" ] || fail "bin/$program missing"
   page="$prefix/share/man/man1/$program.1"
   [ -f "$page" ] || fail "share/man/man1/$program.1 missing"
@@ -17,6 +17,7 @@ for program in lotvista lotvista-chart; do
   fi
 done
 [ "$("$prefix/bin/lotvista-chart" --version)" = "lotvista-chart 1.0.0" ] || fail "installed lotvista-chart does not run"
+"$prefix/bin/lotvista-design" --aql 1 --ltpd 5 --stages 1 | grep -q "n1=132 a1=3 r1=4" || fail "installed lotvista-design does not run"
 # The installed console program runs the documented example to its end.
 work="$prefix/work"
 mkdir "$work"
@@ -24,4 +25,4 @@ printf 'plan80\n80\n1\n4\n80\n4\n5\n95\n0.5\n1\n2.5\n-1\n' >"$work/plan80.in"
 (cd "$work" && printf 'B\nplan80\n\n' | "$prefix/bin/lotvista" >/dev/null)
 tail -c 34 "$work/plan80.csv" | grep -q -- "-1, ...End of Input Signal...,,,," || fail "installed lotvista gave no results file"
 "$prefix/bin/lotvista-chart" "$work/plan80.csv" && [ -s "$work/plan80.svg" ] || fail "installed lotvista-chart drew nothing"
-echo "install test: both programs and both man pages installed"
+echo "install test: the three programs and their man pages installed"

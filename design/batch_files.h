@@ -1,0 +1,20 @@
+// Batch input files that lotvista runs as they are, one per designed plan: the
+// results file's name, the plan's answers in the dialog's order, the testing
+// efficiency, then the AQL, the LTPD and twenty percentages evenly spaced from a
+// tenth of the LTPD to twice it (at most 99), sorted, each once, and -1.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "design/plan_search.h"
+
+namespace lotvista::design {
+
+std::string batch_file_text(const std::string& results_name, const DesignProblem& problem,
+                            const SamplingPlan& plan);
+
+// The percentages of the file, in the order written.
+std::vector<double> batch_percentages(const DesignProblem& problem);
+
+}  // namespace lotvista::design

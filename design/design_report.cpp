@@ -1,0 +1,105 @@
+#include "design/design_report.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+namespace lotvista::design {
+namespace {
+
+std::string fixed(double value, int decimals) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.*f", decimals, value);
+  return text;
+}
+
+std::string padded(const std::string& text, std::size_t width, bool right) {
+  if (text.size() >= width) return text;
+  const std::string fill(width - text.size(), ' ');
+  return right ? fill + text : text + fill;
+}
+
+const char* family_name(int stages) {
+  if (stages == 1) return "one stage";
+  if (stages == 2) return "two stages";
+  return "three stages";
+}
+
+}  // namespace
+
+std::string shortest_text(double value) {
+  char text[64];
+  const bool plain = value == 0 || (std::fabs(value) >= 1e-4 && std::fabs(value) < 1e15);
+  for (int precision = 1; precision <= 17; ++precision) {
+    std::snprintf(text, sizeof text, "%.*g", precision, value);
+    if (plain && std::strchr(text, 'e') != nullptr) continue;  // 10, not 1e+01
+    if (std::strtod(text, nullptr) == value) break;
+  }
+  return text;
+}
+
+std::string plan_text(const SamplingPlan& p) {
+  const auto field = [](const char* name, int value) { return std::string(name) + "=" + std::to_string(value); };
+  std::string text = field("n1", p.n1) + " " + field("a1", p.a1) + " " + field("r1", p.r1);
+  if (p.stages >= 2) text += " " + field("n2", p.n2) + " " + field("a2", p.a2) + " " + field("r2", p.r2);
+  if (p.stages == 3) text += " " + field("n3", p.n3) + " " + field("a3", p.a3);
+  return text;
+}
+
+std::string report_for_people(const DesignProblem& problem, const std::vector<FamilyResult>& results) {
+  std::string out = "Smallest plans with lots at the AQL of " + shortest_text(problem.aql) +
+                    "% accepted with at least " + shortest_text(100 - problem.alpha) + "% and at the LTPD of " +
+                    shortest_text(problem.ltpd) + "% with at most " + shortest_text(problem.beta) + "%;\n" +
+                    shortest_text(problem.major) + "% of the nonconforming units major, testing efficiency " +
+                    shortest_text(problem.efficiency) + "%" +
+                    (problem.equal_stages ? ", equal stages for two" : "") + ".\n\n";
+  std::size_t plan_width = 4;
+  for (const FamilyResult& r : results)
+    if (r.plan) plan_width = std::max(plan_width, plan_text(r.plan->plan).size());
+  const std::vector<std::pair<std::string, std::size_t>> heads = {
+      {"accepted at AQL", 15}, {"at LTPD", 8}, {"ASN at AQL", 10}, {"at LTPD", 8}, {"most units", 10}};
+  out += padded("family", 13, false) + "  " + padded("plan", plan_width, false);
+  for (const auto& [head, width] : heads) out += "  " + padded(head, width, true);
+  out += "\n";
+  for (const FamilyResult& r : results) {
+    out += padded(family_name(r.stages), 13, false) + "  ";
+    if (!r.plan) {
+      out += "no plan: " + r.why + "\n";
+      continue;
+    }
+    const DesignedPlan& d = *r.plan;
+    const std::string cells[] = {fixed(d.acceptance_at_aql * 100, 2) + "%", fixed(d.acceptance_at_ltpd * 100, 2) + "%",
+                                 fixed(d.asn_at_aql, 2), fixed(d.asn_at_ltpd, 2), std::to_string(d.largest_sample)};
+    out += padded(plan_text(d.plan), plan_width, false);
+    for (std::size_t k = 0; k < heads.size(); ++k) out += "  " + padded(cells[k], heads[k].second, true);
+    out += "\n";
+  }
+  return out;
+}
+
+std::string report_tab_separated(const std::vector<FamilyResult>& results) {
+  std::string out =
+      "stages\tn1\ta1\tr1\tn2\ta2\tr2\tn3\ta3\taccepted_at_aql\taccepted_at_ltpd\tasn_at_aql\tasn_at_ltpd\t"
+      "largest_sample\tnote\n";
+  for (const FamilyResult& r : results) {
+    out += std::to_string(r.stages);
+    if (!r.plan) {
+      for (int k = 0; k < 13; ++k) out += "\t-";
+      out += "\tno plan: " + r.why + "\n";
+      continue;
+    }
+    const DesignedPlan& d = *r.plan;
+    const SamplingPlan& p = d.plan;
+    const auto count = [&](bool present, int value) { return "\t" + (present ? std::to_string(value) : "-"); };
+    out += count(true, p.n1) + count(true, p.a1) + count(true, p.r1) + count(p.stages >= 2, p.n2) +
+           count(p.stages >= 2, p.a2) + count(p.stages >= 2, p.r2) + count(p.stages == 3, p.n3) +
+           count(p.stages == 3, p.a3);
+    out += "\t" + fixed(d.acceptance_at_aql * 100, 2) + "\t" + fixed(d.acceptance_at_ltpd * 100, 2) + "\t" +
+           fixed(d.asn_at_aql, 2) + "\t" + fixed(d.asn_at_ltpd, 2) + "\t" + std::to_string(d.largest_sample) + "\t\n";
+  }
+  return out;
+}
+
+}  // namespace lotvista::design

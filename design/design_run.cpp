@@ -1,0 +1,174 @@
+#include "design/design_run.h"
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <random>
+
+#include "design/batch_files.h"
+#include "design/design_report.h"
+#include "design/design_request.h"
+#include "design/plan_search.h"
+
+namespace lotvista::design {
+namespace {
+
+namespace fs = std::filesystem;
+
+const char* const kVersion = "lotvista-design 1.0.0";
+
+void usage(std::ostream& out) {
+  out << "Usage: lotvista-design --aql PCT --ltpd PCT [OPTIONS]\n"
+         "Finds the smallest one-, two- and three-stage trinomial sampling plans that\n"
+         "lotvista accepts and that meet the producer's point (lots at the AQL accepted\n"
+         "with at least 100 - alpha percent) and the consumer's point (lots at the LTPD\n"
+         "accepted with at most beta percent).\n"
+         "\n"
+         "Requirements (percentages of incoming total nonconformance):\n"
+         "  --aql PCT          acceptable quality level, above 0 (required)\n"
+         "  --ltpd PCT         lot tolerance percent defective, above the AQL and below\n"
+         "                     100 (required)\n"
+         "  --alpha PCT        producer's risk, strictly between 0 and 100 (default 5)\n"
+         "  --beta PCT         consumer's risk, strictly between 0 and 100 (default 10)\n"
+         "\n"
+         "Lots and inspection:\n"
+         "  --major PCT        share of the nonconforming units that are major, 0 to 100\n"
+         "                     (default 0)\n"
+         "  --efficiency PCT   testing efficiency, 10 to 100 (default 100)\n"
+         "\n"
+         "Plans:\n"
+         "  --stages LIST      the families to design, of 1, 2 and 3 (default 1,2,3)\n"
+         "  --equal-stages     two stages: the second sample as large as the first\n"
+         "\n"
+         "Output:\n"
+         "  -o BASE            also write BASE-1.in, BASE-2.in, BASE-3.in, batch files\n"
+         "                     that lotvista runs as they are (BASE: at most 6 characters,\n"
+         "                     no '.' or blank)\n"
+         "  --tsv              the table tab-separated, with one header line\n"
+         "  --help             show this help and exit\n"
+         "  --version          show the version and exit\n"
+         "\n"
+         "Exit status: 0 when a plan was found, 1 when no family has one, 2 when the\n"
+         "command line is refused or a batch file cannot be written.\n";
+}
+
+const char* family_words(int stages) {
+  if (stages == 1) return "one stage";
+  if (stages == 2) return "two stages";
+  return "three stages";
+}
+
+// On a terminal, at most a few times a second: the family and how far it is.
+class ProgressLine {
+ public:
+  ProgressLine(std::ostream& err, bool shown) : err_(err), shown_(shown) {}
+  Progress callback() {
+    if (!shown_) return {};
+    return [this](int stages, int first, int bound) {
+      const auto now = std::chrono::steady_clock::now();
+      if (now - last_ < std::chrono::milliseconds(200)) return;
+      last_ = now;
+      char text[128];
+      std::snprintf(text, sizeof text, "\r%s: first sample of %d units, up to %d   ", family_words(stages), first,
+                    bound);
+      err_ << text << std::flush;
+      written_ = true;
+    };
+  }
+  void clear() {
+    if (written_) err_ << "\r" << std::string(60, ' ') << "\r" << std::flush;
+    written_ = false;
+  }
+
+ private:
+  std::ostream& err_;
+  bool shown_;
+  bool written_ = false;
+  std::chrono::steady_clock::time_point last_{};
+};
+
+// Every file is written under a temporary name first; only when all are complete
+// are they renamed into place, so a failed run leaves no half file.
+bool write_all(const std::vector<std::pair<std::string, std::string>>& files, std::string& error) {
+  std::random_device random;
+  std::vector<std::string> temporaries;
+  const auto remove_temporaries = [&] {
+    std::error_code ignored;
+    for (const std::string& t : temporaries) fs::remove(t, ignored);
+  };
+  for (const auto& [name, text] : files) {
+    const std::string temporary = name + ".tmp" + std::to_string(random() % 1000000);
+    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+    if (!out) {
+      error = "cannot write " + name + ": " + std::strerror(errno);
+      remove_temporaries();
+      return false;
+    }
+    temporaries.push_back(temporary);
+    out << text;
+    out.close();
+    if (!out) {
+      error = "cannot write " + name;
+      remove_temporaries();
+      return false;
+    }
+  }
+  for (std::size_t k = 0; k < files.size(); ++k) {
+    std::error_code code;
+    fs::rename(temporaries[k], files[k].first, code);
+    if (code) {
+      error = "cannot write " + files[k].first + ": " + code.message();
+      remove_temporaries();
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+int run_design(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err, bool progress) {
+  DesignRequest request;
+  try {
+    request = parse_design_arguments(arguments);
+  } catch (const UsageError& e) {
+    err << "lotvista-design: " << e.what() << "; see --help\n";
+    return 2;
+  }
+  if (request.action == DesignRequest::Action::help) {
+    usage(out);
+    return 0;
+  }
+  if (request.action == DesignRequest::Action::version) {
+    out << kVersion << "\n";
+    return 0;
+  }
+  ProgressLine line(err, progress);
+  std::vector<FamilyResult> results;
+  for (int stages : request.stages) {
+    results.push_back(search_family(stages, request.problem, {}, line.callback()));
+    line.clear();
+  }
+  std::vector<std::pair<std::string, std::string>> files;
+  bool any = false;
+  for (const FamilyResult& result : results) {
+    if (!result.plan) continue;
+    any = true;
+    if (request.base.empty()) continue;
+    const std::string name = request.base + "-" + std::to_string(result.stages);
+    files.push_back({name + ".in", batch_file_text(name, request.problem, result.plan->plan)});
+  }
+  std::string error;
+  if (!files.empty() && !write_all(files, error)) {
+    err << "lotvista-design: " << error << "\n";
+    return 2;
+  }
+  out << (request.tab_separated ? report_tab_separated(results) : report_for_people(request.problem, results));
+  return any ? 0 : 1;
+}
+
+}  // namespace lotvista::design

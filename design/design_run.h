@@ -1,0 +1,17 @@
+// One run of lotvista-design: the command line in, the table of designed plans
+// and, with -o, their batch files out.
+//
+// Exit status: 0 when at least one family has a plan, 1 when none has, 2 when the
+// command line is refused (before any search) or a batch file cannot be written.
+#pragma once
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+namespace lotvista::design {
+
+// progress: whether to show progress on err (standard error is a terminal).
+int run_design(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err, bool progress);
+
+}  // namespace lotvista::design

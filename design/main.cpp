@@ -1,0 +1,15 @@
+// lotvista-design: the smallest one-, two- and three-stage trinomial plans that
+// meet a producer's and a consumer's point, with batch files for lotvista.
+#include <unistd.h>
+
+#include <cstdio>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "design/design_run.h"
+
+int main(int argc, char** argv) {
+  const std::vector<std::string> arguments(argv + 1, argv + argc);
+  return lotvista::design::run_design(arguments, std::cout, std::cerr, isatty(fileno(stderr)) != 0);
+}

@@ -1,0 +1,38 @@
+// A fast view of three-stage plans of n units per stage with fixed a1 and r1, for
+// the search: the chance w(s) that a lot goes on after stage 1 and then shows s
+// minor units in all after stage 2 (no major in 2n units, a1 < d1 < r1). For any
+// a2, r2 and a3 the acceptance is
+//   accepted by stage 2 + sum over a2 < s < r2 of w(s) P(at most a3 - s of n),
+// and the chance of taking the third sample is the sum of w(s) over a2 < s < r2.
+//
+// The sums run in another order than the engine's, so they can differ from it in
+// the last bits: the search prunes and narrows with them only beyond its margin,
+// and judges every plan it keeps with the engine itself.
+#pragma once
+
+#include <vector>
+
+#include "engine/sample_terms.h"
+
+namespace lotvista::design {
+
+class ThirdStagePaths {
+ public:
+  // terms: the sample terms of n at one quality; counts s up to highest.
+  ThirdStagePaths(SampleTerms& terms, int a1, int r1, int highest);
+
+  // P(accepted by the end of stage 2) with this a2, as the engine sums it.
+  double accepted_by_stage_two(int a2) const;
+  // P(the third sample is taken).
+  double third_sample_chance(int a2, int r2) const;
+  // Acceptance with a3 >= r2 - 1, given accepted_by_stage_two(a2).
+  double acceptance(double by_two, int a2, int r2, int a3) const;
+
+ private:
+  SampleTerms& terms_;
+  int a1_, r1_;
+  std::vector<double> reach_;    // w(s)
+  std::vector<double> reached_;  // w(0) + ... + w(s)
+};
+
+}  // namespace lotvista::design

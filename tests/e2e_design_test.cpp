@@ -1,0 +1,218 @@
+// lotvista-design as a user runs it: the designed plans meet both points by the
+// independent evaluation, their batch files run through lotvista give the same
+// plans and yields, and bad input is refused before any search, leaving no file.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "tests/chart_runs.h"
+#include "tests/support/reference_acceptance.h"
+#include "tests/transcript.h"
+
+namespace lotvista {
+namespace {
+
+using namespace testing;
+
+Command design(const ScratchDirectory& dir, const std::string& arguments) {
+  const std::string work = dir.path() + "/work";
+  const std::string command = "cd '" + work + "' && '" + std::string(LOTVISTA_DESIGN_BINARY) + "' " + arguments +
+                              " >'" + dir.path() + "/design.out' 2>'" + dir.path() + "/design.err'";
+  const int status = std::system(command.c_str());
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, read_file(dir.path() + "/design.out"),
+          read_file(dir.path() + "/design.err")};
+}
+
+std::vector<std::string> fields_of(const std::string& line) {
+  std::vector<std::string> fields;
+  for (std::size_t from = 0;;) {
+    const std::size_t tab = line.find('\t', from);
+    fields.push_back(line.substr(from, tab - from));
+    if (tab == std::string::npos) return fields;
+    from = tab + 1;
+  }
+}
+
+std::vector<std::vector<std::string>> tsv_rows(const std::string& text) {
+  std::vector<std::vector<std::string>> rows;
+  for (std::size_t start = 0; start < text.size();) {
+    const std::size_t end = text.find('\n', start);
+    rows.push_back(fields_of(text.substr(start, end - start)));
+    start = end == std::string::npos ? text.size() : end + 1;
+  }
+  return rows;
+}
+
+SamplingPlan plan_of_row(const std::vector<std::string>& row, double efficiency) {
+  const auto count = [&](int k) { return row[k] == "-" ? 0 : std::stoi(row[k]); };
+  return transcript::plan_of(count(1), count(2), count(3), efficiency, count(4), count(5), count(6), count(7),
+                             count(8));
+}
+
+struct Requirement {
+  double aql, ltpd, major, efficiency;
+  const char* options;
+};
+
+// Each family's plan, read from the tab-separated table, against the long double
+// reference: it meets both points, and the table's figures are the plan's own.
+TEST(Design, PlansMeetBothPointsByTheIndependentEvaluation) {
+  const Requirement cases[] = {{1, 5, 0, 100, "--aql 1 --ltpd 5"},
+                               {0.5, 3, 0, 100, "--aql 0.5 --ltpd 3"},
+                               {2, 8, 0, 90, "--aql 2 --ltpd 8 --efficiency 90"},
+                               {0.1, 5, 50, 100, "--aql 0.1 --ltpd 5 --major 50"}};
+  for (const Requirement& r : cases) {
+    ScratchDirectory dir;
+    const Command run = design(dir, std::string(r.options) + " --tsv");
+    ASSERT_EQ(run.status, 0) << r.options << ": " << run.err;
+    EXPECT_EQ(run.err, "") << "no progress when standard error is not a terminal";
+    const auto rows = tsv_rows(run.out);
+    ASSERT_EQ(rows.size(), 4u) << run.out;
+    EXPECT_EQ(rows[0][0], "stages");
+    for (int family = 1; family <= 3; ++family) {
+      const auto& row = rows[family];
+      ASSERT_EQ(row.size(), 15u) << run.out;
+      EXPECT_EQ(row[0], std::to_string(family));
+      const SamplingPlan plan = plan_of_row(row, r.efficiency >= 100 ? 1.0 : r.efficiency * 0.01);
+      EXPECT_EQ(plan.stages, family) << run.out;
+      const int share = r.major == 0 ? 0 : 3;  // 0 or 50 % major, as in MAJOR_SHARES
+      const double at_aql = 100 * static_cast<double>(reference_acceptance(plan, r.aql, share));
+      const double at_ltpd = 100 * static_cast<double>(reference_acceptance(plan, r.ltpd, share));
+      EXPECT_GE(at_aql, 95.0) << r.options << " " << family;
+      EXPECT_LE(at_ltpd, 10.0) << r.options << " " << family;
+      EXPECT_NEAR(std::stod(row[9]), at_aql, 0.005 + 1e-9) << r.options << " " << family;
+      EXPECT_NEAR(std::stod(row[10]), at_ltpd, 0.005 + 1e-9) << r.options << " " << family;
+      EXPECT_EQ(std::stoi(row[13]), plan.n1 + plan.n2 + plan.n3);
+    }
+  }
+}
+
+TEST(Design, KnownOneStagePlanInTheTableForPeople) {
+  ScratchDirectory dir;
+  const Command run = design(dir, "--aql 1 --ltpd 5 --stages 1");
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out,
+            "Smallest plans with lots at the AQL of 1% accepted with at least 95% and at the LTPD of 5% with at most "
+            "10%;\n0% of the nonconforming units major, testing efficiency 100%.\n\n"
+            "family         plan              accepted at AQL   at LTPD  ASN at AQL   at LTPD  most units\n"
+            "one stage      n1=132 a1=3 r1=4           95.57%     9.92%      132.00    132.00         132\n");
+}
+
+// The batch files run through lotvista as they are: the plan summary shows the
+// designed plan, and the yields at the AQL and the LTPD are the table's.
+TEST(Design, BatchFilesRunThroughLotvistaAsTheyAre) {
+  ScratchDirectory dir;
+  const Command run = design(dir, "--aql 1 --ltpd 5 --efficiency 95 -o lot --tsv");
+  ASSERT_EQ(run.status, 0) << run.err;
+  const auto rows = tsv_rows(run.out);
+  ASSERT_EQ(rows.size(), 4u);
+  for (int family = 1; family <= 3; ++family) {
+    const std::string base = "lot-" + std::to_string(family);
+    const std::string batch = read_file(dir.path() + "/work/" + base + ".in");
+    ASSERT_FALSE(batch.empty()) << base;
+    EXPECT_EQ(batch.substr(0, base.size() + 1), base + "\n");
+    const auto console = dir.run("B\n" + base + "\n\n");
+    ASSERT_EQ(console.exit_status, 0);
+    const SamplingPlan plan = plan_of_row(rows[family], 0.95);
+    EXPECT_NE(console.console.find(transcript::summary(plan)), std::string::npos) << base << ":\n" << console.console;
+    const std::string results = console.files.at(base + ".csv");
+    EXPECT_EQ(results.substr(0, transcript::file_head(plan).size()), transcript::file_head(plan)) << base;
+    // The rows at 1 % and at 5 %: column B, 0 % major.
+    for (const auto& [percentage, column] : {std::pair{"   1.00,", 9}, std::pair{"   5.00,", 10}}) {
+      const std::size_t at = results.find(std::string("\r\n") + percentage);
+      ASSERT_NE(at, std::string::npos) << base << " has no row " << percentage;
+      EXPECT_EQ(results.substr(at + 10, 6), std::string(6 - rows[family][column].size(), ' ') + rows[family][column])
+          << base << " at " << percentage;
+    }
+    // Sorted percentages, each a new step: 2 head lines, then one row per line of the file after the plan.
+    const std::size_t data_rows = std::count(results.begin(), results.end(), '\n') - (plan.stages == 1 ? 7 : plan.stages == 2 ? 10 : 12);
+    EXPECT_EQ(data_rows, 20u + 1) << base << ": twenty spread percentages, the AQL and LTPD among them, and the end line";
+  }
+}
+
+TEST(Design, NoPlanInAnyFamilyExitsWithOneAndSaysWhy) {
+  ScratchDirectory dir;
+  const Command run = design(dir, "--aql 1 --ltpd 5 --major 10 -o none");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 7) << run.out;
+  EXPECT_NE(run.out.find("one stage      no plan: with majors, no sample larger than 51 passes the AQL"),
+            std::string::npos)
+      << run.out;
+  EXPECT_FALSE(fs::exists(dir.path() + "/work/none-1.in"));
+}
+
+TEST(Design, RefusesBadInputBeforeAnySearchAndWritesNothing) {
+  const struct {
+    const char* arguments;
+    const char* message;
+  } cases[] = {
+      {"--ltpd 5", "the AQL is missing: give --aql PCT"},
+      {"--aql 1", "the LTPD is missing: give --ltpd PCT"},
+      {"--aql x --ltpd 5", "option --aql needs a number, not 'x'"},
+      {"--aql --ltpd 5", "option --aql needs a number, not '--ltpd'"},
+      {"--aql 1 --ltpd", "option --ltpd needs a value"},
+      {"--aql 5 --ltpd 5", "the AQL must be below the LTPD"},
+      {"--aql -1 --ltpd 5", "option --aql: -1 is not a percentage strictly between 0 and 100"},
+      {"--aql 1 --ltpd 100", "option --ltpd: 100 is not a percentage strictly between 0 and 100"},
+      {"--aql 1 --ltpd 5 --alpha 0", "option --alpha: 0 is not a percentage strictly between 0 and 100"},
+      {"--aql 1 --ltpd 5 --beta=100", "option --beta: 100 is not a percentage strictly between 0 and 100"},
+      {"--aql 1 --ltpd 5 --major 101", "option --major: 101 is not a percentage from 0 to 100"},
+      {"--aql 1 --ltpd 5 --efficiency 9", "option --efficiency: 9 is not a percentage from 10 to 100"},
+      {"--aql 1 --ltpd 5 --stages 1,4", "option --stages: '4' is not a number of stages (1, 2 or 3)"},
+      {"--aql 1 --ltpd 5 --stages ''", "option --stages: '' is not a number of stages (1, 2 or 3)"},
+      {"--aql 1 --ltpd 5 --colour", "unknown option --colour"},
+      {"--aql 1 --ltpd 5 extra", "unexpected argument 'extra'"},
+      {"--aql 1 --ltpd 5 --equal-stages=yes", "option --equal-stages takes no value"},
+      {"--aql 1 --ltpd 5 -o ''", "option -o needs a base name, not an empty one"},
+      {"--aql 1 --ltpd 5 -o toolong", "option -o: 'toolong' is longer than 6 characters; lotvista keeps 8 of 'toolong-1'"},
+      {"--aql 1 --ltpd 5 -o a.b", "option -o: 'a.b' holds a '.' or a blank, where lotvista cuts a file name"},
+  };
+  for (const auto& c : cases) {
+    ScratchDirectory dir;
+    const Command run = design(dir, c.arguments);
+    EXPECT_EQ(run.status, 2) << c.arguments;
+    EXPECT_EQ(run.out, "") << c.arguments;
+    EXPECT_EQ(run.err, std::string("lotvista-design: ") + c.message + "; see --help\n") << c.arguments;
+    EXPECT_TRUE(fs::is_empty(dir.path() + "/work")) << c.arguments;
+  }
+  // A batch file that cannot be written: nothing is left, not even the others.
+  ScratchDirectory dir;
+  const Command run = design(dir, "--aql 1 --ltpd 5 -o no/x");
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.err.rfind("lotvista-design: cannot write no/x-1.in: ", 0), 0u) << run.err;
+  EXPECT_TRUE(fs::is_empty(dir.path() + "/work"));
+}
+
+TEST(Design, ProgressOnlyOnATerminal) {
+  if (std::system("command -v script >/dev/null 2>&1") != 0) GTEST_SKIP() << "no script(1) for a terminal";
+  ScratchDirectory dir;
+  // script gives the program a terminal for standard error; its own output goes to a file.
+  const std::string command = "cd '" + dir.path() + "/work' && script -qec \"'" + std::string(LOTVISTA_DESIGN_BINARY) +
+                              "' --aql 1 --ltpd 5 --stages 2 >table.txt\" /dev/null >'" + dir.path() + "/tty.txt'";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  const std::string terminal = read_file(dir.path() + "/tty.txt");
+  EXPECT_NE(terminal.find("two stages: first sample of "), std::string::npos) << terminal;
+  EXPECT_EQ(read_file(dir.path() + "/work/table.txt").find("first sample of"), std::string::npos);
+}
+
+TEST(Design, HelpNamesEveryOptionAndVersion) {
+  ScratchDirectory dir;
+  const Command help = design(dir, "--help");
+  EXPECT_EQ(help.status, 0);
+  EXPECT_EQ(help.out.rfind("Usage: lotvista-design --aql PCT --ltpd PCT [OPTIONS]\n", 0), 0u);
+  const std::string page = read_file(std::string(LOTVISTA_SOURCE_DIR) + "/man/lotvista-design.1");
+  for (const char* option : {"aql", "ltpd", "alpha", "beta", "major", "efficiency", "stages", "equal-stages", "tsv"}) {
+    EXPECT_NE(help.out.find(std::string("--") + option), std::string::npos) << option;
+    std::string roff = std::string("\\-\\-") + option;  // every '-' is "\-" in the page
+    for (std::size_t at = roff.find('-', 4); at != std::string::npos; at = roff.find('-', at + 2)) roff.insert(at, "\\");
+    EXPECT_NE(page.find(roff), std::string::npos) << "man page lacks " << option;
+  }
+  EXPECT_EQ(design(dir, "--version").out, "lotvista-design 1.0.0\n");
+}
+
+}  // namespace
+}  // namespace lotvista
