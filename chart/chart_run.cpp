@@ -13,6 +13,7 @@
 #include "chart/plan_figures.h"
 #include "chart/results_reader.h"
 #include "chart/risk_table.h"
+#include "platform/file_names.h"
 
 namespace lotvista::chart {
 namespace {
@@ -67,8 +68,8 @@ std::string default_output(const std::string& input) {
 
 ResultsData load(const std::string& name) {
   std::error_code code;
-  if (fs::is_directory(name, code)) throw Refusal(name + ": is a directory");
-  std::ifstream in(name, std::ios::binary);
+  if (fs::is_directory(file_path(name), code)) throw Refusal(name + ": is a directory");
+  std::ifstream in(file_path(name), std::ios::binary);
   if (!in) throw Refusal(name + ": cannot open: " + std::strerror(errno));
   std::ostringstream bytes;
   bytes << in.rdbuf();
@@ -83,23 +84,24 @@ ResultsData load(const std::string& name) {
 // Written beside the target and renamed over it, so a failed write never leaves a
 // partial chart behind.
 void write_atomically(const std::string& target, const std::string& contents) {
+  std::error_code ignored;
   std::random_device random;
   const std::string temporary = target + ".tmp" + std::to_string(random() % 1000000);
   {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+    std::ofstream out(file_path(temporary), std::ios::binary | std::ios::trunc);
     if (!out) throw Refusal("cannot write " + target + ": " + std::strerror(errno));
     out << contents;
     out.flush();
     if (!out) {
       out.close();
-      fs::remove(temporary);
+      fs::remove(file_path(temporary), ignored);
       throw Refusal("cannot write " + target);
     }
   }
   std::error_code code;
-  fs::rename(temporary, target, code);
+  fs::rename(file_path(temporary), file_path(target), code);
   if (code) {
-    fs::remove(temporary, code);
+    fs::remove(file_path(temporary), ignored);
     throw Refusal("cannot write " + target + ": " + code.message());
   }
 }
@@ -128,7 +130,7 @@ int chart(const ChartRequest& request, std::ostream& out) {
   const std::string output = request.output.empty() ? default_output(request.files.front()) : request.output;
   std::error_code code;
   for (const std::string& name : request.files) {
-    if (fs::exists(output, code) && fs::equivalent(name, output, code))
+    if (fs::exists(file_path(output), code) && fs::equivalent(file_path(name), file_path(output), code))
       throw Refusal(output + ": is the results file " + name + " itself; choose another output name");
   }
   const double top = chart_top(plans, request.max);

@@ -6,8 +6,9 @@
 #include <vector>
 
 #include "chart/chart_run.h"
+#include "platform/file_names.h"
 
 int main(int argc, char** argv) {
-  const std::vector<std::string> arguments(argv + 1, argv + argc);
+  const std::vector<std::string> arguments = lotvista::utf8_arguments(argc, argv);
   return lotvista::chart::run_chart(arguments, std::cout, std::cerr);
 }

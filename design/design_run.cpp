@@ -13,6 +13,7 @@
 #include "design/design_report.h"
 #include "design/design_request.h"
 #include "design/plan_search.h"
+#include "platform/file_names.h"
 
 namespace lotvista::design {
 namespace {
@@ -98,11 +99,11 @@ bool write_all(const std::vector<std::pair<std::string, std::string>>& files, st
   std::vector<std::string> temporaries;
   const auto remove_temporaries = [&] {
     std::error_code ignored;
-    for (const std::string& t : temporaries) fs::remove(t, ignored);
+    for (const std::string& t : temporaries) fs::remove(file_path(t), ignored);
   };
   for (const auto& [name, text] : files) {
     const std::string temporary = name + ".tmp" + std::to_string(random() % 1000000);
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+    std::ofstream out(file_path(temporary), std::ios::binary | std::ios::trunc);
     if (!out) {
       error = "cannot write " + name + ": " + std::strerror(errno);
       remove_temporaries();
@@ -119,7 +120,7 @@ bool write_all(const std::vector<std::pair<std::string, std::string>>& files, st
   }
   for (std::size_t k = 0; k < files.size(); ++k) {
     std::error_code code;
-    fs::rename(temporaries[k], files[k].first, code);
+    fs::rename(file_path(temporaries[k]), file_path(files[k].first), code);
     if (code) {
       error = "cannot write " + files[k].first + ": " + code.message();
       remove_temporaries();

@@ -8,8 +8,9 @@
 #include <vector>
 
 #include "design/design_run.h"
+#include "platform/file_names.h"
 
 int main(int argc, char** argv) {
-  const std::vector<std::string> arguments(argv + 1, argv + argc);
+  const std::vector<std::string> arguments = lotvista::utf8_arguments(argc, argv);
   return lotvista::design::run_design(arguments, std::cout, std::cerr, isatty(fileno(stderr)) != 0);
 }

@@ -3,6 +3,7 @@
 #include <csignal>
 
 #include "dialog/run.h"
+#include "platform/file_names.h"
 #include "platform/stdio_platform.h"
 
 int main() {
@@ -11,6 +12,7 @@ int main() {
   // not kill the run before the results file is complete: the writes just fail.
   std::signal(SIGPIPE, SIG_IGN);
 #endif
+  const lotvista::Utf8Console utf8_console;  // names typed at the console are UTF-8
   lotvista::StdoutSink console;
   lotvista::StdinSource standard_input(console);
   lotvista::StdioFileSystem files;

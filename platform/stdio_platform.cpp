@@ -1,5 +1,7 @@
 #include "platform/stdio_platform.h"
 
+#include "platform/file_names.h"
+
 namespace lotvista {
 namespace {
 
@@ -46,7 +48,7 @@ int StdinSource::read_byte() {
 }
 
 std::unique_ptr<ByteSource> StdioFileSystem::open_for_reading(const std::string& name) {
-  std::FILE* file = std::fopen(name.c_str(), "rb");
+  std::FILE* file = open_file(name, "rb");
   if (file == nullptr) return nullptr;
   // A directory opens on some systems and then fails every read: try one byte.
   const int first = std::fgetc(file);
@@ -59,7 +61,7 @@ std::unique_ptr<ByteSource> StdioFileSystem::open_for_reading(const std::string&
 }
 
 std::unique_ptr<OutputFile> StdioFileSystem::create_for_writing(const std::string& name) {
-  std::FILE* file = std::fopen(name.c_str(), "wb");
+  std::FILE* file = open_file(name, "wb");
   if (file == nullptr) return nullptr;
   return std::make_unique<StdioOutputFile>(file);
 }
