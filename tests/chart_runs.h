@@ -12,6 +12,7 @@
 #include <string>
 
 #include "tests/run_program.h"
+#include "tests/support/console_text.h"
 
 namespace lotvista::testing {
 
@@ -37,8 +38,8 @@ inline Command chart(const ScratchDirectory& dir, const std::string& arguments) 
   const std::string command = "cd '" + work + "' && '" + std::string(LOTVISTA_CHART_BINARY) + "' " + arguments +
                               " >'" + dir.path() + "/chart.out' 2>'" + dir.path() + "/chart.err'";
   const int status = std::system(command.c_str());
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, read_file(dir.path() + "/chart.out"),
-          read_file(dir.path() + "/chart.err")};
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, console_text(read_file(dir.path() + "/chart.out")),
+          console_text(read_file(dir.path() + "/chart.err"))};
 }
 
 // Runs lotvista on a batch file BASE.in of the given lines, leaving BASE.csv.

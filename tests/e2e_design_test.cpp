@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -23,8 +24,8 @@ Command design(const ScratchDirectory& dir, const std::string& arguments) {
   const std::string command = "cd '" + work + "' && '" + std::string(LOTVISTA_DESIGN_BINARY) + "' " + arguments +
                               " >'" + dir.path() + "/design.out' 2>'" + dir.path() + "/design.err'";
   const int status = std::system(command.c_str());
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, read_file(dir.path() + "/design.out"),
-          read_file(dir.path() + "/design.err")};
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, console_text(read_file(dir.path() + "/design.out")),
+          console_text(read_file(dir.path() + "/design.err"))};
 }
 
 std::vector<std::string> fields_of(const std::string& line) {
@@ -187,6 +188,21 @@ TEST(Design, RefusesBadInputBeforeAnySearchAndWritesNothing) {
   EXPECT_TRUE(fs::is_empty(dir.path() + "/work"));
 }
 
+// The letters a terminal shows: without escape sequences (Wine's console paints
+// with them) and without blanks (which it may paint as cursor moves).
+std::string shown_letters(const std::string& terminal) {
+  std::string letters;
+  for (std::size_t k = 0; k < terminal.size(); ++k) {
+    if (terminal[k] == '\x1b' && k + 1 < terminal.size() && terminal[k + 1] == '[') {
+      k += 2;
+      while (k < terminal.size() && !std::isalpha(static_cast<unsigned char>(terminal[k]))) ++k;
+      continue;
+    }
+    if (terminal[k] != ' ') letters += terminal[k];
+  }
+  return letters;
+}
+
 TEST(Design, ProgressOnlyOnATerminal) {
   if (std::system("command -v script >/dev/null 2>&1") != 0) GTEST_SKIP() << "no script(1) for a terminal";
   ScratchDirectory dir;
@@ -195,7 +211,7 @@ TEST(Design, ProgressOnlyOnATerminal) {
                               "' --aql 1 --ltpd 5 --stages 2 >table.txt\" /dev/null >'" + dir.path() + "/tty.txt'";
   ASSERT_EQ(std::system(command.c_str()), 0);
   const std::string terminal = read_file(dir.path() + "/tty.txt");
-  EXPECT_NE(terminal.find("two stages: first sample of "), std::string::npos) << terminal;
+  EXPECT_NE(shown_letters(terminal).find("twostages:firstsampleof"), std::string::npos) << terminal;
   EXPECT_EQ(read_file(dir.path() + "/work/table.txt").find("first sample of"), std::string::npos);
 }
 

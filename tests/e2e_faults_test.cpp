@@ -14,6 +14,7 @@
 #include <string>
 
 #include "tests/run_program.h"
+#include "tests/support/console_text.h"
 #include "tests/support/results_file_check.h"
 #include "tests/support/test_names.h"
 #include "tests/transcript.h"
@@ -116,7 +117,7 @@ TEST(Faults, StandardInputEmptyClosedOrADirectory) {
       std::system(("cd '" + dir.path() + "/work' && '" + binary + "' <&- >'" + out + "' 2>&1").c_str());
   EXPECT_EQ(status, 0);
   std::ifstream in(out, std::ios::binary);
-  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()),
+  EXPECT_EQ(testing::console_text(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>())),
             banner() + kSourceQuestion + "\n");
 }
 

@@ -198,3 +198,26 @@ TEST(ResultsFile, NoFileAtAllStillCompletesTheRun) {
 
 }  // namespace
 }  // namespace lotvista
+
+namespace lotvista {
+namespace {
+
+// Names are bytes, taken as UTF-8 on every system: letters beyond ASCII name the
+// same file on Windows as on Linux.
+TEST(FileNames, ResultsAndBatchFileNamesWithLettersBeyondAscii) {
+  const std::string results = "r\xc3\xa9sult";  // "résult": 7 bytes
+  const auto keyboard = run_program("K\n" + results + "\n" + kDefaultAnswers + "\n-1\n");
+  EXPECT_EQ(keyboard.console, keyboard_head(results + ".csv") + default_plan_to_first_prompt());
+  ASSERT_EQ(keyboard.files.count(results + ".csv"), 1u) << "files: " << keyboard.files.size();
+  EXPECT_EQ(keyboard.files.at(results + ".csv"), kDefaultFile);
+
+  const std::string batch = "pl\xc3\xa4n";    // "plän"
+  const std::string named = "\xc3\xbc" "ber";  // "über"
+  const auto run = run_program("B\n" + batch + "\n\n", {{batch + ".in", named + "\n" + kDefaultAnswers + "-1\n"}});
+  EXPECT_EQ(run.console, batch_head(batch, named + ".csv") + default_plan_to_first_prompt());
+  ASSERT_EQ(run.files.count(named + ".csv"), 1u);
+  EXPECT_EQ(run.files.at(named + ".csv"), kDefaultFile);
+}
+
+}  // namespace
+}  // namespace lotvista

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "tests/run_program.h"
+#include "tests/support/console_text.h"
 
 namespace lotvista {
 namespace {
@@ -73,7 +74,8 @@ class Conversation {
 
  private:
   bool ends_with(const std::string& text) const {
-    return seen_.size() >= text.size() && seen_.compare(seen_.size() - text.size(), text.size(), text) == 0;
+    const std::string seen = testing::console_text(seen_);
+    return seen.size() >= text.size() && seen.compare(seen.size() - text.size(), text.size(), text) == 0;
   }
 
   pid_t pid_ = -1;

@@ -1,4 +1,5 @@
 #include "tests/run_program.h"
+#include "tests/support/console_text.h"
 
 #include <sys/wait.h>
 
@@ -59,7 +60,7 @@ ProgramRun ScratchDirectory::run(const std::string& standard_input, const std::s
   const int status = std::system(command.c_str());
   ProgramRun run;
   run.exit_status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  run.console = read_all(dir / "stdout");
+  run.console = console_text(read_all(dir / "stdout"));
   for (const auto& entry : fs::directory_iterator(dir / "work")) {
     if (entry.is_regular_file()) run.files[entry.path().filename().string()] = read_all(entry.path());
   }
