@@ -30,8 +30,8 @@ class Utf8Console {
   Utf8Console& operator=(const Utf8Console&) = delete;
 
  private:
-  unsigned input_code_page_ = 0;
-  unsigned output_code_page_ = 0;
+  [[maybe_unused]] unsigned input_code_page_ = 0;  // used on Windows only
+  [[maybe_unused]] unsigned output_code_page_ = 0;
 };
 
 }  // namespace lotvista

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds LotVista and runs every test: the plain suite, the same suite under the
-# sanitizers, and short fuzz runs. Installs the compilers, CMake, GoogleTest, Google
-# Benchmark and libFuzzer with apt-get where they are missing, and nothing where
-# they are there.
+# sanitizers, short fuzz runs, the Windows build with its tests under Wine, and
+# both packages. Installs the compilers, CMake, GoogleTest, Google Benchmark,
+# libFuzzer, MinGW-w64 and Wine with apt-get where they are missing, and nothing
+# where they are there.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/packages.sh
@@ -73,4 +74,31 @@ for target in line_input run; do
   fi
   grep -E '^#[0-9]+[[:space:]]+DONE' "$scratch.log"
 done
+
+# Windows: the MinGW-w64 cross build, its unit tests under Wine, and the
+# end-to-end suite against the .exe files (console compared after CR LF to LF,
+# files byte for byte); then both packages, built and checked. Run where the cross
+# compiler and Wine are present or installable.
+windows_tools=()
+command -v x86_64-w64-mingw32-g++-posix >/dev/null 2>&1 || windows_tools+=(g++-mingw-w64-x86-64-posix)
+{ command -v wine64 || command -v wine || [ -x /usr/lib/wine/wine64 ]; } >/dev/null 2>&1 || windows_tools+=(wine64)
+command -v groff >/dev/null 2>&1 || windows_tools+=(groff-base)
+if [ ${#windows_tools[@]} -gt 0 ] && ! install_packages "${windows_tools[@]}"; then
+  echo "Windows stage skipped: could not install ${windows_tools[*]}"
+else
+  export WINEPREFIX="$PWD/out/wine-prefix"
+  mkdir -p "$WINEPREFIX"
+  cmake/run-under-wine.sh wineboot --init >/dev/null 2>&1 || true
+  cmake -S . -B out/windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DCMAKE_BUILD_TYPE=Release \
+    -DLOTVISTA_WERROR=ON -DLOTVISTA_BUILD_TESTS=ON
+  cmake --build out/windows -j "$jobs"
+  ctest --test-dir out/windows --output-on-failure -j "$jobs"
+  cmake -S . -B out/wine-e2e -DCMAKE_BUILD_TYPE=Release -DLOTVISTA_WERROR=ON \
+    -DLOTVISTA_E2E_PROGRAMS_DIR="$PWD/out/windows"
+  cmake --build out/wine-e2e -j "$jobs" --target e2e_tests
+  ctest --test-dir out/wine-e2e --output-on-failure -j "$jobs"
+  bash scripts/package.sh
+  bash tests/package_test.sh out/packages
+fi
+
 echo "All test stages passed."

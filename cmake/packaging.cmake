@@ -1,0 +1,59 @@
+# What `cmake --install` puts where, and the packages cpack makes of it
+# (scripts/package.sh makes both):
+#   Linux:   lotvista_<version>_amd64.deb: the three programs in bin/, their man
+#            pages in share/man/man1/, the copyright file, README and examples in
+#            share/doc/lotvista/.
+#   Windows: LotVista-<version>-win64.zip: the three .exe files, README.txt,
+#            examples/, and docs/ with the man pages as text and the example chart.
+include(GNUInstallDirs)
+set(pages lotvista lotvista-chart lotvista-design)
+
+if(WIN32)
+  install(TARGETS lotvista lotvista-chart lotvista-design RUNTIME DESTINATION .)
+  install(FILES README.md DESTINATION . RENAME README.txt)
+  install(FILES examples/plan80.in examples/one125.in DESTINATION examples)
+  install(FILES docs/plan80.svg docs/side_by_side.svg DESTINATION docs)
+  find_program(LOTVISTA_GROFF groff)
+  if(LOTVISTA_GROFF)
+    foreach(page ${pages})
+      add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/man/${page}.txt
+        COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/man
+        COMMAND ${LOTVISTA_GROFF} -man -Tascii -P-cbou ${PROJECT_SOURCE_DIR}/man/${page}.1 > ${CMAKE_BINARY_DIR}/man/${page}.txt
+        DEPENDS ${PROJECT_SOURCE_DIR}/man/${page}.1 VERBATIM)
+      list(APPEND text_pages ${CMAKE_BINARY_DIR}/man/${page}.txt)
+    endforeach()
+    add_custom_target(man_pages_as_text ALL DEPENDS ${text_pages})
+    install(FILES ${text_pages} DESTINATION docs)
+  else()
+    message(STATUS "groff not found (Debian package groff-base): the man pages are left out of the Windows package")
+  endif()
+  set(CPACK_GENERATOR ZIP)
+  set(CPACK_PACKAGE_FILE_NAME "LotVista-${PROJECT_VERSION}-win64")
+else()
+  install(TARGETS lotvista lotvista-chart lotvista-design RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  foreach(page ${pages})
+    install(FILES man/${page}.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  endforeach()
+  install(FILES packaging/copyright README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+  install(FILES examples/plan80.in examples/one125.in DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
+  set(CPACK_GENERATOR DEB)
+  set(CPACK_DEBIAN_PACKAGE_NAME lotvista)
+  set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+  set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE amd64)
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6 (>= 2.34), libgcc-s1 (>= 3.0), libstdc++6 (>= 12)")
+  set(CPACK_DEBIAN_PACKAGE_SECTION science)
+  set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+endif()
+
+set(CPACK_PACKAGE_NAME LotVista)
+set(CPACK_PACKAGE_VENDOR "The LotVista developers")
+set(CPACK_PACKAGE_CONTACT "The LotVista developers")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "OC curves of trinomial acceptance sampling plans, for teaching")
+set(CPACK_PACKAGE_DESCRIPTION "A console tool for teaching acceptance sampling: evaluate one-, two- and
+three-stage trinomial sampling plans at incoming nonconformance percentages (lotvista),
+draw their exact OC curves, risk points and average sample number (lotvista-chart),
+and design the smallest plans for a producer's and a consumer's risk (lotvista-design).")
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_DIRECTORY ${CMAKE_BINARY_DIR}/packages)
+set(CPACK_STRIP_FILES ON)
+include(CPack)

@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# Checks the packages that scripts/package.sh made in the given folder: what each
+# holds, and that the programs run from them. The .deb is read with dpkg-deb and
+# unpacked into a temporary root; the .zip is listed and unpacked, and its
+# lotvista.exe runs the example under Wine where Wine is installed, giving the same
+# results file as the Linux program.
+set -euo pipefail
+packages=$(cd "${1:-out/packages}" && pwd)
+top=$(cd "$(dirname "$0")/.." && pwd)
+fail() { echo "package test: $*" >&2; exit 1; }
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+deb=$(ls "$packages"/lotvista_*_amd64.deb 2>/dev/null | head -n 1)
+[ -n "$deb" ] || fail "no lotvista_*_amd64.deb in $packages"
+info=$(dpkg-deb --info "$deb")
+for field in "Package: lotvista" "Architecture: amd64" "Version: 1.0.0" "Depends: libc6"; do
+  grep -q "$field" <<<"$info" || fail "$deb: no '$field' in its control file"
+done
+contents=$(dpkg-deb --contents "$deb")
+for path in usr/bin/lotvista usr/bin/lotvista-chart usr/bin/lotvista-design \
+  usr/share/man/man1/lotvista.1 usr/share/man/man1/lotvista-chart.1 usr/share/man/man1/lotvista-design.1 \
+  usr/share/doc/lotvista/copyright usr/share/doc/lotvista/examples/plan80.in; do
+  grep -q " \./$path\$" <<<"$contents" || fail "$deb lacks /$path"
+done
+root="$work/root"
+dpkg-deb -x "$deb" "$root"
+run="$work/linux"
+mkdir -p "$run"
+cp "$root/usr/share/doc/lotvista/examples/plan80.in" "$run/"
+(cd "$run" && printf 'B\nplan80\n\n' | "$root/usr/bin/lotvista" >/dev/null)
+tail -c 34 "$run/plan80.csv" | grep -q -- "-1, ...End of Input Signal...,,,," || fail "lotvista from the .deb wrote no results file"
+[ "$("$root/usr/bin/lotvista-chart" --version)" = "lotvista-chart 1.0.0" ] || fail "lotvista-chart from the .deb does not run"
+"$root/usr/bin/lotvista-chart" "$run/plan80.csv" && [ -s "$run/plan80.svg" ] || fail "lotvista-chart from the .deb drew nothing"
+"$root/usr/bin/lotvista-design" --aql 1 --ltpd 5 --stages 1 | grep -q "n1=132 a1=3 r1=4" || fail "lotvista-design from the .deb does not run"
+
+zip=$(ls "$packages"/LotVista-*-win64.zip 2>/dev/null | head -n 1)
+[ -n "$zip" ] || fail "no LotVista-*-win64.zip in $packages"
+listing=$(cmake -E tar tf "$zip")
+base=$(basename "$zip" .zip)
+for path in lotvista.exe lotvista-chart.exe lotvista-design.exe README.txt examples/plan80.in examples/one125.in \
+  docs/lotvista.txt docs/lotvista-chart.txt docs/lotvista-design.txt docs/plan80.svg; do
+  grep -qx "$base/$path" <<<"$listing" || fail "$zip lacks $base/$path"
+done
+(cd "$work" && cmake -E tar xf "$zip")
+cmp -s "$work/$base/README.txt" "$top/README.md" || fail "README.txt in the zip is not the README"
+grep -q "^NAME" "$work/$base/docs/lotvista-design.txt" || fail "the man pages in the zip are not text"
+if [ -x "$top/cmake/run-under-wine.sh" ] && { command -v wine64 || command -v wine || [ -x /usr/lib/wine/wine64 ]; } >/dev/null 2>&1; then
+  windows="$work/windows"
+  mkdir -p "$windows"
+  cp "$work/$base/examples/plan80.in" "$windows/"
+  (cd "$windows" && printf 'B\nplan80\n\n' | "$top/cmake/run-under-wine.sh" "$work/$base/lotvista.exe" >/dev/null)
+  cmp -s "$windows/plan80.csv" "$run/plan80.csv" || fail "lotvista.exe from the zip wrote another results file than lotvista"
+  echo "package test: lotvista.exe from the zip ran the example under Wine, results file identical"
+fi
+echo "package test: $(basename "$deb") and $(basename "$zip") hold what they should, and their programs run"
