@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "tests/support/binomial_reference.h"
+#include "tests/support/plans.h"
 
 namespace lotvista::analysis {
 namespace {
@@ -15,20 +16,7 @@ double exactly(int i, int n, double p_minor, double p_major) {
   return testing::reference_exactly(i, n, p_minor, p_major);
 }
 
-SamplingPlan plan_of(int stages, int n1, int a1, int r1, int n2, int a2, int r2, int n3 = 0, int a3 = 0) {
-  SamplingPlan plan;
-  plan.stages = stages;
-  plan.n1 = n1;
-  plan.a1 = a1;
-  plan.r1 = r1;
-  plan.n2 = n2;
-  plan.a2 = a2;
-  plan.r2 = r2;
-  plan.n3 = n3;
-  plan.a3 = a3;
-  plan.efficiency = 1.0;
-  return plan;
-}
+using testing::plan_of;
 
 TEST(AverageSampleNumber, TwoStageExamplePlan) {
   // n1 = n2 = 50, a1 = 0, r1 = 3, a2 = 2 at p_minor = 0.02: the second sample is

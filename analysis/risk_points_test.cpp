@@ -2,6 +2,7 @@
 // own yields, agrees with closed forms, and the assessment reproduces a known
 // two-point design.
 #include "analysis/risk_points.h"
+#include "tests/support/plans.h"
 
 #include <gtest/gtest.h>
 
@@ -10,16 +11,7 @@
 namespace lotvista::analysis {
 namespace {
 
-SamplingPlan plan_of(int stages, int n1, int a1, int r1, int n2 = 0, int a2 = 0, int r2 = 0, int n3 = 0, int a3 = 0,
-                     double efficiency = 1.0) {
-  SamplingPlan p;
-  p.stages = static_cast<Count>(stages);
-  p.n1 = static_cast<Count>(n1), p.a1 = static_cast<Count>(a1), p.r1 = static_cast<Count>(r1);
-  p.n2 = static_cast<Count>(n2), p.a2 = static_cast<Count>(a2), p.r2 = static_cast<Count>(r2);
-  p.n3 = static_cast<Count>(n3), p.a3 = static_cast<Count>(a3);
-  p.efficiency = efficiency;
-  return p;
-}
+using testing::plan_of;
 
 // The reported quality, a whole hundredth, has the crossing within 0.005 of it.
 void expect_bracketed(PlanAnalysis& plan, double fraction, double level, std::optional<double> quality) {

@@ -1,23 +1,12 @@
 #include "chart/chart_request.h"
 
-#include <cerrno>
 #include <cmath>
-#include <cstdlib>
 
+#include "platform/command_line.h"
 #include "records.h"
 
 namespace lotvista::chart {
 namespace {
-
-// The whole text as a finite number.
-std::optional<double> number_of(const std::string& text) {
-  if (text.empty() || text.find_first_not_of("0123456789.+-eE") != std::string::npos) return std::nullopt;
-  char* end = nullptr;
-  errno = 0;
-  const double value = std::strtod(text.c_str(), &end);
-  if (*end != '\0' || errno == ERANGE || !std::isfinite(value)) return std::nullopt;
-  return value;
-}
 
 // A percentage strictly between low and high (high itself allowed when closed).
 double percentage(const std::string& option, const std::string& text, double low, double high, bool closed) {
@@ -42,12 +31,9 @@ ChartRequest parse_chart_arguments(const std::vector<std::string>& arguments) {
   ChartRequest request;
   bool output_given = false;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
-    std::string option = arguments[i];
-    std::optional<std::string> attached;  // --alpha=5
-    if (option.rfind("--", 0) == 0 && option.find('=') != std::string::npos) {
-      attached = option.substr(option.find('=') + 1);
-      option = option.substr(0, option.find('='));
-    }
+    const Argument argument = split_argument(arguments[i]);
+    const std::string& option = argument.option;
+    const std::optional<std::string>& attached = argument.attached;
     const auto value = [&]() -> std::string {
       if (attached) return *attached;
       if (i + 1 == arguments.size()) throw UsageError("option " + option + " needs a value; see --help");

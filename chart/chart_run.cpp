@@ -5,7 +5,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <random>
 #include <sstream>
 
 #include "chart/chart_request.h"
@@ -14,6 +13,7 @@
 #include "chart/results_reader.h"
 #include "chart/risk_table.h"
 #include "platform/file_names.h"
+#include "platform/whole_files.h"
 
 namespace lotvista::chart {
 namespace {
@@ -81,31 +81,6 @@ ResultsData load(const std::string& name) {
   }
 }
 
-// Written beside the target and renamed over it, so a failed write never leaves a
-// partial chart behind.
-void write_atomically(const std::string& target, const std::string& contents) {
-  std::error_code ignored;
-  std::random_device random;
-  const std::string temporary = target + ".tmp" + std::to_string(random() % 1000000);
-  {
-    std::ofstream out(file_path(temporary), std::ios::binary | std::ios::trunc);
-    if (!out) throw Refusal("cannot write " + target + ": " + std::strerror(errno));
-    out << contents;
-    out.flush();
-    if (!out) {
-      out.close();
-      fs::remove(file_path(temporary), ignored);
-      throw Refusal("cannot write " + target);
-    }
-  }
-  std::error_code code;
-  fs::rename(file_path(temporary), file_path(target), code);
-  if (code) {
-    fs::remove(file_path(temporary), ignored);
-    throw Refusal("cannot write " + target + ": " + code.message());
-  }
-}
-
 std::vector<int> shares_shown(const ChartRequest& request) {
   if (request.share) return {*request.share};
   if (request.files.size() > 1 && request.action == ChartRequest::Action::draw) return {0};
@@ -135,7 +110,8 @@ int chart(const ChartRequest& request, std::ostream& out) {
   }
   const double top = chart_top(plans, request.max);
   for (PlanFigures& plan : plans) add_curves(plan, top);
-  write_atomically(output, render_chart(plans, top, request.requirements));
+  std::string error;
+  if (!write_whole_files({{output, render_chart(plans, top, request.requirements)}}, error)) throw Refusal(error);
   return 0;
 }
 

@@ -1,22 +1,13 @@
 #include "design/design_request.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
-#include <cstdlib>
 #include <optional>
+
+#include "platform/command_line.h"
 
 namespace lotvista::design {
 namespace {
-
-std::optional<double> number_of(const std::string& text) {
-  if (text.empty() || text.find_first_not_of("0123456789.+-eE") != std::string::npos) return std::nullopt;
-  char* end = nullptr;
-  errno = 0;
-  const double value = std::strtod(text.c_str(), &end);
-  if (*end != '\0' || errno == ERANGE || !std::isfinite(value)) return std::nullopt;
-  return value;
-}
 
 enum class Bounds { open, closed };
 
@@ -74,12 +65,9 @@ DesignRequest parse_design_arguments(const std::vector<std::string>& arguments) 
   bool aql = false, ltpd = false;
   DesignProblem& p = request.problem;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
-    std::string option = arguments[i];
-    std::optional<std::string> attached;
-    if (option.rfind("--", 0) == 0 && option.find('=') != std::string::npos) {
-      attached = option.substr(option.find('=') + 1);
-      option = option.substr(0, option.find('='));
-    }
+    const Argument argument = split_argument(arguments[i]);
+    const std::string& option = argument.option;
+    const std::optional<std::string>& attached = argument.attached;
     const auto value = [&]() -> std::string {
       if (attached) return *attached;
       if (i + 1 == arguments.size()) throw UsageError("option " + option + " needs a value");

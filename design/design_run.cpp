@@ -1,24 +1,17 @@
 #include "design/design_run.h"
 
-#include <cerrno>
 #include <chrono>
 #include <cstdio>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <random>
 
 #include "design/batch_files.h"
 #include "design/design_report.h"
 #include "design/design_request.h"
 #include "design/plan_search.h"
-#include "platform/file_names.h"
+#include "platform/whole_files.h"
 
 namespace lotvista::design {
 namespace {
-
-namespace fs = std::filesystem;
 
 const char* const kVersion = "lotvista-design 1.0.0";
 
@@ -92,44 +85,6 @@ class ProgressLine {
   std::chrono::steady_clock::time_point last_{};
 };
 
-// Every file is written under a temporary name first; only when all are complete
-// are they renamed into place, so a failed run leaves no half file.
-bool write_all(const std::vector<std::pair<std::string, std::string>>& files, std::string& error) {
-  std::random_device random;
-  std::vector<std::string> temporaries;
-  const auto remove_temporaries = [&] {
-    std::error_code ignored;
-    for (const std::string& t : temporaries) fs::remove(file_path(t), ignored);
-  };
-  for (const auto& [name, text] : files) {
-    const std::string temporary = name + ".tmp" + std::to_string(random() % 1000000);
-    std::ofstream out(file_path(temporary), std::ios::binary | std::ios::trunc);
-    if (!out) {
-      error = "cannot write " + name + ": " + std::strerror(errno);
-      remove_temporaries();
-      return false;
-    }
-    temporaries.push_back(temporary);
-    out << text;
-    out.close();
-    if (!out) {
-      error = "cannot write " + name;
-      remove_temporaries();
-      return false;
-    }
-  }
-  for (std::size_t k = 0; k < files.size(); ++k) {
-    std::error_code code;
-    fs::rename(file_path(temporaries[k]), file_path(files[k].first), code);
-    if (code) {
-      error = "cannot write " + files[k].first + ": " + code.message();
-      remove_temporaries();
-      return false;
-    }
-  }
-  return true;
-}
-
 }  // namespace
 
 int run_design(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err, bool progress) {
@@ -164,7 +119,7 @@ int run_design(const std::vector<std::string>& arguments, std::ostream& out, std
     files.push_back({name + ".in", batch_file_text(name, request.problem, result.plan->plan)});
   }
   std::string error;
-  if (!files.empty() && !write_all(files, error)) {
+  if (!files.empty() && !write_whole_files(files, error)) {
     err << "lotvista-design: " << error << "\n";
     return 2;
   }

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/chart_runs.h"
+#include "tests/companion_runs.h"
 #include "tests/support/reference_acceptance.h"
 #include "tests/support/svg_reading.h"
 #include "tests/transcript.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/chart_runs.h"
+#include "tests/companion_runs.h"
 #include "tests/support/binomial_reference.h"
 #include "tests/support/reference_acceptance.h"
 #include "tests/support/svg_reading.h"

@@ -2,7 +2,6 @@
 // independent evaluation, their batch files run through lotvista give the same
 // plans and yields, and bad input is refused before any search, leaving no file.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cctype>
 #include <cmath>
@@ -10,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/chart_runs.h"
+#include "tests/companion_runs.h"
 #include "tests/support/reference_acceptance.h"
 #include "tests/transcript.h"
 
@@ -20,12 +19,7 @@ namespace {
 using namespace testing;
 
 Command design(const ScratchDirectory& dir, const std::string& arguments) {
-  const std::string work = dir.path() + "/work";
-  const std::string command = "cd '" + work + "' && '" + std::string(LOTVISTA_DESIGN_BINARY) + "' " + arguments +
-                              " >'" + dir.path() + "/design.out' 2>'" + dir.path() + "/design.err'";
-  const int status = std::system(command.c_str());
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, console_text(read_file(dir.path() + "/design.out")),
-          console_text(read_file(dir.path() + "/design.err"))};
+  return run_tool(dir, LOTVISTA_DESIGN_BINARY, arguments);
 }
 
 std::vector<std::string> fields_of(const std::string& line) {
@@ -204,7 +198,8 @@ std::string shown_letters(const std::string& terminal) {
 }
 
 TEST(Design, ProgressOnlyOnATerminal) {
-  if (std::system("command -v script >/dev/null 2>&1") != 0) GTEST_SKIP() << "no script(1) for a terminal";
+  if (std::system("script -qec true /dev/null >/dev/null 2>&1") != 0)
+    GTEST_SKIP() << "script(1) cannot give a pseudo-terminal here";
   ScratchDirectory dir;
   // script gives the program a terminal for standard error; its own output goes to a file.
   const std::string command = "cd '" + dir.path() + "/work' && script -qec \"'" + std::string(LOTVISTA_DESIGN_BINARY) +

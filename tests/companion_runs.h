@@ -1,5 +1,5 @@
-// Running the built lotvista-chart in a scratch directory, for the end-to-end
-// tests of the chart.
+// Running the built companion programs (lotvista-chart, lotvista-design) in a
+// scratch directory, for their end-to-end tests.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -31,15 +31,19 @@ struct Command {
   std::string err;
 };
 
-// Runs the chart program in the scratch directory's work folder; arguments are
-// passed through the shell as written.
-inline Command chart(const ScratchDirectory& dir, const std::string& arguments) {
+// Runs a program in the scratch directory's work folder; arguments are passed
+// through the shell as written.
+inline Command run_tool(const ScratchDirectory& dir, const std::string& binary, const std::string& arguments) {
   const std::string work = dir.path() + "/work";
-  const std::string command = "cd '" + work + "' && '" + std::string(LOTVISTA_CHART_BINARY) + "' " + arguments +
-                              " >'" + dir.path() + "/chart.out' 2>'" + dir.path() + "/chart.err'";
+  const std::string command = "cd '" + work + "' && '" + binary + "' " + arguments + " >'" + dir.path() +
+                              "/tool.out' 2>'" + dir.path() + "/tool.err'";
   const int status = std::system(command.c_str());
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, console_text(read_file(dir.path() + "/chart.out")),
-          console_text(read_file(dir.path() + "/chart.err"))};
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, console_text(read_file(dir.path() + "/tool.out")),
+          console_text(read_file(dir.path() + "/tool.err"))};
+}
+
+inline Command chart(const ScratchDirectory& dir, const std::string& arguments) {
+  return run_tool(dir, LOTVISTA_CHART_BINARY, arguments);
 }
 
 // Runs lotvista on a batch file BASE.in of the given lines, leaving BASE.csv.
