@@ -8,6 +8,7 @@
 
 #include "engine/unit_probabilities.h"
 #include "records.h"
+#include "tests/support/plans.h"
 #include "tests/support/reference_acceptance.h"
 
 namespace lotvista::transcript {
@@ -194,15 +195,10 @@ inline std::string data_row(const SamplingPlan& plan, double percentage) {
   return row;
 }
 
+// The number of stages follows from the sample sizes given.
 inline SamplingPlan plan_of(int n1, int a1, int r1, double efficiency, int n2 = 0, int a2 = 0, int r2 = 0,
                             int n3 = 0, int a3 = 0) {
-  SamplingPlan p;
-  p.stages = static_cast<Count>(n3 ? 3 : n2 ? 2 : 1);
-  p.n1 = static_cast<Count>(n1), p.a1 = static_cast<Count>(a1), p.r1 = static_cast<Count>(r1);
-  p.n2 = static_cast<Count>(n2), p.a2 = static_cast<Count>(a2), p.r2 = static_cast<Count>(r2);
-  p.n3 = static_cast<Count>(n3), p.a3 = static_cast<Count>(a3);
-  p.efficiency = efficiency;
-  return p;
+  return testing::plan_of(n3 ? 3 : n2 ? 2 : 1, n1, a1, r1, n2, a2, r2, n3, a3, efficiency);
 }
 
 }  // namespace lotvista::transcript
