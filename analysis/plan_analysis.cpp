@@ -16,8 +16,8 @@ std::optional<double> PlanAnalysis::average_sample_number(double percentage, dou
   return asn_.at(split.major, split.minor);
 }
 
-int PlanAnalysis::largest_sample() const {
-  return plan_.n1 + (plan_.stages >= 2 ? plan_.n2 : 0) + (plan_.stages == 3 ? plan_.n3 : 0);
+int largest_sample(const SamplingPlan& plan) {
+  return plan.n1 + (plan.stages >= 2 ? plan.n2 : 0) + (plan.stages == 3 ? plan.n3 : 0);
 }
 
 }  // namespace lotvista::analysis

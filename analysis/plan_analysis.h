@@ -13,6 +13,9 @@
 
 namespace lotvista::analysis {
 
+// The most units the plan can take: the sum of its sample sizes.
+int largest_sample(const SamplingPlan& plan);
+
 class PlanAnalysis {
  public:
   explicit PlanAnalysis(const SamplingPlan& plan);
@@ -28,8 +31,7 @@ class PlanAnalysis {
   double yield(double percentage, double major_fraction) { return acceptance(percentage, major_fraction) * 100; }
   // Units inspected per lot; nothing where no unit is conforming.
   std::optional<double> average_sample_number(double percentage, double major_fraction);
-  // The most units the plan can take: the sum of its sample sizes.
-  int largest_sample() const;
+  int largest_sample() const { return analysis::largest_sample(plan_); }
 
  private:
   SamplingPlan plan_;

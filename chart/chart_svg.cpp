@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "analysis/plan_analysis.h"
 #include "chart/panel.h"
 #include "chart/plan_title.h"
 #include "chart/risk_table.h"
@@ -129,7 +130,7 @@ std::string one_plan(const PlanFigures& plan, double top, const analysis::Requir
   draw_risk_table(svg, table, requirements, kFirstPanelTop + PANEL_HEIGHT);
 
   if (with_asn) {
-    const int all = p.n1 + p.n2 + (p.stages == 3 ? p.n3 : 0);
+    const int all = analysis::largest_sample(p);
     Panel asn = asn_panel(top, all * 1.1);
     asn.references = {{static_cast<double>(all), (p.stages == 3 ? "n1 + n2 + n3 = " : "n1 + n2 = ") + std::to_string(all),
                        ReferenceLine::Place::above_left},
@@ -164,8 +165,7 @@ std::string side_by_side(const std::vector<PlanFigures>& plans, double top,
     oc.series.push_back({colour, marker, attributes, oc_line(plan.shares.front()), row_markers(plan, share, top)});
     legend.push_back({colour, marker, legend_lines(plan)});
     table.push_back({colour, marker, fitted(plan.name, 22), &plan.shares.front()});
-    const SamplingPlan& p = plan.data.plan;
-    largest = std::max(largest, p.n1 + (p.stages >= 2 ? p.n2 : 0) + (p.stages == 3 ? p.n3 : 0));
+    largest = std::max(largest, analysis::largest_sample(plan.data.plan));
   }
   oc.legend = legend;
   draw_panel(svg, oc, kFirstPanelTop);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "analysis/plan_analysis.h"
 #include "analysis/risk_points.h"
 #include "engine/stage_sums.h"
 
@@ -81,7 +82,7 @@ DesignedPlan PlanScorer::score(const SamplingPlan& plan) {
   d.acceptance_at_ltpd = acceptance(ltpd_, d.plan);
   d.asn_at_aql = asn(aql_, d.plan);
   d.asn_at_ltpd = asn(ltpd_, d.plan);
-  d.largest_sample = plan.n1 + (plan.stages >= 2 ? plan.n2 : 0) + (plan.stages == 3 ? plan.n3 : 0);
+  d.largest_sample = analysis::largest_sample(plan);
   return d;
 }
 

@@ -17,7 +17,6 @@ class PlanScorer {
   PlanScorer(const PlanScorer&) = delete;
   PlanScorer& operator=(const PlanScorer&) = delete;
 
-  const DesignProblem& problem() const { return problem_; }
   QualityTerms& at_aql() { return aql_; }
   QualityTerms& at_ltpd() { return ltpd_; }
   const QualityTerms& at_aql() const { return aql_; }
