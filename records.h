@@ -17,6 +17,11 @@ constexpr Count wrap_count(long long value) {
 constexpr int MAX_STEPS = 99;  // new steps per run, numbered 0 to 98
 constexpr int SHARE_COUNT = 5;
 
+// The dialog's limits on a plan: the largest sample of a stage and the largest
+// accept number. Every plan the dialog keeps lies within them.
+constexpr int MAX_SAMPLE_SIZE = 5000;
+constexpr int MAX_ACCEPT_NUMBER = 999;
+
 // Fractions of the incoming total nonconformance that are major, in display order.
 constexpr std::array<double, SHARE_COUNT> MAJOR_SHARES = {0.00, 0.10, 0.25, 0.50, 1.00};
 

@@ -21,7 +21,7 @@ using testing::plan_of;
 TEST(AverageSampleNumber, TwoStageExamplePlan) {
   // n1 = n2 = 50, a1 = 0, r1 = 3, a2 = 2 at p_minor = 0.02: the second sample is
   // taken after 1 or 2 minor units and no major one.
-  AverageSampleNumber asn(plan_of(2, 50, 0, 3, 50, 2, 3));
+  AverageSampleNumber asn(plan_of({50, 0, 3}, {50, 2, 3}));
   const double p2 = exactly(1, 50, 0.02, 0.0) + exactly(2, 50, 0.02, 0.0);
   EXPECT_NEAR(*asn.at(0.0, 2.0), 50 + 50 * p2, 1e-9);
   // 50 * 0.02 * 0.98^49 + 1225 * 0.02^2 * 0.98^48 = 0.3716 + 0.1858 by hand.
@@ -33,7 +33,7 @@ TEST(AverageSampleNumber, TwoStageExamplePlan) {
 
 TEST(AverageSampleNumber, ThreeStagePlan) {
   // a1 = 0, r1 = 3, a2 = 2, r2 = 4: stage 3 follows when d1 is 1 or 2 and d1 + d2 = 3.
-  AverageSampleNumber asn(plan_of(3, 20, 0, 3, 30, 2, 4, 40, 3));
+  AverageSampleNumber asn(plan_of({20, 0, 3}, {30, 2, 4}, {40, 3}));
   const double pm = 0.05 * 0.8, pM = 0.05 * 0.2;
   const double p2 = exactly(1, 20, pm, pM) + exactly(2, 20, pm, pM);
   const double p3 =
@@ -44,16 +44,16 @@ TEST(AverageSampleNumber, ThreeStagePlan) {
 TEST(AverageSampleNumber, EdgesOfTheUnitProbabilities) {
   // Nothing nonconforming: p_minor at its floor, so with a1 = -1 the second sample
   // is always taken, with a1 = 0 never.
-  AverageSampleNumber always(plan_of(2, 40, -1, 2, 60, 1, 2));
+  AverageSampleNumber always(plan_of({40, -1, 2}, {60, 1, 2}));
   EXPECT_NEAR(*always.at(0.0, 0.0), 100.0, 1e-6);
-  AverageSampleNumber never(plan_of(2, 40, 0, 2, 60, 1, 2));
+  AverageSampleNumber never(plan_of({40, 0, 2}, {60, 1, 2}));
   EXPECT_NEAR(*never.at(0.0, 0.0), 40.0, 1e-6);
   // No conforming unit left: no point.
   EXPECT_FALSE(never.at(60.0, 40.0).has_value());
 }
 
 TEST(AverageSampleNumber, LargestPlanStaysWithinItsSamples) {
-  AverageSampleNumber asn(plan_of(3, 5000, -1, 32767, 5000, 999, 32767, 5000, 999));
+  AverageSampleNumber asn(plan_of({5000, -1, 32767}, {5000, 999, 32767}, {5000, 999}));
   for (double percentage : {0.0, 0.01, 1.0, 20.0, 99.0}) {
     const auto value = asn.at(0.0, percentage);
     ASSERT_TRUE(value.has_value()) << percentage;

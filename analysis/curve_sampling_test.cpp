@@ -18,11 +18,11 @@ TEST(CurveSampling, ChordsStayNearTheEngineBetweenEveryPair) {
     SamplingPlan plan;
     double top;
   } cases[] = {
-      {plan_of(2, 80, 1, 4, 80, 4, 5, 0, 0, 0.95), 6.0},
-      {plan_of(1, 2, 0, 1), 99.0},                                           // the flattest curve
-      {plan_of(1, 5000, 999, 1000), 30.0},                                   // a step near 20 %
-      {plan_of(3, 5000, -1, 32767, 5000, 999, 32767, 5000, 999), 12.0},      // the heaviest plan
-      {plan_of(3, 30, -1, 3, 30, 1, 4, 30, 4, 0.9), 20.0},
+      {plan_of({80, 1, 4}, {80, 4, 5}, 0.95), 6.0},
+      {plan_of({2, 0, 1}), 99.0},                                           // the flattest curve
+      {plan_of({5000, 999, 1000}), 30.0},                                   // a step near 20 %
+      {plan_of({5000, -1, 32767}, {5000, 999, 32767}, {5000, 999}), 12.0},      // the heaviest plan
+      {plan_of({30, -1, 3}, {30, 1, 4}, {30, 4}, 0.9), 20.0},
   };
   for (const auto& c : cases) {
     PlanAnalysis plan(c.plan);
@@ -53,7 +53,7 @@ TEST(CurveSampling, ChordsStayNearTheEngineBetweenEveryPair) {
 }
 
 TEST(CurveSampling, AverageSampleNumberAtEveryPoint) {
-  PlanAnalysis plan(plan_of(2, 80, 1, 4, 80, 4, 5, 0, 0, 0.95));
+  PlanAnalysis plan(plan_of({80, 1, 4}, {80, 4, 5}, 0.95));
   for (const CurvePoint& p : sample_curve(plan, 0.0, 6.0, {})) {
     ASSERT_TRUE(p.asn.has_value());
     EXPECT_EQ(*p.asn, *plan.average_sample_number(p.percentage, 0.0));

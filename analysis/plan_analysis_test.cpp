@@ -24,8 +24,8 @@ std::uint64_t bits(double x) {
 }
 
 TEST(PlanAnalysis, SharesAreTheStepLoopsValuesBitForBit) {
-  const SamplingPlan plans[] = {plan_of(1, 132, 3, 4), plan_of(2, 80, 1, 4, 80, 4, 5, 0, 0, 0.95),
-                                plan_of(3, 30, -1, 3, 30, 1, 4, 30, 4, 0.9)};
+  const SamplingPlan plans[] = {plan_of({132, 3, 4}), plan_of({80, 1, 4}, {80, 4, 5}, 0.95),
+                                plan_of({30, -1, 3}, {30, 1, 4}, {30, 4}, 0.9)};
   for (const SamplingPlan& plan : plans) {
     PlanAnalysis analysis(plan);
     PlanEvaluator evaluator(plan);
@@ -42,7 +42,7 @@ TEST(PlanAnalysis, SharesAreTheStepLoopsValuesBitForBit) {
 }
 
 TEST(PlanAnalysis, OneStageClosedForms) {
-  PlanAnalysis analysis(plan_of(1, 50, 2, 3, 0, 0, 0, 0, 0, 0.8));
+  PlanAnalysis analysis(plan_of({50, 2, 3}, 0.8));
   for (double percentage : {0.5, 3.0, 12.0}) {
     // 0 % major: the binomial distribution of the units seen as nonconforming.
     const double p = percentage * 0.01 * 0.8;
@@ -59,7 +59,7 @@ TEST(PlanAnalysis, OneStageClosedForms) {
 }
 
 TEST(PlanAnalysis, AnyMajorFractionLiesBetweenItsNeighbours) {
-  PlanAnalysis analysis(plan_of(2, 80, 1, 4, 80, 4, 5, 0, 0, 0.95));
+  PlanAnalysis analysis(plan_of({80, 1, 4}, {80, 4, 5}, 0.95));
   // More of the same nonconformance being major only rejects more.
   EXPECT_GT(analysis.acceptance(2.0, 0.10), analysis.acceptance(2.0, 0.17));
   EXPECT_GT(analysis.acceptance(2.0, 0.17), analysis.acceptance(2.0, 0.25));

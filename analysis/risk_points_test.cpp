@@ -22,9 +22,9 @@ void expect_bracketed(PlanAnalysis& plan, double fraction, double level, std::op
 }
 
 TEST(RiskPoints, BracketedByTheEngineForEveryShareAndStageCount) {
-  const SamplingPlan plans[] = {plan_of(1, 132, 3, 4), plan_of(2, 80, 1, 4, 80, 4, 5, 0, 0, 0.95),
-                                plan_of(3, 30, -1, 3, 30, 1, 4, 30, 4, 0.9),
-                                plan_of(3, 5000, -1, 32767, 5000, 999, 32767, 5000, 999)};
+  const SamplingPlan plans[] = {plan_of({132, 3, 4}), plan_of({80, 1, 4}, {80, 4, 5}, 0.95),
+                                plan_of({30, -1, 3}, {30, 1, 4}, {30, 4}, 0.9),
+                                plan_of({5000, -1, 32767}, {5000, 999, 32767}, {5000, 999})};
   for (const SamplingPlan& p : plans) {
     PlanAnalysis plan(p);
     for (double fraction : MAJOR_SHARES) {
@@ -40,7 +40,7 @@ TEST(RiskPoints, BracketedByTheEngineForEveryShareAndStageCount) {
 
 TEST(RiskPoints, AllMajorOneStageIsTheClosedForm) {
   // (1 - e p)^n = level  =>  p = (1 - level^(1/n)) / e, in percent.
-  PlanAnalysis plan(plan_of(1, 40, 2, 3, 0, 0, 0, 0, 0, 0.5));
+  PlanAnalysis plan(plan_of({40, 2, 3}, 0.5));
   for (double level : {95.0, 50.0, 10.0, 0.5}) {
     const double exact = 100 * (1 - std::pow(level / 100, 1.0 / 40)) / 0.5;
     const std::optional<double> q = quality_at_yield(plan, 1.0, level);
@@ -52,19 +52,19 @@ TEST(RiskPoints, AllMajorOneStageIsTheClosedForm) {
 TEST(RiskPoints, LevelsNotReachedByNinetyNinePercentHaveNoQuality) {
   // At 10 % efficiency 99 % incoming is 9.9 % seen: an accept number of 20 in 50
   // units still passes nearly every lot.
-  PlanAnalysis plan(plan_of(1, 50, 20, 21, 0, 0, 0, 0, 0, 0.10));
+  PlanAnalysis plan(plan_of({50, 20, 21}, 0.10));
   EXPECT_FALSE(quality_at_yield(plan, 0.0, 10.0).has_value());
   EXPECT_FALSE(risk_points(plan, 0.0, 5.0, 10.0).consumer.has_value());
 }
 
 TEST(Assessment, KnownTwoPointDesignMeetsBothPointsAndASmallerSampleDoesNot) {
   const Requirements both{1.0, 5.0, 5.0, 10.0};
-  PlanAnalysis designed(plan_of(1, 132, 3, 4));
+  PlanAnalysis designed(plan_of({132, 3, 4}));
   const Assessment good = assess(designed, 0.0, both);
   EXPECT_TRUE(good.meets);
   EXPECT_GE(*good.yield_at_aql, 95.0);
   EXPECT_LE(*good.yield_at_ltpd, 10.0);
-  PlanAnalysis smaller(plan_of(1, 100, 3, 4));
+  PlanAnalysis smaller(plan_of({100, 3, 4}));
   const Assessment bad = assess(smaller, 0.0, both);
   EXPECT_FALSE(bad.meets);
   EXPECT_GT(*bad.yield_at_ltpd, 10.0);  // the consumer is not protected

@@ -13,6 +13,7 @@
 #include "chart/results_reader.h"
 #include "chart/risk_table.h"
 #include "platform/file_names.h"
+#include "platform/utf8_text.h"
 #include "platform/whole_files.h"
 
 namespace lotvista::chart {
@@ -87,7 +88,7 @@ std::vector<int> shares_shown(const ChartRequest& request) {
   return {0, 1, 2, 3, 4};
 }
 
-int chart(const ChartRequest& request, std::ostream& out) {
+int chart(const ChartRequest& request, std::ostream& out, std::ostream& err) {
   std::vector<PlanFigures> plans;
   const std::vector<int> shares = shares_shown(request);
   for (const std::string& name : request.files) {
@@ -100,6 +101,7 @@ int chart(const ChartRequest& request, std::ostream& out) {
   }
   if (request.action == ChartRequest::Action::points) {
     out << points_text(plans, request.requirements);
+    if (!(out << std::flush)) throw Refusal("cannot write the table to standard output");
     return 0;
   }
   const std::string output = request.output.empty() ? default_output(request.files.front()) : request.output;
@@ -112,6 +114,7 @@ int chart(const ChartRequest& request, std::ostream& out) {
   for (PlanFigures& plan : plans) add_curves(plan, top);
   std::string error;
   if (!write_whole_files({{output, render_chart(plans, top, request.requirements)}}, error)) throw Refusal(error);
+  err << "lotvista-chart: wrote " << printable(output) << "\n";
   return 0;
 }
 
@@ -134,11 +137,11 @@ int run_chart(const std::vector<std::string>& arguments, std::ostream& out, std:
       usage(err);
       return 1;
     }
-    return chart(request, out);
+    return chart(request, out, err);
   } catch (const UsageError& e) {
-    err << "lotvista-chart: " << e.what() << "\n";
+    err << "lotvista-chart: " << printable(e.what()) << "\n";
   } catch (const Refusal& e) {
-    err << "lotvista-chart: " << e.what() << "\n";
+    err << "lotvista-chart: " << printable(e.what()) << "\n";
   }
   return 1;
 }

@@ -8,6 +8,7 @@
 #include "chart/plan_title.h"
 #include "chart/risk_table.h"
 #include "chart/svg.h"
+#include "platform/utf8_text.h"
 
 namespace lotvista::chart {
 namespace {
@@ -28,9 +29,10 @@ std::string percent_label(double value) {
 }
 
 // A name no wider than the legend leaves room for.
+// The end of a long name, in whole characters.
 std::string fitted(const std::string& name, std::size_t width) {
-  if (name.size() <= width) return name;
-  return "..." + name.substr(name.size() - (width - 3));
+  if (character_count(name) <= width) return name;
+  return "..." + last_characters(name, width - 3);
 }
 
 // The file's name, then the plan in short form, broken before a " + " where it

@@ -9,6 +9,7 @@
 #include "platform/file_names.h"
 
 int main(int argc, char** argv) {
+  const lotvista::Utf8Console console;  // names beyond ASCII show as they are on Windows too
   const std::vector<std::string> arguments = lotvista::utf8_arguments(argc, argv);
   return lotvista::chart::run_chart(arguments, std::cout, std::cerr);
 }

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "engine/unit_probabilities.h"
 #include "report/results_format.h"
 
 namespace lotvista::chart {
@@ -40,12 +41,9 @@ bool to_number(const std::string& field, double& value) {
   return *end == '\0' && field.find_first_not_of(" 0123456789.+-") == std::string::npos;
 }
 
-bool to_count(const std::string& field, int& value) {
-  double number = 0.0;
-  if (!to_number(field, number) || number != std::floor(number) || field.find('.') != std::string::npos)
-    return false;
-  value = static_cast<int>(number);
-  return number >= -32768 && number <= 32767;
+// A whole number, still as a double: it becomes an int only once its range is checked.
+bool to_whole(const std::string& field, double& value) {
+  return to_number(field, value) && value == std::floor(value) && field.find('.') == std::string::npos;
 }
 
 class Reader {
@@ -63,22 +61,22 @@ class Reader {
     if (!has_label(plan_label(text::FIRST_SAMPLE_SIZE)))
       throw ReadError(1, "not a LotVista results file (no first stage sample size line)");
     plan.stages = 1;
-    plan.n1 = count_line(plan_label(text::FIRST_SAMPLE_SIZE), 2, 5000);
+    plan.n1 = count_line(plan_label(text::FIRST_SAMPLE_SIZE), 2, MAX_SAMPLE_SIZE);
     fixed_line(text::MAJOR_LINE, "MAJOR nonconformance line");
-    plan.a1 = count_line(plan_label(text::FIRST_ACCEPT), -1, 999);
+    plan.a1 = count_line(plan_label(text::FIRST_ACCEPT), -1, MAX_ACCEPT_NUMBER);
     plan.r1 = count_line(plan_label(text::FIRST_REJECT), plan.a1 + 1, 32767);
     if (has_label(plan_label(text::SECOND_SAMPLE_SIZE))) {
       plan.stages = 2;
-      plan.n2 = count_line(plan_label(text::SECOND_SAMPLE_SIZE), 1, 5000);
-      plan.a2 = count_line(plan_label(text::SECOND_ACCEPT), -1, 999);
+      plan.n2 = count_line(plan_label(text::SECOND_SAMPLE_SIZE), 1, MAX_SAMPLE_SIZE);
+      plan.a2 = count_line(plan_label(text::SECOND_ACCEPT), -1, MAX_ACCEPT_NUMBER);
       plan.r2 = count_line(plan_label(text::SECOND_REJECT), plan.a2 + 1, 32767);
       if (has_label(plan_label(text::THIRD_SAMPLE_SIZE))) {
         plan.stages = 3;
-        plan.n3 = count_line(plan_label(text::THIRD_SAMPLE_SIZE), 1, 5000);
-        plan.a3 = count_line(plan_label(text::FINAL_ACCEPT), 0, 999);
+        plan.n3 = count_line(plan_label(text::THIRD_SAMPLE_SIZE), 1, MAX_SAMPLE_SIZE);
+        plan.a3 = count_line(plan_label(text::FINAL_ACCEPT), 0, MAX_ACCEPT_NUMBER);
       }
     }
-    plan.efficiency = efficiency_line() / 100.0;
+    plan.efficiency = efficiency_fraction(efficiency_line());
     fixed_line(text::YIELD_HEAD_LINE, "first table head line");
     fixed_line(text::SHARE_HEAD_LINE, "second table head line");
     while (next_ < lines_.size() && lines_[next_] != text::END_LINE) data.rows.push_back(data_row());
@@ -112,14 +110,15 @@ class Reader {
     const std::string what = "line \"" + label.substr(3) + "\"";
     const std::string& line = current(what);
     if (!has_label(label)) throw ReadError(line_number(), "expected the " + what);
-    int value = 0;
-    if (!to_count(line.substr(0, line.find(',')), value))
+    const std::string field = line.substr(0, line.find(','));
+    double value = 0.0;
+    if (!to_whole(field, value))
       throw ReadError(line_number(), "damaged " + what + ": no whole number before the comma");
     if (value < low || value > high)
-      throw ReadError(line_number(), what + ": " + std::to_string(value) + " is out of range " +
+      throw ReadError(line_number(), what + ": " + field.substr(field.find_first_not_of(' ')) + " is out of range " +
                                          std::to_string(low) + " to " + std::to_string(high));
     ++next_;
-    return value;
+    return static_cast<int>(value);
   }
 
   double efficiency_line() {

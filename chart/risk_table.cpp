@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "chart/panel.h"
+#include "platform/utf8_text.h"
 #include "records.h"
 
 namespace lotvista::chart {
@@ -38,7 +39,7 @@ std::string points_text(const std::vector<PlanFigures>& plans, const analysis::R
   out += "\n";
   for (const PlanFigures& plan : plans) {
     for (const ShareFigures& share : plan.shares) {
-      if (several) out += plan.name + "\t";
+      if (several) out += printable(plan.name) + "\t";
       out += share_percent(share.share) + "\t" + percent_text(share.risk.producer) + "\t" +
              percent_text(share.risk.indifference) + "\t" + percent_text(share.risk.consumer);
       if (asked(requirements)) {

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "platform/utf8_text.h"
+
 namespace lotvista::chart {
 
 std::string number(double value) {
@@ -11,8 +13,9 @@ std::string number(double value) {
 }
 
 std::string xml_escaped(std::string_view text) {
+  // Control characters and bytes that are not UTF-8 have no place in the document.
   std::string out;
-  for (const char c : text) {
+  for (const char c : printable(text)) {
     switch (c) {
       case '&': out += "&amp;"; break;
       case '<': out += "&lt;"; break;

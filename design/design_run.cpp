@@ -8,6 +8,7 @@
 #include "design/design_report.h"
 #include "design/design_request.h"
 #include "design/plan_search.h"
+#include "platform/utf8_text.h"
 #include "platform/whole_files.h"
 
 namespace lotvista::design {
@@ -46,8 +47,8 @@ void usage(std::ostream& out) {
          "  --help             show this help and exit\n"
          "  --version          show the version and exit\n"
          "\n"
-         "Exit status: 0 when a plan was found, 1 when no family has one, 2 when the\n"
-         "command line is refused or a batch file cannot be written.\n";
+         "Exit status: 0 when a plan was found, 1 when no family has one or an output\n"
+         "cannot be written, 2 when the command line is refused.\n";
 }
 
 const char* family_words(int stages) {
@@ -109,21 +110,36 @@ int run_design(const std::vector<std::string>& arguments, std::ostream& out, std
     results.push_back(search_family(stages, request.problem, {}, line.callback()));
     line.clear();
   }
+  // Every family searched leaves its batch file as this run found it: written
+  // when it has a plan, removed when an earlier run left one and this run has none.
   std::vector<std::pair<std::string, std::string>> files;
+  std::vector<std::string> stale;
   bool any = false;
   for (const FamilyResult& result : results) {
-    if (!result.plan) continue;
-    any = true;
+    any = any || result.plan.has_value();
     if (request.base.empty()) continue;
     const std::string name = request.base + "-" + std::to_string(result.stages);
-    files.push_back({name + ".in", batch_file_text(name, request.problem, result.plan->plan)});
+    if (result.plan)
+      files.push_back({name + ".in", batch_file_text(name, request.problem, result.plan->plan)});
+    else
+      stale.push_back(name + ".in");
   }
-  std::string error;
-  if (!files.empty() && !write_whole_files(files, error)) {
-    err << "lotvista-design: " << error << "\n";
-    return 2;
+  if (!request.base.empty()) {
+    std::string error;
+    std::vector<std::string> removed;
+    if (!write_whole_files(files, error, stale, &removed)) {
+      err << "lotvista-design: " << printable(error) << "\n";
+      return 1;
+    }
+    for (const auto& file : files) err << "lotvista-design: wrote " << printable(file.first) << "\n";
+    for (const std::string& name : removed)
+      err << "lotvista-design: removed " << printable(name) << ", left by an earlier run: this run found no plan for it\n";
   }
   out << (request.tab_separated ? report_tab_separated(results) : report_for_people(request.problem, results));
+  if (!(out << std::flush)) {
+    err << "lotvista-design: cannot write the table to standard output\n";
+    return 1;
+  }
   return any ? 0 : 1;
 }
 

@@ -11,6 +11,7 @@
 #include "platform/file_names.h"
 
 int main(int argc, char** argv) {
+  const lotvista::Utf8Console console;  // names beyond ASCII show as they are on Windows too
   const std::vector<std::string> arguments = lotvista::utf8_arguments(argc, argv);
   return lotvista::design::run_design(arguments, std::cout, std::cerr, isatty(fileno(stderr)) != 0);
 }

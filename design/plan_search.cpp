@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 #include <vector>
 
 #include "analysis/plan_analysis.h"
@@ -45,9 +46,10 @@ class Search {
     const UnitProbabilities& a = scorer_.at_aql().units();
     level_ = 1.0 - problem.alpha / 100.0;
     beta_ = problem.beta / 100.0;
-    if (a.p_major > 0) {
+    if (a.p_major > 0 && level_ - MARGIN > 0) {
       // Fact: a lot passes only if no major shows among the units inspected, so
       // acceptance at the AQL is at most (1 - p_major)^n1: n1 beyond this fails.
+      // (A level within the margin of 0 bounds nothing.)
       const double n = std::log(level_ - MARGIN) / std::log1p(-a.p_major);
       major_limit_ = static_cast<int>(std::min(n, 1e6));
     }
@@ -386,8 +388,6 @@ class Search {
 
 }  // namespace
 
-double efficiency_fraction(double percent) { return percent >= 100 ? 1.00 : percent * 0.01; }
-
 bool better_plan(const DesignedPlan& a, const DesignedPlan& b) {
   const SamplingPlan& x = a.plan;
   const SamplingPlan& y = b.plan;
@@ -402,6 +402,16 @@ bool better_plan(const DesignedPlan& a, const DesignedPlan& b) {
 
 FamilyResult search_family(int stages, const DesignProblem& problem, const DesignLimits& limits,
                            const Progress& progress) {
+  // Outside these the bounds would take the logarithm of zero or less, or turn a
+  // NaN into a count. Each test is false for a NaN.
+  const DesignProblem& p = problem;
+  const auto within = [](double value, double low, double high) { return value >= low && value <= high; };
+  if (!(p.aql > 0 && p.aql < p.ltpd && p.ltpd < 100) || !(p.alpha > 0 && p.alpha < 100) ||
+      !(p.beta > 0 && p.beta < 100) || !within(p.major, 0, 100) || !within(p.efficiency, 10, 100))
+    throw std::invalid_argument("search_family: a requirement outside its range");
+  if (stages < 1 || stages > 3 || limits.max_sample < 2 || limits.max_sample > MAX_SAMPLE_SIZE ||
+      limits.max_accept < 0 || limits.max_accept > MAX_ACCEPT_NUMBER)
+    throw std::invalid_argument("search_family: a family or limit the dialog does not have");
   Search search(problem, limits, progress);
   return search.run(stages);
 }

@@ -35,8 +35,8 @@ struct DesignProblem {
 
 // The dialog's limits; tests search smaller families.
 struct DesignLimits {
-  int max_sample = 5000;
-  int max_accept = 999;
+  int max_sample = MAX_SAMPLE_SIZE;
+  int max_accept = MAX_ACCEPT_NUMBER;
 };
 
 struct DesignedPlan {
@@ -57,9 +57,9 @@ struct FamilyResult {
 // Called now and then during a long search: the family and how far it has come.
 using Progress = std::function<void(int stages, int first_sample, int bound)>;
 
-// The plan's efficiency field as the dialog sets it from the percentage.
-double efficiency_fraction(double percent);
-
+// Throws std::invalid_argument for a requirement outside the ranges the command
+// line allows (0 < AQL < LTPD < 100, risks strictly between 0 and 100, majors 0 to
+// 100, efficiency 10 to 100), NaN included, or limits beyond the dialog's.
 FamilyResult search_family(int stages, const DesignProblem& problem, const DesignLimits& limits = {},
                            const Progress& progress = {});
 

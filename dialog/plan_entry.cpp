@@ -1,13 +1,11 @@
 #include "dialog/plan_entry.h"
 
 #include "dialog/line_parse.h"
+#include "engine/unit_probabilities.h"
 #include "platform/format.h"
 
 namespace lotvista {
 namespace {
-
-constexpr int MAX_SAMPLE_SIZE = 5000;
-constexpr int MAX_ACCEPT_NUMBER = 999;
 
 void read_count(Session& s, const char* prompt, Count& field) {
   s.say(prompt);
@@ -139,7 +137,7 @@ void enter_efficiency(Session& s, SamplingPlan& p) {
     p.efficiency = 0.10;
     s.say("\nTesting Efficiency will be 10%, the minimum allowed here.\n");
   } else {
-    p.efficiency = percent * 0.01;
+    p.efficiency = efficiency_fraction(percent);
   }
 }
 

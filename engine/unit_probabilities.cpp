@@ -34,6 +34,8 @@ ShareUnits units_of(double p_minor, double p_major) {
   return result;
 }
 
+double efficiency_fraction(double percent) { return percent * 0.01; }
+
 ShareUnits units_of_share(double major_percentage, double minor_percentage, double efficiency) {
   return units_of(minor_percentage * 0.01 * efficiency, major_percentage * 0.01 * efficiency);
 }

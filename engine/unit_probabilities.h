@@ -43,6 +43,11 @@ struct ShareUnits {
 // From the fractions of minor and major units.
 ShareUnits units_of(double p_minor, double p_major);
 
+// The plan's efficiency field for a testing efficiency in percent, as the dialog
+// sets it: the percentage times 0.01. Every program that turns a percentage into
+// the plan's efficiency uses this, so that all of them evaluate the same plan.
+double efficiency_fraction(double percent);
+
 // From a share's major and minor percentages and the plan's efficiency.
 ShareUnits units_of_share(double major_percentage, double minor_percentage, double efficiency);
 

@@ -1,16 +1,63 @@
-// Writing files so that a failure leaves none of them half written: every file
-// goes to a temporary name beside its own first, and only when all are complete
-// are they renamed into place. Names are UTF-8 (file_names.h).
+// Writing output files so that nothing is lost and nothing is left half written.
+//
+// A regular file, or a name that does not exist yet, is written to a temporary
+// file beside it, created exclusively under an unpredictable name, and only a
+// complete temporary file replaces it; an existing file's permissions carry over,
+// and a symbolic link is written through (the file it points to is replaced, the
+// link stays). A target that exists and is not a regular file (a terminal, a
+// device, a FIFO, /dev/stdout) is written directly and never replaced.
+//
+// Several files of one run are replaced together: every one is complete before
+// the first takes its target's place, and when a later one cannot, those already
+// in place are put back as they were. On SIGINT or SIGTERM the temporary files
+// are removed before the program ends with the signal. Every write, flush and
+// close is checked; a failure names the file as the caller gave it and says why.
+// Names are UTF-8 (file_names.h).
 #pragma once
 
+#include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 namespace lotvista {
 
-// (name, contents) pairs. On failure, error names the file the caller asked for
-// and what went wrong, and no temporary file is left.
-bool write_whole_files(const std::vector<std::pair<std::string, std::string>>& files, std::string& error);
+// One output being written.
+class StagedFile {
+ public:
+  StagedFile();
+  ~StagedFile();  // an output never committed leaves its target as it was
+  StagedFile(const StagedFile&) = delete;
+  StagedFile& operator=(const StagedFile&) = delete;
+
+  // False, with the reason in error, when the target cannot be written (a
+  // directory, a folder that does not exist, no permission).
+  bool open(const std::string& name, std::string& error);
+  // Appends; a failure is kept and reported by finish().
+  void write(std::string_view bytes);
+  // Flushes and closes; false, with the reason, when any write failed.
+  bool finish(std::string& error);
+
+  const std::string& name() const;
+
+  struct State;
+
+ private:
+  friend bool commit_files(const std::vector<StagedFile*>&, const std::vector<std::string>&, std::string&,
+                           std::vector<std::string>*);
+  std::unique_ptr<State> state_;
+};
+
+// Puts every finished file in its target's place and removes the files named in
+// removals (those that exist), all or nothing. removed, when given, receives the
+// removals that existed.
+bool commit_files(const std::vector<StagedFile*>& files, const std::vector<std::string>& removals,
+                  std::string& error, std::vector<std::string>* removed = nullptr);
+
+// (name, contents) pairs written whole, all or nothing, as above; the files in
+// removals are removed in the same step.
+bool write_whole_files(const std::vector<std::pair<std::string, std::string>>& files, std::string& error,
+                       const std::vector<std::string>& removals = {}, std::vector<std::string>* removed = nullptr);
 
 }  // namespace lotvista

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "tests/run_program.h"
 #include "tests/support/console_text.h"
@@ -44,6 +45,26 @@ inline Command run_tool(const ScratchDirectory& dir, const std::string& binary, 
 
 inline Command chart(const ScratchDirectory& dir, const std::string& arguments) {
   return run_tool(dir, LOTVISTA_CHART_BINARY, arguments);
+}
+
+// Tab-separated output: one vector of fields per line.
+inline std::vector<std::vector<std::string>> tab_rows(const std::string& text) {
+  std::vector<std::vector<std::string>> rows;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    const std::size_t end = text.find('\n', start);
+    const std::string line = text.substr(start, end - start);
+    std::vector<std::string> fields;
+    for (std::size_t from = 0;;) {
+      const std::size_t tab = line.find('\t', from);
+      fields.push_back(line.substr(from, tab - from));
+      if (tab == std::string::npos) break;
+      from = tab + 1;
+    }
+    rows.push_back(fields);
+    start = end == std::string::npos ? text.size() : end + 1;
+  }
+  return rows;
 }
 
 // Runs lotvista on a batch file BASE.in of the given lines, leaving BASE.csv.

@@ -16,25 +16,6 @@ namespace {
 
 using namespace testing;
 
-std::vector<std::vector<std::string>> tab_rows(const std::string& text) {
-  std::vector<std::vector<std::string>> rows;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    const std::size_t end = text.find('\n', start);
-    const std::string line = text.substr(start, end - start);
-    std::vector<std::string> fields;
-    for (std::size_t from = 0;;) {
-      const std::size_t tab = line.find('\t', from);
-      fields.push_back(line.substr(from, tab - from));
-      if (tab == std::string::npos) break;
-      from = tab + 1;
-    }
-    rows.push_back(fields);
-    start = end == std::string::npos ? text.size() : end + 1;
-  }
-  return rows;
-}
-
 // A one-stage plan of n1 units and accept number a1 at 100 % efficiency.
 std::string one_stage_batch(const std::string& base, int n1, int a1) {
   return base + "\n" + std::to_string(n1) + "\n" + std::to_string(a1) + "\n\n100\n1\n5\n-1\n";
@@ -59,7 +40,7 @@ TEST(ChartPoints, KnownTwoPointDesignMeetsAqlAndLtpdAndASmallerOneDoesNot) {
     }
     EXPECT_EQ(rows[1][6], verdict) << file;
     EXPECT_EQ(rows[5][6], "no") << "all major: 1 % already rejects too many lots";
-    const SamplingPlan plan = transcript::plan_of(std::string(file) == "p132.csv" ? 132 : 100, 3, 4, 1.0);
+    const SamplingPlan plan = testing::plan_of({std::string(file) == "p132.csv" ? 132 : 100, 3, 4});
     EXPECT_NEAR(std::stod(rows[1][4]), 100 * static_cast<double>(reference_acceptance(plan, 1.0, 0)), 0.005);
     EXPECT_NEAR(std::stod(rows[1][5]), 100 * static_cast<double>(reference_acceptance(plan, 5.0, 0)), 0.005);
     for (int column = 1; column <= 3; ++column) {
@@ -116,7 +97,7 @@ TEST(ChartSideBySide, TwoPlansOneCurveEachInBothPanels) {
   const std::string oc = panel(svg, "oc");
   const std::vector<Curve> oc_curves = curves(oc);
   ASSERT_EQ(oc_curves.size(), 2u);
-  const SamplingPlan plans[] = {transcript::plan_of(80, 1, 4, 0.95, 80, 4, 5), transcript::plan_of(132, 3, 4, 1.0)};
+  const SamplingPlan plans[] = {testing::plan_of({80, 1, 4}, {80, 4, 5}, 0.95), testing::plan_of({132, 3, 4})};
   for (int k = 0; k < 2; ++k) {
     EXPECT_EQ(oc_curves[k].file, std::to_string(k + 1));
     EXPECT_EQ(oc_curves[k].share, "10");

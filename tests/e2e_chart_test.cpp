@@ -20,7 +20,7 @@ namespace {
 using namespace testing;
 
 const char* const kShares[] = {"0", "10", "25", "50", "100"};
-const SamplingPlan kExamplePlan = transcript::plan_of(80, 1, 4, 95 * 0.01, 80, 4, 5);
+const SamplingPlan kExamplePlan = testing::plan_of({80, 1, 4}, {80, 4, 5}, 95 * 0.01);
 
 double reference_yield(const SamplingPlan& plan, double percentage, int share) {
   return static_cast<double>(reference_acceptance(plan, percentage, share)) * 100;
@@ -31,7 +31,8 @@ TEST(Chart, ShippedExampleDrawsTheExactCurvesThroughTheFileRows) {
   ASSERT_TRUE(run_batch(dir, "plan80", kExampleBatch));
   const Command run = chart(dir, "plan80.csv");
   ASSERT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(run.out + run.err, "");
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err, "lotvista-chart: wrote plan80.svg\n");
   const std::string svg = read_file(dir.path() + "/work/plan80.svg");
   EXPECT_NE(svg.find(">Two-stage plan: n1 = 80, a1 = 1, r1 = 4; n2 = 80, a2 = 4; testing efficiency 95.0%</text>"),
             std::string::npos);
@@ -130,7 +131,7 @@ TEST(Chart, OneStagePlanHasNoSecondPanelAndRowsAreMarkedOnceInOrder) {
   const std::string svg = read_file(dir.path() + "/work/drawn.svg");
   EXPECT_EQ(panel(svg, "asn"), "");
   EXPECT_NE(svg.find(">One-stage plan: n1 = 50, a1 = 0; testing efficiency 100.0%</text>"), std::string::npos);
-  const SamplingPlan plan = transcript::plan_of(50, 0, 1, 1.0);
+  const SamplingPlan plan = testing::plan_of({50, 0, 1});
   for (const Curve& curve : curves(panel(svg, "oc"))) {
     ASSERT_EQ(curve.markers.size(), 3u) << curve.share;
     for (std::size_t k = 0; k < 3; ++k) EXPECT_NEAR(curve.markers[k].first, static_cast<double>(k), 0.001);

@@ -22,30 +22,14 @@ Command design(const ScratchDirectory& dir, const std::string& arguments) {
   return run_tool(dir, LOTVISTA_DESIGN_BINARY, arguments);
 }
 
-std::vector<std::string> fields_of(const std::string& line) {
-  std::vector<std::string> fields;
-  for (std::size_t from = 0;;) {
-    const std::size_t tab = line.find('\t', from);
-    fields.push_back(line.substr(from, tab - from));
-    if (tab == std::string::npos) return fields;
-    from = tab + 1;
-  }
-}
-
-std::vector<std::vector<std::string>> tsv_rows(const std::string& text) {
-  std::vector<std::vector<std::string>> rows;
-  for (std::size_t start = 0; start < text.size();) {
-    const std::size_t end = text.find('\n', start);
-    rows.push_back(fields_of(text.substr(start, end - start)));
-    start = end == std::string::npos ? text.size() : end + 1;
-  }
-  return rows;
-}
-
+// The plan of a line of the --tsv table.
 SamplingPlan plan_of_row(const std::vector<std::string>& row, double efficiency) {
-  const auto count = [&](int k) { return row[k] == "-" ? 0 : std::stoi(row[k]); };
-  return transcript::plan_of(count(1), count(2), count(3), efficiency, count(4), count(5), count(6), count(7),
-                             count(8));
+  const auto count = [&](int k) { return std::stoi(row[k]); };
+  const Stage first{count(1), count(2), count(3)};
+  if (row[0] == "1") return plan_of(first, efficiency);
+  const Stage second{count(4), count(5), count(6)};
+  if (row[0] == "2") return plan_of(first, second, efficiency);
+  return plan_of(first, second, {count(7), count(8)}, efficiency);
 }
 
 struct Requirement {
@@ -65,7 +49,7 @@ TEST(Design, PlansMeetBothPointsByTheIndependentEvaluation) {
     const Command run = design(dir, std::string(r.options) + " --tsv");
     ASSERT_EQ(run.status, 0) << r.options << ": " << run.err;
     EXPECT_EQ(run.err, "") << "no progress when standard error is not a terminal";
-    const auto rows = tsv_rows(run.out);
+    const auto rows = tab_rows(run.out);
     ASSERT_EQ(rows.size(), 4u) << run.out;
     EXPECT_EQ(rows[0][0], "stages");
     for (int family = 1; family <= 3; ++family) {
@@ -103,7 +87,7 @@ TEST(Design, BatchFilesRunThroughLotvistaAsTheyAre) {
   ScratchDirectory dir;
   const Command run = design(dir, "--aql 1 --ltpd 5 --efficiency 95 -o lot --tsv");
   ASSERT_EQ(run.status, 0) << run.err;
-  const auto rows = tsv_rows(run.out);
+  const auto rows = tab_rows(run.out);
   ASSERT_EQ(rows.size(), 4u);
   for (int family = 1; family <= 3; ++family) {
     const std::string base = "lot-" + std::to_string(family);
@@ -138,6 +122,64 @@ TEST(Design, NoPlanInAnyFamilyExitsWithOneAndSaysWhy) {
             std::string::npos)
       << run.out;
   EXPECT_FALSE(fs::exists(dir.path() + "/work/none-1.in"));
+}
+
+// After a run, every batch file of a family searched holds that run's plan or is
+// gone, and standard error names each file written or removed.
+TEST(Design, BatchFilesOfARunReplaceOrRemoveTheEarlierRunsFiles) {
+  ScratchDirectory dir;
+  ASSERT_EQ(design(dir, "--aql 1 --ltpd 5 -o lot").status, 0);
+  const std::string earlier_three = read_file(dir.path() + "/work/lot-3.in");
+  const Command none = design(dir, "--aql 1 --ltpd 5 --major 10 --stages 1,2 -o lot");
+  EXPECT_EQ(none.status, 1);
+  EXPECT_EQ(none.err,
+            "lotvista-design: removed lot-1.in, left by an earlier run: this run found no plan for it\n"
+            "lotvista-design: removed lot-2.in, left by an earlier run: this run found no plan for it\n");
+  EXPECT_FALSE(fs::exists(dir.path() + "/work/lot-1.in"));
+  EXPECT_FALSE(fs::exists(dir.path() + "/work/lot-2.in"));
+  EXPECT_EQ(read_file(dir.path() + "/work/lot-3.in"), earlier_three) << "a family not searched keeps its file";
+
+  const Command again = design(dir, "--aql 2 --ltpd 8 --stages 1,3 -o lot");
+  EXPECT_EQ(again.status, 0);
+  EXPECT_EQ(again.err, "lotvista-design: wrote lot-1.in\nlotvista-design: wrote lot-3.in\n");
+  EXPECT_NE(read_file(dir.path() + "/work/lot-3.in"), earlier_three);
+}
+
+// All or nothing: a target that cannot be written stops every file of the run.
+TEST(Design, ADirectoryInTheWayOfOneBatchFileLeavesNoneWritten) {
+  ScratchDirectory dir;
+  fs::create_directory(dir.path() + "/work/lot-2.in");
+  dir.write_file("lot-1.in", "an earlier file\n");
+  const Command run = design(dir, "--aql 1 --ltpd 5 -o lot");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "lotvista-design: cannot write lot-2.in: it is a directory\n");
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(read_file(dir.path() + "/work/lot-1.in"), "an earlier file\n");
+  EXPECT_FALSE(fs::exists(dir.path() + "/work/lot-3.in"));
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir.path() + "/work"), fs::directory_iterator{}), 2)
+      << "no temporary file is left";
+}
+
+TEST(Design, AFailedWriteOfStandardOutputFails) {
+  ScratchDirectory dir;
+  for (const char* options : {"--aql 1 --ltpd 5 --stages 1 --tsv", "--aql 1 --ltpd 5 --stages 1"}) {
+    const std::string command = "cd '" + dir.path() + "/work' && '" + LOTVISTA_DESIGN_BINARY + "' " + options +
+                                " >/dev/full 2>'" + dir.path() + "/err.txt'";
+    const int status = std::system(command.c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << options;
+    EXPECT_EQ(read_file(dir.path() + "/err.txt"), "lotvista-design: cannot write the table to standard output\n");
+  }
+}
+
+// A producer's risk so close to 100 % that the level is within the rounding
+// margin of 0: no bound may take the logarithm of a negative number.
+TEST(Design, ProducersRiskNearOneHundredStillFindsPlans) {
+  ScratchDirectory dir;
+  const Command run = design(dir, "--aql 1 --ltpd 5 --major 10 --alpha 99.9999999999 --stages 1 --tsv");
+  EXPECT_EQ(run.status, 0) << run.out << run.err;
+  const auto rows = tab_rows(run.out);
+  ASSERT_EQ(rows.size(), 2u) << run.out;
+  EXPECT_NE(rows[1][1], "-") << run.out;
 }
 
 TEST(Design, RefusesBadInputBeforeAnySearchAndWritesNothing) {
@@ -177,7 +219,7 @@ TEST(Design, RefusesBadInputBeforeAnySearchAndWritesNothing) {
   // A batch file that cannot be written: nothing is left, not even the others.
   ScratchDirectory dir;
   const Command run = design(dir, "--aql 1 --ltpd 5 -o no/x");
-  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.err.rfind("lotvista-design: cannot write no/x-1.in: ", 0), 0u) << run.err;
   EXPECT_TRUE(fs::is_empty(dir.path() + "/work"));
 }

@@ -17,7 +17,7 @@ using namespace transcript;
 using testing::run_program;
 using testing::ScratchDirectory;
 
-const SamplingPlan kDefaultPlan = plan_of(50, 0, 1, 1.0);
+const SamplingPlan kDefaultPlan = plan_of({50, 0, 1});
 // The plan answers of the default plan and the end, one per line.
 const std::string kDefaultAnswers = "\n\n\n\n";
 

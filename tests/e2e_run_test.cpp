@@ -28,7 +28,7 @@ std::string shipped_example(const std::string& name) {
 TEST(EndToEnd, TypicalKeyboardRun) {
   // K, ENTER for the name, 50 1 3, 50 2 ENTER, 95, ENTER at the start wait, 2, -1.
   const std::string input = "K\n\n50\n1\n3\n50\n2\n\n95\n\n2\n" + kFivePauses + "-1\n";
-  const SamplingPlan plan = plan_of(50, 1, 3, 95 * 0.01, 50, 2, 3);
+  const SamplingPlan plan = plan_of({50, 1, 3}, {50, 2, 3}, 95 * 0.01);
   const auto run = run_program(input);
   EXPECT_EQ(run.exit_status, 0);
   EXPECT_EQ(run.console, keyboard_head() + kN1 + kA1 + kR1 + kN2 + kA2 + kR2 + two_stage_minimum(3, 2) +
@@ -41,7 +41,7 @@ TEST(EndToEnd, TypicalKeyboardRun) {
 TEST(EndToEnd, TwoStageBatchExample) {
   const std::string batch = "plan80\n80\n1\n4\n80\n4\n5\n95\n0.5\n1\n2.5\n-1\n";
   ASSERT_EQ(shipped_example("plan80.in"), batch) << "the example in the README runs examples/plan80.in";
-  const SamplingPlan plan = plan_of(80, 1, 4, 95 * 0.01, 80, 4, 5);
+  const SamplingPlan plan = plan_of({80, 1, 4}, {80, 4, 5}, 95 * 0.01);
   const auto run = run_program("B\nplan80\n\n", {{"plan80.in", batch}});
   EXPECT_EQ(run.exit_status, 0);
   EXPECT_EQ(run.console, batch_head("plan80", "plan80.csv") + kN1 + kA1 + kR1 + kN2 + kA2 + kR2 +
@@ -69,7 +69,7 @@ TEST(EndToEnd, ElevenLineResultsFileOfTheDefaultPlan) {
             "   1.00, 60.50, 60.50, 60.50, 60.50, 60.50\r\n"
             "   5.00,  7.69,  7.69,  7.69,  7.69,  7.69\r\n"
             " -1, ...End of Input Signal...,,,,");
-  const SamplingPlan plan = plan_of(50, 0, 1, 1.0);
+  const SamplingPlan plan = plan_of({50, 0, 1});
   EXPECT_EQ(run.console, keyboard_head() + kN1 + kN1Default + kA1 + kR1 + single_stage_minimum(1, 0) + kEfficiency +
                              kEfficiencyDefault + summary(plan) + step_prompt(0) + step_results(plan, 1, true) +
                              step_prompt(1) + step_results(plan, 5, true) + step_prompt(2));
@@ -78,7 +78,7 @@ TEST(EndToEnd, ElevenLineResultsFileOfTheDefaultPlan) {
 
 TEST(EndToEnd, ThreeStageSummaryAndFileHead) {
   const std::string batch = "three\n50\n0\n3\n50\n1\n200\n50\n\n\n-1\n";
-  const SamplingPlan plan = plan_of(50, 0, 3, 1.0, 50, 1, 200, 50, 37);
+  const SamplingPlan plan = plan_of({50, 0, 3}, {50, 1, 200}, {50, 37});
   const auto run = run_program("B\nthree\n\n", {{"three.in", batch}});
   EXPECT_EQ(run.console,
             batch_head("three", "three.csv") + kN1 + kA1 + kR1 + kN2 + kA2 + kThirdStageNotice + kR2 + kN3 + kA3 +
@@ -116,10 +116,10 @@ TEST(EndToEnd, ThreeStageYields) {
     SamplingPlan plan;
     std::string dialog;
   } cases[] = {
-      {"a1 = -1", "30\n-1\n3\n30\n1\n4\n30\n4\n90\n", plan_of(30, -1, 3, 0.90, 30, 1, 4, 30, 4),
+      {"a1 = -1", "30\n-1\n3\n30\n1\n4\n30\n4\n90\n", plan_of({30, -1, 3}, {30, 1, 4}, {30, 4}, 0.90),
        kN1 + kA1 + a1_notice + kR1 + kN2 + kA2 + kThirdStageNotice + kR2 + kN3 + kA3 + kEfficiency},
       {"a3 lowered by the one-fourth rule", "20\n0\n3\n20\n1\n100\n20\n\n100\n",
-       plan_of(20, 0, 3, 1.0, 20, 1, 100, 20, 15),
+       plan_of({20, 0, 3}, {20, 1, 100}, {20, 15}),
        kN1 + kA1 + kR1 + kN2 + kA2 + kThirdStageNotice + kR2 + kN3 + kA3 +
            "\nThe Third Stage Accept Number will be 99, which is the minimum allowed when\n"
            "the Second Stage Reject Number is 100.\n"
@@ -152,7 +152,7 @@ TEST(EndToEnd, ThreeStageHandCheckedYield) {
 }
 
 // The step loop in batch mode, for one two-stage plan.
-const SamplingPlan kLoopPlan = plan_of(80, 1, 4, 95 * 0.01, 80, 4, 5);
+const SamplingPlan kLoopPlan = plan_of({80, 1, 4}, {80, 4, 5}, 95 * 0.01);
 const std::string kLoopPlanLines = "loop\n80\n1\n4\n80\n4\n5\n95\n";
 
 std::string loop_head() {
@@ -227,7 +227,7 @@ TEST(EndToEnd, NinetyNineNewStepsEndTheRun) {
   EXPECT_EQ(run.files.at("loop.csv"), file_head(kLoopPlan) + rows + kFileEnd);
 }
 
-const SamplingPlan kDefaultPlan = plan_of(50, 0, 1, 1.0);
+const SamplingPlan kDefaultPlan = plan_of({50, 0, 1});
 std::string default_plan_dialog() {
   return kN1 + kN1Default + kA1 + kR1 + single_stage_minimum(1, 0) + kEfficiency + kEfficiencyDefault +
          summary(kDefaultPlan);
@@ -257,7 +257,7 @@ TEST(EndToEnd, EndOfBatchFileDuringThePlanReparsesTheLastLine) {
   // The file ends after n1: a1 and r1 take 30 again, a1 becomes 7 by the one-fourth rule,
   // r1 = 30 opens a second stage, and every later prompt sees 30 as well.
   const auto run = run_program("B\nshort\n\n", {{"short.in", "short\n30\n"}});
-  const SamplingPlan plan = plan_of(30, 7, 30, 30 * 0.01, 30, 30, 31);
+  const SamplingPlan plan = plan_of({30, 7, 30}, {30, 30, 31}, 30 * 0.01);
   EXPECT_EQ(run.console,
             batch_head("short", "short.csv") + kN1 + kA1 +
                 "\nStage 1 Accept Number will be 7, which is about one-fourth the Sample Size of 30.\n" + kR1 + kN2 +

@@ -195,10 +195,6 @@ inline std::string data_row(const SamplingPlan& plan, double percentage) {
   return row;
 }
 
-// The number of stages follows from the sample sizes given.
-inline SamplingPlan plan_of(int n1, int a1, int r1, double efficiency, int n2 = 0, int a2 = 0, int r2 = 0,
-                            int n3 = 0, int a3 = 0) {
-  return testing::plan_of(n3 ? 3 : n2 ? 2 : 1, n1, a1, r1, n2, a2, r2, n3, a3, efficiency);
-}
+using testing::plan_of;
 
 }  // namespace lotvista::transcript
