@@ -28,8 +28,8 @@ std::string percent_label(double value) {
   return text;
 }
 
-// A name no wider than the legend leaves room for.
-// The end of a long name, in whole characters.
+// A name no wider than the legend leaves room for: the end of a long one, in
+// whole characters.
 std::string fitted(const std::string& name, std::size_t width) {
   if (character_count(name) <= width) return name;
   return "..." + last_characters(name, width - 3);

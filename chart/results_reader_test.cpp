@@ -5,7 +5,9 @@
 
 #include <string>
 
+#include "analysis/plan_analysis.h"
 #include "tests/support/example_results.h"
+#include "tests/support/memory_run.h"
 
 namespace lotvista::chart {
 namespace {
@@ -113,6 +115,25 @@ TEST(ResultsReader, RefusesWhatIsNotAResultsFile) {
     } catch (const ReadError& e) {
       EXPECT_EQ(e.line(), c.line) << c.what;
       EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << c.what << ": " << e.what();
+    }
+  }
+}
+
+// The plan read back from a results file is the plan the console program
+// evaluated, efficiency included to the last bit, so the chart's yields are the
+// console program's. Percentages times 0.01 and divided by 100 differ in the last
+// bit at these efficiencies, among others.
+TEST(ResultsReader, EfficiencyReadsBackAsTheDialogSetIt) {
+  for (const int percent : {35, 41, 47, 57, 69, 70, 82, 83, 94, 95, 10, 50, 99}) {
+    testing::MemoryFileSystem files;
+    files.files["p.in"] = "p\n80\n1\n4\n80\n4\n5\n" + std::to_string(percent) + "\n2.5\n-1\n";
+    const testing::MemoryRun run = testing::run_in_memory("B\np\n\n", files);
+    const ResultsData data = read_results(run.files.at("p.csv"));
+    EXPECT_EQ(data.plan.efficiency, percent * 0.01) << percent;
+    // The yield the chart computes at the file's own row rounds to the row's figure.
+    analysis::PlanAnalysis analysis(data.plan);
+    for (int share = 0; share < SHARE_COUNT; ++share) {
+      EXPECT_NEAR(analysis.yield(2.5, MAJOR_SHARES[share]), data.rows[1].yields[share], 0.005) << percent;
     }
   }
 }

@@ -157,7 +157,9 @@ struct StagedFile::State {
 
 StagedFile::StagedFile() : state_(std::make_unique<State>()) {}
 
-StagedFile::~StagedFile() {
+StagedFile::~StagedFile() { discard(); }
+
+void StagedFile::discard() {
   State& s = *state_;
   if (s.descriptor >= 0) {
 #ifdef _WIN32
@@ -166,10 +168,12 @@ StagedFile::~StagedFile() {
     ::close(s.descriptor);
 #endif
   }
+  s.descriptor = -1;
   if (!s.temporary.empty()) {
     std::error_code ignored;
     fs::remove(s.temporary, ignored);
     forget_temporary(s.slot);
+    s.temporary.clear();
   }
 }
 
@@ -266,6 +270,17 @@ bool StagedFile::finish(std::string& error) {
 
 namespace {
 
+int g_failing_rename = -1;
+
+// fs::rename, or the failure a test asked for.
+void rename_file(const fs::path& from, const fs::path& to, std::error_code& code) {
+  if (g_failing_rename >= 0 && g_failing_rename-- == 0) {
+    code = std::make_error_code(std::errc::io_error);
+    return;
+  }
+  fs::rename(from, to, code);
+}
+
 // One step of a commit and how to take it back.
 struct Replacement {
   fs::path target;
@@ -304,10 +319,27 @@ bool keep_aside(Replacement& step, std::error_code& code) {
 
 bool commit_files(const std::vector<StagedFile*>& files, const std::vector<std::string>& removals, std::string& error,
                   std::vector<std::string>* removed) {
+  if (StagedFile::commit_all(files, removals, error, removed)) return true;
+  for (StagedFile* file : files) file->discard();  // a failed commit leaves no temporary file
+  return false;
+}
+
+bool StagedFile::commit_all(const std::vector<StagedFile*>& files, const std::vector<std::string>& removals,
+                            std::string& error, std::vector<std::string>* removed) {
   std::error_code code;
   for (StagedFile* file : files) {
     if (!file->state_->finished || file->state_->failed) {
       error = "cannot write " + file->name() + ": it is not complete";
+      return false;
+    }
+  }
+  // Every target is checked before the first takes its new place.
+  for (StagedFile* file : files) {
+    const StagedFile::State& s = *file->state_;
+    if (s.temporary.empty()) continue;
+    const fs::file_status status = fs::status(s.target, code);
+    if (fs::exists(status) && !fs::is_regular_file(status)) {
+      error = "cannot write " + s.name + ": it is " + (fs::is_directory(status) ? "a directory" : "no longer a file");
       return false;
     }
   }
@@ -335,7 +367,7 @@ bool commit_files(const std::vector<StagedFile*>& files, const std::vector<std::
     if (fs::exists(fs::symlink_status(s.target, code)) && !keep_aside(step, code))
       return fail("cannot replace", s.name);
     done.push_back(step);
-    fs::rename(s.temporary, s.target, code);
+    rename_file(s.temporary, s.target, code);
     if (code) return fail("cannot write", s.name);
     done.back().placed = true;
     forget_temporary(s.slot);
@@ -344,7 +376,7 @@ bool commit_files(const std::vector<StagedFile*>& files, const std::vector<std::
   for (const std::string& name : to_remove) {
     Replacement step{file_path(name), {}, false, false};
     step.backup = sibling(step.target, ".old");
-    fs::rename(step.target, step.backup, code);
+    rename_file(step.target, step.backup, code);
     if (code) {
       step.backup.clear();
       return fail("cannot remove", name);
@@ -357,6 +389,8 @@ bool commit_files(const std::vector<StagedFile*>& files, const std::vector<std::
   if (removed) *removed = to_remove;
   return true;
 }
+
+void fail_rename_for_testing(int nth) { g_failing_rename = nth; }
 
 bool write_whole_files(const std::vector<std::pair<std::string, std::string>>& files, std::string& error,
                        const std::vector<std::string>& removals, std::vector<std::string>* removed) {

@@ -39,6 +39,9 @@ class StagedFile {
   // Flushes and closes; false, with the reason, when any write failed.
   bool finish(std::string& error);
 
+  // Removes the temporary file: the target stays as it was.
+  void discard();
+
   const std::string& name() const;
 
   struct State;
@@ -46,6 +49,8 @@ class StagedFile {
  private:
   friend bool commit_files(const std::vector<StagedFile*>&, const std::vector<std::string>&, std::string&,
                            std::vector<std::string>*);
+  static bool commit_all(const std::vector<StagedFile*>& files, const std::vector<std::string>& removals,
+                         std::string& error, std::vector<std::string>* removed);
   std::unique_ptr<State> state_;
 };
 
@@ -54,6 +59,10 @@ class StagedFile {
 // removals that existed.
 bool commit_files(const std::vector<StagedFile*>& files, const std::vector<std::string>& removals,
                   std::string& error, std::vector<std::string>* removed = nullptr);
+
+// For tests: the next commit's rename number `nth` (0 the first) fails as if the
+// disk had refused it, once.
+void fail_rename_for_testing(int nth);
 
 // (name, contents) pairs written whole, all or nothing, as above; the files in
 // removals are removed in the same step.

@@ -43,6 +43,15 @@ inline Command run_tool(const ScratchDirectory& dir, const std::string& binary, 
           console_text(read_file(dir.path() + "/tool.err"))};
 }
 
+// The same with standard output on a full disk (/dev/full): out stays empty.
+inline Command run_tool_on_full_disk(const ScratchDirectory& dir, const std::string& binary,
+                                     const std::string& arguments) {
+  const std::string command = "cd '" + dir.path() + "/work' && '" + binary + "' " + arguments + " >/dev/full 2>'" +
+                              dir.path() + "/tool.err'";
+  const int status = std::system(command.c_str());
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, "", console_text(read_file(dir.path() + "/tool.err"))};
+}
+
 inline Command chart(const ScratchDirectory& dir, const std::string& arguments) {
   return run_tool(dir, LOTVISTA_CHART_BINARY, arguments);
 }

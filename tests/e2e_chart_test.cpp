@@ -190,6 +190,34 @@ TEST(Chart, SideBySideExampleInDocsIsUpToDate) {
       << "docs/side_by_side.svg is out of date: bash scripts/make_docs_chart.sh";
 }
 
+// Names are cut in whole characters, and a control character in a name is shown
+// escaped: the chart stays well-formed UTF-8.
+TEST(Chart, FileNamesBeyondAsciiAndWithControlCharactersKeepTheChartValid) {
+  ScratchDirectory dir;
+  ASSERT_TRUE(run_batch(dir, "plan80", kExampleBatch));
+  std::string long_name;
+  for (int k = 0; k < 30; ++k) long_name += "\xc3\xbc";  // ü
+  fs::copy_file(dir.path() + "/work/plan80.csv", dir.path() + "/work/" + long_name + ".csv");
+  fs::copy_file(dir.path() + "/work/plan80.csv", dir.path() + "/work/a\x01" "b.csv");
+  const Command run = chart(dir, "'" + long_name + ".csv' \"$(printf 'a\\001b.csv')\" -o names.svg");
+  ASSERT_EQ(run.status, 0) << run.err;
+  expect_well_formed_and_renderable(dir, "names.svg");
+  const std::string svg = read_file(dir.path() + "/work/names.svg");
+  std::string tail;  // the last 23 of the 34 characters of the name with ".csv", after "..."
+  for (int k = 0; k < 19; ++k) tail += "\xc3\xbc";
+  const std::vector<std::string> labels = texts_of_class(panel(svg, "oc"), "legend-label");
+  EXPECT_EQ(labels, (std::vector<std::string>{"..." + tail + ".csv", "a\\x01b.csv"}));
+  EXPECT_EQ(svg.find('\x01'), std::string::npos);
+}
+
+TEST(Chart, AFailedWriteOfStandardOutputFails) {
+  ScratchDirectory dir;
+  ASSERT_TRUE(run_batch(dir, "plan80", kExampleBatch));
+  const Command run = run_tool_on_full_disk(dir, LOTVISTA_CHART_BINARY, "plan80.csv --points");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "lotvista-chart: cannot write the table to standard output\n");
+}
+
 TEST(Chart, ExistingChartIsReplacedWhole) {
   ScratchDirectory dir;
   ASSERT_TRUE(run_batch(dir, "plan80", kExampleBatch));

@@ -163,11 +163,9 @@ TEST(Design, ADirectoryInTheWayOfOneBatchFileLeavesNoneWritten) {
 TEST(Design, AFailedWriteOfStandardOutputFails) {
   ScratchDirectory dir;
   for (const char* options : {"--aql 1 --ltpd 5 --stages 1 --tsv", "--aql 1 --ltpd 5 --stages 1"}) {
-    const std::string command = "cd '" + dir.path() + "/work' && '" + LOTVISTA_DESIGN_BINARY + "' " + options +
-                                " >/dev/full 2>'" + dir.path() + "/err.txt'";
-    const int status = std::system(command.c_str());
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << options;
-    EXPECT_EQ(read_file(dir.path() + "/err.txt"), "lotvista-design: cannot write the table to standard output\n");
+    const Command run = run_tool_on_full_disk(dir, LOTVISTA_DESIGN_BINARY, options);
+    EXPECT_EQ(run.status, 1) << options;
+    EXPECT_EQ(run.err, "lotvista-design: cannot write the table to standard output\n") << options;
   }
 }
 
