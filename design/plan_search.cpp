@@ -400,15 +400,18 @@ bool better_plan(const DesignedPlan& a, const DesignedPlan& b) {
   return std::lexicographical_compare(std::begin(xs), std::end(xs), std::begin(ys), std::end(ys));
 }
 
-FamilyResult search_family(int stages, const DesignProblem& problem, const DesignLimits& limits,
-                           const Progress& progress) {
+void check_design_problem(const DesignProblem& p) {
   // Outside these the bounds would take the logarithm of zero or less, or turn a
   // NaN into a count. Each test is false for a NaN.
-  const DesignProblem& p = problem;
   const auto within = [](double value, double low, double high) { return value >= low && value <= high; };
   if (!(p.aql > 0 && p.aql < p.ltpd && p.ltpd < 100) || !(p.alpha > 0 && p.alpha < 100) ||
       !(p.beta > 0 && p.beta < 100) || !within(p.major, 0, 100) || !within(p.efficiency, 10, 100))
-    throw std::invalid_argument("search_family: a requirement outside its range");
+    throw std::invalid_argument("a design requirement outside its range");
+}
+
+FamilyResult search_family(int stages, const DesignProblem& problem, const DesignLimits& limits,
+                           const Progress& progress) {
+  check_design_problem(problem);
   if (stages < 1 || stages > 3 || limits.max_sample < 2 || limits.max_sample > MAX_SAMPLE_SIZE ||
       limits.max_accept < 0 || limits.max_accept > MAX_ACCEPT_NUMBER)
     throw std::invalid_argument("search_family: a family or limit the dialog does not have");

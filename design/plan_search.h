@@ -58,8 +58,12 @@ struct FamilyResult {
 using Progress = std::function<void(int stages, int first_sample, int bound)>;
 
 // Throws std::invalid_argument for a requirement outside the ranges the command
-// line allows (0 < AQL < LTPD < 100, risks strictly between 0 and 100, majors 0 to
-// 100, efficiency 10 to 100), NaN included, or limits beyond the dialog's.
+// line allows: 0 < AQL < LTPD < 100, risks strictly between 0 and 100, majors 0
+// to 100, efficiency 10 to 100; a NaN is outside every range.
+void check_design_problem(const DesignProblem& problem);
+
+// Throws std::invalid_argument as check_design_problem does, and for a family or
+// limits beyond the dialog's.
 FamilyResult search_family(int stages, const DesignProblem& problem, const DesignLimits& limits = {},
                            const Progress& progress = {});
 

@@ -3,12 +3,12 @@
 #include "platform/whole_files.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <set>
 #include <string>
 
@@ -20,9 +20,9 @@ namespace fs = std::filesystem;
 class WholeFiles : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/lotvista-files-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
+    std::random_device random;
+    dir_ = (fs::temp_directory_path() / ("lotvista-files-" + std::to_string(random()))).string();
+    ASSERT_TRUE(fs::create_directory(dir_));
   }
   void TearDown() override { fs::remove_all(dir_); }
 
@@ -43,15 +43,24 @@ class WholeFiles : public ::testing::Test {
   std::string dir_;
 };
 
-TEST_F(WholeFiles, NewAndExistingFilesWithTheirPermissionsAndNothingElseLeft) {
+TEST_F(WholeFiles, NewAndExistingFilesAndNothingElseLeft) {
   put("old.txt", "earlier");
-  ASSERT_EQ(chmod(at("old.txt").c_str(), 0600), 0);
   std::string error;
   ASSERT_TRUE(write_whole_files({{at("new.txt"), "new"}, {at("old.txt"), "replaced"}}, error)) << error;
   EXPECT_EQ(read("new.txt"), "new");
   EXPECT_EQ(read("old.txt"), "replaced");
-  EXPECT_EQ(fs::status(at("old.txt")).permissions() & fs::perms::mask, fs::perms::owner_read | fs::perms::owner_write);
   EXPECT_EQ(entries(), (std::set<std::string>{"new.txt", "old.txt"}));
+}
+
+// Permissions, links and devices as POSIX systems have them.
+#ifndef _WIN32
+TEST_F(WholeFiles, AnExistingFileKeepsItsPermissions) {
+  put("old.txt", "earlier");
+  fs::permissions(at("old.txt"), fs::perms::owner_read | fs::perms::owner_write);
+  std::string error;
+  ASSERT_TRUE(write_whole_files({{at("old.txt"), "replaced"}}, error)) << error;
+  EXPECT_EQ(read("old.txt"), "replaced");
+  EXPECT_EQ(fs::status(at("old.txt")).permissions() & fs::perms::mask, fs::perms::owner_read | fs::perms::owner_write);
 }
 
 TEST_F(WholeFiles, ASymbolicLinkIsWrittenThroughAndStays) {
@@ -75,6 +84,7 @@ TEST_F(WholeFiles, ADeviceIsWrittenDirectlyAndAFullOneSaysSo) {
   EXPECT_EQ(error, "cannot write /dev/full: No space left on device");
   EXPECT_TRUE(fs::is_character_file("/dev/full"));
 }
+#endif
 
 TEST_F(WholeFiles, ATargetThatCannotBeWrittenStopsEveryFileBeforeAnyIsReplaced) {
   put("a.txt", "earlier a");
@@ -83,7 +93,7 @@ TEST_F(WholeFiles, ATargetThatCannotBeWrittenStopsEveryFileBeforeAnyIsReplaced) 
   EXPECT_FALSE(write_whole_files({{at("a.txt"), "new a"}, {at("b.txt"), "new b"}}, error));
   EXPECT_EQ(error, "cannot write " + at("b.txt") + ": it is a directory");
   EXPECT_FALSE(write_whole_files({{at("a.txt"), "new a"}, {at("none/c.txt"), "new c"}}, error));
-  EXPECT_EQ(error, "cannot write " + at("none/c.txt") + ": No such file or directory");
+  EXPECT_EQ(error.rfind("cannot write " + at("none/c.txt") + ": ", 0), 0u) << error;
   EXPECT_EQ(read("a.txt"), "earlier a");
   EXPECT_EQ(entries(), (std::set<std::string>{"a.txt", "b.txt"}));
 }

@@ -1,30 +1,59 @@
 #!/usr/bin/env bash
-# Makes the two packages into out/packages/:
+# Makes the packages into out/packages/:
 #   lotvista_<version>_amd64.deb   (install: sudo apt install ./out/packages/lotvista_*_amd64.deb)
 #   LotVista-<version>-win64.zip   (unpack anywhere on Windows)
-# Installs with apt-get what it needs where it is missing: cmake, g++, make, the
-# MinGW-w64 cross compiler and groff (for the man pages as text in the zip).
+# Usage: package.sh [--deb-only] [--linux-build DIR] [--windows-build DIR]
+# Without a build named, each is configured and built here (Release, no tests);
+# with one, that build is packaged as it is. Installs with apt-get what it needs
+# where it is missing: cmake, g++, make and dpkg-dev for the .deb; the MinGW-w64
+# cross compiler and groff (the man pages as text) for the .zip.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/packages.sh
+
+deb_only=false
+linux_build=""
+windows_build=""
+while [ $# -gt 0 ]; do
+  case $1 in
+    --deb-only) deb_only=true ;;
+    --linux-build) linux_build=${2:?--linux-build needs a folder}; shift ;;
+    --windows-build) windows_build=${2:?--windows-build needs a folder}; shift ;;
+    *) echo "package.sh: unknown argument '$1'" >&2; exit 2 ;;
+  esac
+  shift
+done
 
 missing=()
 command -v cmake >/dev/null 2>&1 || missing+=(cmake)
 command -v g++ >/dev/null 2>&1 || missing+=(g++)
 command -v make >/dev/null 2>&1 || missing+=(make)
-command -v x86_64-w64-mingw32-g++-posix >/dev/null 2>&1 || missing+=(g++-mingw-w64-x86-64-posix)
-command -v groff >/dev/null 2>&1 || missing+=(groff-base)
+command -v dpkg-shlibdeps >/dev/null 2>&1 || missing+=(dpkg-dev)
+if ! $deb_only && [ -z "$windows_build" ]; then
+  command -v x86_64-w64-mingw32-g++-posix >/dev/null 2>&1 || missing+=(g++-mingw-w64-x86-64-posix)
+  command -v groff >/dev/null 2>&1 || missing+=(groff-base)
+fi
 install_packages "${missing[@]}"
 
 jobs=$(nproc 2>/dev/null || echo 2)
 common=(-DCMAKE_BUILD_TYPE=Release -DLOTVISTA_BUILD_TESTS=OFF -DLOTVISTA_WERROR=ON)
-cmake -S . -B out/package-linux "${common[@]}" >/dev/null
-cmake --build out/package-linux -j "$jobs"
-(cd out/package-linux && cpack -G DEB >/dev/null)
-cmake -S . -B out/package-windows "${common[@]}" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake >/dev/null
-cmake --build out/package-windows -j "$jobs"
-(cd out/package-windows && cpack -G ZIP >/dev/null)
+if [ -z "$linux_build" ]; then
+  linux_build=out/package-linux
+  cmake -S . -B "$linux_build" "${common[@]}" >/dev/null
+  cmake --build "$linux_build" -j "$jobs"
+fi
+(cd "$linux_build" && rm -rf packages && cpack -G DEB >/dev/null)
+made=("$linux_build"/packages/lotvista_*_amd64.deb)
+if ! $deb_only; then
+  if [ -z "$windows_build" ]; then
+    windows_build=out/package-windows
+    cmake -S . -B "$windows_build" "${common[@]}" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake >/dev/null
+    cmake --build "$windows_build" -j "$jobs"
+  fi
+  (cd "$windows_build" && rm -rf packages && cpack -G ZIP >/dev/null)
+  made+=("$windows_build"/packages/LotVista-*-win64.zip)
+fi
 
 rm -rf out/packages && mkdir -p out/packages
-cp out/package-linux/packages/lotvista_*_amd64.deb out/package-windows/packages/LotVista-*-win64.zip out/packages/
+cp "${made[@]}" out/packages/
 ls -l out/packages

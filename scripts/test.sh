@@ -1,91 +1,133 @@
 #!/usr/bin/env bash
-# Builds LotVista and runs every test: the plain suite, the same suite under the
-# sanitizers, short fuzz runs, the Windows build with its tests under Wine, and
-# both packages. Installs the compilers, CMake, GoogleTest, Google Benchmark,
-# libFuzzer, MinGW-w64 and Wine with apt-get where they are missing, and nothing
-# where they are there.
+# Builds LotVista and runs every test, in five stages:
+#   plain      the test suite (warnings are errors), with the install test
+#   sanitized  the same suite under AddressSanitizer and UndefinedBehaviorSanitizer
+#   fuzz       short runs of every fuzz target from its seeds
+#   windows    the MinGW-w64 cross build, its unit tests and the end-to-end suite
+#              under Wine
+#   packages   the .deb from the plain build and the win64 .zip from the Windows
+#              build, checked
+# Installs with apt-get what each stage needs where it is missing, and nothing
+# where it is there. A stage that cannot run fails the command; to leave stages
+# out on purpose, name them in LOTVISTA_SKIP_STAGES (for example
+# LOTVISTA_SKIP_STAGES=windows). The summary says which stages ran.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/packages.sh
+. scripts/fuzz_targets.sh
 
-missing=()
-command -v cmake >/dev/null 2>&1 || missing+=(cmake)
-command -v g++ >/dev/null 2>&1 || missing+=(g++)
-command -v make >/dev/null 2>&1 || missing+=(make)
-[ -f /usr/include/gtest/gtest.h ] || missing+=(libgtest-dev)
-[ -f /usr/include/benchmark/benchmark.h ] || missing+=(libbenchmark-dev)
-# For the chart tests, which check XML well-formedness and rendering to PNG where
-# these tools are there: installed where possible, but not required.
-optional=()
-command -v xmllint >/dev/null 2>&1 || optional+=(libxml2-utils)
-command -v rsvg-convert >/dev/null 2>&1 || optional+=(librsvg2-bin)
+all_stages=(plain sanitized fuzz windows packages)
+requested=${LOTVISTA_SKIP_STAGES:-}
+skipped=" ${requested//,/ } "
+for name in $skipped; do
+  [[ " ${all_stages[*]} " == *" $name "* ]] || { echo "LOTVISTA_SKIP_STAGES: no stage '$name' (stages: ${all_stages[*]})" >&2; exit 2; }
+done
+wanted() { [[ "$skipped" != *" $1 "* ]]; }
+ran=()
+left_out=()
+
+# Installs what a stage needs, or fails the command naming the stage.
+needs() {
+  local stage=$1
+  shift
+  [ $# -gt 0 ] || return 0
+  if ! install_packages "$@"; then
+    echo "The $stage stage cannot run: could not install $*." >&2
+    echo "Install them, or leave the stage out with LOTVISTA_SKIP_STAGES=$stage (see HACKING.md)." >&2
+    exit 1
+  fi
+}
+have() { command -v "$1" >/dev/null 2>&1; }
+wine_found() { have wine64 || have wine || [ -x /usr/lib/wine/wine64 ]; }
 fuzzer_links() {
-  local dir
+  local dir status
   dir=$(mktemp -d)
   printf 'extern "C" int LLVMFuzzerTestOneInput(const unsigned char*, unsigned long) { return 0; }\n' >"$dir/f.cpp"
   clang++ -fsanitize=fuzzer,address,undefined "$dir/f.cpp" -o "$dir/f" >/dev/null 2>&1
-  local status=$?
+  status=$?
   rm -rf "$dir"
   return $status
 }
-if ! command -v clang++ >/dev/null 2>&1; then
-  missing+=(clang libclang-rt-dev)
-elif ! fuzzer_links; then
-  missing+=(libclang-rt-dev)
-fi
-install_packages "${missing[@]}"
-if [ ${#optional[@]} -gt 0 ]; then
-  install_packages "${optional[@]}" || echo "Could not install ${optional[*]}: the chart tests skip those checks"
-fi
 
 jobs=$(nproc 2>/dev/null || echo 2)
 export ASAN_OPTIONS=halt_on_error=1:abort_on_error=0:detect_leaks=1
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 
-# Plain build: warnings are errors; the benchmarks are built so they keep compiling,
-# but they are not run here.
-cmake -S . -B out/test -DCMAKE_BUILD_TYPE=Release -DLOTVISTA_WERROR=ON -DLOTVISTA_BUILD_BENCHMARKS=ON
-cmake --build out/test -j "$jobs"
-ctest --test-dir out/test --output-on-failure -j "$jobs"
+# The tools of the plain and sanitized suites: the chart tests check every SVG
+# with xmllint and rsvg-convert, the install test renders the man pages with groff.
+suite_tools=()
+have cmake || suite_tools+=(cmake)
+have g++ || suite_tools+=(g++)
+have make || suite_tools+=(make)
+[ -f /usr/include/gtest/gtest.h ] || suite_tools+=(libgtest-dev)
+[ -f /usr/include/benchmark/benchmark.h ] || suite_tools+=(libbenchmark-dev)
+have xmllint || suite_tools+=(libxml2-utils)
+have rsvg-convert || suite_tools+=(librsvg2-bin)
+have groff || suite_tools+=(groff-base)
+have script || suite_tools+=(bsdutils)
 
-# The same suite under AddressSanitizer and UndefinedBehaviorSanitizer, with the
-# standard library's own assertions: any report fails the test that met it.
-cmake -S . -B out/asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLOTVISTA_WERROR=ON -DLOTVISTA_SANITIZE=ON
-cmake --build out/asan -j "$jobs"
-ctest --test-dir out/asan --output-on-failure -j "$jobs"
-
-# Fuzz smoke runs: a fixed number of executions from the committed seed corpus, with
-# a fixed seed. New inputs go to a scratch corpus, not into fuzz/corpus.
-# scripts/fuzz.sh runs the targets for longer.
-CXX=clang++ cmake -S . -B out/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLOTVISTA_WERROR=ON \
-  -DLOTVISTA_BUILD_FUZZERS=ON -DLOTVISTA_BUILD_TESTS=OFF
-cmake --build out/fuzz -j "$jobs" --target line_input_fuzzer run_fuzzer
-for target in line_input run; do
-  scratch="out/fuzz-smoke/$target"
-  rm -rf "$scratch" && mkdir -p "$scratch"
-  runs=20000
-  [ "$target" = run ] && runs=2000
-  echo "Fuzz smoke run: ${target}_fuzzer, $runs executions"
-  if ! "out/fuzz/fuzz/${target}_fuzzer" -seed=1 -runs="$runs" -timeout=60 -artifact_prefix="$scratch/" \
-    "$scratch" "fuzz/corpus/$target" >"$scratch.log" 2>&1; then
-    tail -n 40 "$scratch.log" >&2
-    echo "Fuzz smoke run of ${target}_fuzzer failed; the input is in $scratch/" >&2
-    exit 1
-  fi
-  grep -E '^#[0-9]+[[:space:]]+DONE' "$scratch.log"
-done
-
-# Windows: the MinGW-w64 cross build, its unit tests under Wine, and the
-# end-to-end suite against the .exe files (console compared after CR LF to LF,
-# files byte for byte); then both packages, built and checked. Run where the cross
-# compiler and Wine are present or installable.
-windows_tools=()
-command -v x86_64-w64-mingw32-g++-posix >/dev/null 2>&1 || windows_tools+=(g++-mingw-w64-x86-64-posix)
-{ command -v wine64 || command -v wine || [ -x /usr/lib/wine/wine64 ]; } >/dev/null 2>&1 || windows_tools+=(wine64)
-command -v groff >/dev/null 2>&1 || windows_tools+=(groff-base)
-if [ ${#windows_tools[@]} -gt 0 ] && ! install_packages "${windows_tools[@]}"; then
-  echo "Windows stage skipped: could not install ${windows_tools[*]}"
+if wanted plain; then
+  needs plain "${suite_tools[@]}"
+  # The benchmarks are built so that they keep compiling, but not run here.
+  cmake -S . -B out/test -DCMAKE_BUILD_TYPE=Release -DLOTVISTA_WERROR=ON -DLOTVISTA_BUILD_BENCHMARKS=ON
+  cmake --build out/test -j "$jobs"
+  ctest --test-dir out/test --output-on-failure -j "$jobs"
+  ran+=(plain)
 else
+  left_out+=(plain)
+fi
+
+if wanted sanitized; then
+  needs sanitized "${suite_tools[@]}"
+  # Any report fails the test that met it.
+  cmake -S . -B out/asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLOTVISTA_WERROR=ON -DLOTVISTA_SANITIZE=ON
+  cmake --build out/asan -j "$jobs"
+  ctest --test-dir out/asan --output-on-failure -j "$jobs"
+  ran+=(sanitized)
+else
+  left_out+=(sanitized)
+fi
+
+if wanted fuzz; then
+  fuzz_tools=()
+  have cmake || fuzz_tools+=(cmake)
+  have make || fuzz_tools+=(make)
+  if ! have clang++; then
+    fuzz_tools+=(clang libclang-rt-dev)
+  elif ! fuzzer_links; then
+    fuzz_tools+=(libclang-rt-dev)
+  fi
+  needs fuzz "${fuzz_tools[@]}"
+  # A fixed number of executions from the committed seeds, with a fixed seed; new
+  # inputs go to a scratch corpus. scripts/fuzz.sh runs the targets for longer.
+  CXX=clang++ cmake -S . -B out/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLOTVISTA_WERROR=ON \
+    -DLOTVISTA_BUILD_FUZZERS=ON -DLOTVISTA_BUILD_TESTS=OFF
+  cmake --build out/fuzz -j "$jobs" --target "${FUZZ_TARGETS[@]/%/_fuzzer}"
+  for target in "${FUZZ_TARGETS[@]}"; do
+    scratch="out/fuzz-smoke/$target"
+    rm -rf "$scratch" && mkdir -p "$scratch"
+    runs=${FUZZ_SMOKE_RUNS[$target]}
+    echo "Fuzz smoke run: ${target}_fuzzer, $runs executions"
+    if ! "out/fuzz/fuzz/${target}_fuzzer" -seed=1 -runs="$runs" -timeout=60 -artifact_prefix="$scratch/" \
+      "$scratch" "fuzz/corpus/$target" >"$scratch.log" 2>&1; then
+      tail -n 40 "$scratch.log" >&2
+      echo "Fuzz smoke run of ${target}_fuzzer failed; the input is in $scratch/" >&2
+      exit 1
+    fi
+    grep -E '^#[0-9]+[[:space:]]+DONE' "$scratch.log"
+  done
+  ran+=(fuzz)
+else
+  left_out+=(fuzz)
+fi
+
+if wanted windows; then
+  windows_tools=()
+  have x86_64-w64-mingw32-g++-posix || windows_tools+=(g++-mingw-w64-x86-64-posix)
+  wine_found || windows_tools+=(wine64)
+  have groff || windows_tools+=(groff-base)
+  [ -f /usr/src/googletest/CMakeLists.txt ] || windows_tools+=(googletest)
+  needs windows "${windows_tools[@]}"
   export WINEPREFIX="$PWD/out/wine-prefix"
   mkdir -p "$WINEPREFIX"
   cmake/run-under-wine.sh wineboot --init >/dev/null 2>&1 || true
@@ -97,8 +139,34 @@ else
     -DLOTVISTA_E2E_PROGRAMS_DIR="$PWD/out/windows"
   cmake --build out/wine-e2e -j "$jobs" --target e2e_tests
   ctest --test-dir out/wine-e2e --output-on-failure -j "$jobs"
-  bash scripts/package.sh
-  bash tests/package_test.sh out/packages
+  ran+=(windows)
+else
+  left_out+=(windows)
 fi
 
-echo "All test stages passed."
+if wanted packages; then
+  # The .deb comes from the plain build and the .zip from the Windows build, as
+  # they stand; the .deb needs neither MinGW-w64 nor Wine.
+  wanted plain || { echo "The packages stage packages the plain build: leave out both or neither" >&2; exit 1; }
+  package_tools=()
+  have dpkg-shlibdeps || package_tools+=(dpkg-dev)
+  needs packages "${package_tools[@]}"
+  if wanted windows; then
+    bash scripts/package.sh --linux-build out/test --windows-build out/windows
+    bash tests/package_test.sh out/packages
+  else
+    bash scripts/package.sh --linux-build out/test --deb-only
+    bash tests/package_test.sh out/packages --deb-only
+  fi
+  ran+=(packages)
+else
+  left_out+=(packages)
+fi
+
+echo "Test stages run: ${ran[*]:-none}"
+if [ ${#left_out[@]} -gt 0 ]; then
+  echo "Left out by LOTVISTA_SKIP_STAGES: ${left_out[*]}"
+  echo "The stages run passed; ${#left_out[@]} of ${#all_stages[@]} stages were left out."
+else
+  echo "All test stages passed."
+fi

@@ -82,17 +82,16 @@ inline bool run_batch(const ScratchDirectory& dir, const std::string& base, cons
   return dir.run("B\n" + base + "\n\n").exit_status == 0 && fs::exists(dir.path() + "/work/" + base + ".csv");
 }
 
-// xmllint and rsvg-convert where they are installed.
+// Checked with xmllint and rendered with rsvg-convert; the test command installs
+// both, and a test fails without them.
 inline void expect_well_formed_and_renderable(const ScratchDirectory& dir, const std::string& svg_name) {
   const std::string svg = dir.path() + "/work/" + svg_name;
-  if (std::system("command -v xmllint >/dev/null 2>&1") == 0) {
-    EXPECT_EQ(std::system(("xmllint --noout '" + svg + "'").c_str()), 0) << svg_name;
-  }
-  if (std::system("command -v rsvg-convert >/dev/null 2>&1") == 0) {
-    const std::string png = dir.path() + "/" + svg_name + ".png";
-    ASSERT_EQ(std::system(("rsvg-convert '" + svg + "' -o '" + png + "'").c_str()), 0) << svg_name;
-    EXPECT_EQ(read_file(png).substr(1, 3), "PNG");
-  }
+  ASSERT_EQ(std::system("command -v xmllint >/dev/null 2>&1 && command -v rsvg-convert >/dev/null 2>&1"), 0)
+      << "xmllint and rsvg-convert are needed (Debian: libxml2-utils, librsvg2-bin)";
+  EXPECT_EQ(std::system(("xmllint --noout '" + svg + "'").c_str()), 0) << svg_name;
+  const std::string png = dir.path() + "/" + svg_name + ".png";
+  ASSERT_EQ(std::system(("rsvg-convert '" + svg + "' -o '" + png + "'").c_str()), 0) << svg_name;
+  EXPECT_EQ(read_file(png).substr(1, 3), "PNG");
 }
 
 }  // namespace lotvista::testing

@@ -191,22 +191,28 @@ TEST(Chart, SideBySideExampleInDocsIsUpToDate) {
 }
 
 // Names are cut in whole characters, and a control character in a name is shown
-// escaped: the chart stays well-formed UTF-8.
+// escaped (where names can hold one: not on Windows): the chart stays
+// well-formed UTF-8.
 TEST(Chart, FileNamesBeyondAsciiAndWithControlCharactersKeepTheChartValid) {
   ScratchDirectory dir;
   ASSERT_TRUE(run_batch(dir, "plan80", kExampleBatch));
   std::string long_name;
   for (int k = 0; k < 30; ++k) long_name += "\xc3\xbc";  // ü
   fs::copy_file(dir.path() + "/work/plan80.csv", dir.path() + "/work/" + long_name + ".csv");
+  std::string tail;  // the last 23 of the 34 characters of the name with ".csv", after "..."
+  for (int k = 0; k < 19; ++k) tail += "\xc3\xbc";
+  std::string arguments = "'" + long_name + ".csv' plan80.csv";
+  std::vector<std::string> expected = {"..." + tail + ".csv", "plan80.csv"};
+#ifndef LOTVISTA_CONSOLE_CRLF
   fs::copy_file(dir.path() + "/work/plan80.csv", dir.path() + "/work/a\x01" "b.csv");
-  const Command run = chart(dir, "'" + long_name + ".csv' \"$(printf 'a\\001b.csv')\" -o names.svg");
+  arguments += " \"$(printf 'a\\001b.csv')\"";
+  expected.push_back("a\\x01b.csv");
+#endif
+  const Command run = chart(dir, arguments + " -o names.svg");
   ASSERT_EQ(run.status, 0) << run.err;
   expect_well_formed_and_renderable(dir, "names.svg");
   const std::string svg = read_file(dir.path() + "/work/names.svg");
-  std::string tail;  // the last 23 of the 34 characters of the name with ".csv", after "..."
-  for (int k = 0; k < 19; ++k) tail += "\xc3\xbc";
-  const std::vector<std::string> labels = texts_of_class(panel(svg, "oc"), "legend-label");
-  EXPECT_EQ(labels, (std::vector<std::string>{"..." + tail + ".csv", "a\\x01b.csv"}));
+  EXPECT_EQ(texts_of_class(panel(svg, "oc"), "legend-label"), expected);
   EXPECT_EQ(svg.find('\x01'), std::string::npos);
 }
 

@@ -92,11 +92,16 @@ TEST(Faults, BinaryBatchFileNamesTheResultsFileByItsBytes) {
   }
 }
 
+// A file without read permission; for root, whom permissions do not stop, a
+// link to itself, which nobody can open.
 TEST(Faults, UnreadableBatchFileFallsBackToKeyboard) {
-  if (geteuid() == 0) GTEST_SKIP() << "file permissions do not stop root";
   ScratchDirectory dir;
-  dir.write_file("plan.in", kExample);
-  ASSERT_EQ(std::system(("chmod 000 '" + dir.path() + "/work/plan.in'").c_str()), 0);
+  if (geteuid() == 0) {
+    dir.make_symlink("plan.in", "plan.in");
+  } else {
+    dir.write_file("plan.in", kExample);
+    ASSERT_EQ(std::system(("chmod 000 '" + dir.path() + "/work/plan.in'").c_str()), 0);
+  }
   const auto run = dir.run("B\nplan\n\n\n\n\n\n\n-1\n");
   EXPECT_NE(run.console.find(cannot_read_batch("plan.in")), std::string::npos);
   expect_well_formed(run, "plan.csv", "unreadable batch file");

@@ -13,8 +13,12 @@ for program in lotvista lotvista-chart lotvista-design; do
   [ -f "$page" ] || fail "share/man/man1/$program.1 missing"
   if command -v man >/dev/null 2>&1; then
     rendered=$(MANWIDTH=80 man -l "$page" 2>&1) || fail "man -l $program.1 failed"
-    grep -A1 "^NAME" <<<"$rendered" | grep -q "^ *$program " || fail "man -l $program.1 does not name $program"
+  elif command -v groff >/dev/null 2>&1; then
+    rendered=$(groff -man -Tutf8 -P-cbou "$page" 2>&1) || fail "groff -man $program.1 failed"
+  else
+    fail "neither man nor groff is installed to render the man pages (Debian: groff-base)"
   fi
+  grep -A1 "^NAME" <<<"$rendered" | grep -q "^ *$program " || fail "$program.1 does not name $program"
 done
 [ "$("$prefix/bin/lotvista-chart" --version)" = "lotvista-chart 1.0.0" ] || fail "installed lotvista-chart does not run"
 "$prefix/bin/lotvista-design" --aql 1 --ltpd 5 --stages 1 | grep -q "n1=132 a1=3 r1=4" || fail "installed lotvista-design does not run"

@@ -2,10 +2,13 @@
 # Checks the packages that scripts/package.sh made in the given folder: what each
 # holds, and that the programs run from them. The .deb is read with dpkg-deb and
 # unpacked into a temporary root; the .zip is listed and unpacked, and its
-# lotvista.exe runs the example under Wine where Wine is installed, giving the same
-# results file as the Linux program.
+# lotvista.exe runs the example under Wine, giving the same results file as the
+# Linux program. Usage: package_test.sh DIR [--deb-only]; without Wine the .zip
+# check fails.
 set -euo pipefail
 packages=$(cd "${1:-out/packages}" && pwd)
+deb_only=false
+[ "${2:-}" = --deb-only ] && deb_only=true
 top=$(cd "$(dirname "$0")/.." && pwd)
 fail() { echo "package test: $*" >&2; exit 1; }
 work=$(mktemp -d)
@@ -34,6 +37,11 @@ tail -c 34 "$run/plan80.csv" | grep -q -- "-1, ...End of Input Signal...,,,," ||
 "$root/usr/bin/lotvista-chart" "$run/plan80.csv" && [ -s "$run/plan80.svg" ] || fail "lotvista-chart from the .deb drew nothing"
 "$root/usr/bin/lotvista-design" --aql 1 --ltpd 5 --stages 1 | grep -q "n1=132 a1=3 r1=4" || fail "lotvista-design from the .deb does not run"
 
+if $deb_only; then
+  echo "package test: $(basename "$deb") holds what it should, and its programs run (no .zip asked for)"
+  exit 0
+fi
+
 zip=$(ls "$packages"/LotVista-*-win64.zip 2>/dev/null | head -n 1)
 [ -n "$zip" ] || fail "no LotVista-*-win64.zip in $packages"
 listing=$(cmake -E tar tf "$zip")
@@ -45,12 +53,12 @@ done
 (cd "$work" && cmake -E tar xf "$zip")
 cmp -s "$work/$base/README.txt" "$top/README.md" || fail "README.txt in the zip is not the README"
 grep -q "^NAME" "$work/$base/docs/lotvista-design.txt" || fail "the man pages in the zip are not text"
-if [ -x "$top/cmake/run-under-wine.sh" ] && { command -v wine64 || command -v wine || [ -x /usr/lib/wine/wine64 ]; } >/dev/null 2>&1; then
-  windows="$work/windows"
-  mkdir -p "$windows"
-  cp "$work/$base/examples/plan80.in" "$windows/"
-  (cd "$windows" && printf 'B\nplan80\n\n' | "$top/cmake/run-under-wine.sh" "$work/$base/lotvista.exe" >/dev/null)
-  cmp -s "$windows/plan80.csv" "$run/plan80.csv" || fail "lotvista.exe from the zip wrote another results file than lotvista"
-  echo "package test: lotvista.exe from the zip ran the example under Wine, results file identical"
-fi
+{ command -v wine64 || command -v wine || [ -x /usr/lib/wine/wine64 ]; } >/dev/null 2>&1 ||
+  fail "Wine is not installed: the programs of $(basename "$zip") cannot be run"
+windows="$work/windows"
+mkdir -p "$windows"
+cp "$work/$base/examples/plan80.in" "$windows/"
+(cd "$windows" && printf 'B\nplan80\n\n' | "$top/cmake/run-under-wine.sh" "$work/$base/lotvista.exe" >/dev/null)
+cmp -s "$windows/plan80.csv" "$run/plan80.csv" || fail "lotvista.exe from the zip wrote another results file than lotvista"
+echo "package test: lotvista.exe from the zip ran the example under Wine, results file identical"
 echo "package test: $(basename "$deb") and $(basename "$zip") hold what they should, and their programs run"

@@ -62,7 +62,8 @@ ProgramRun ScratchDirectory::run(const std::string& standard_input, const std::s
   run.exit_status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   run.console = console_text(read_all(dir / "stdout"));
   for (const auto& entry : fs::directory_iterator(dir / "work")) {
-    if (entry.is_regular_file()) run.files[entry.path().filename().string()] = read_all(entry.path());
+    std::error_code unreadable;  // a link that leads nowhere is not a file of the run
+    if (entry.is_regular_file(unreadable)) run.files[entry.path().filename().string()] = read_all(entry.path());
   }
   return run;
 }

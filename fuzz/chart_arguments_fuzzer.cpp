@@ -1,0 +1,46 @@
+// lotvista-chart's command line on arbitrary arguments: the input split at each
+// NUL byte.
+//
+// Invariants: the parse either refuses with a UsageError, asks for the help or
+// the version, or gives a request the chart can follow: at most eight files, a share index from 0 to 4, risks and
+// requirements strictly between 0 and 100 with the AQL below the LTPD, and --max
+// above 0 and at most 100.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "chart/chart_request.h"
+#include "fuzz/fuzz_arguments.h"
+
+namespace {
+
+void fail(const char* what) {
+  std::fprintf(stderr, "invariant broken: %s\n", what);
+  std::abort();
+}
+
+bool open_percentage(double value) { return value > 0 && value < 100; }
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace lotvista::chart;
+  const std::vector<std::string> arguments = lotvista::fuzzing::arguments_of(data, size);
+  ChartRequest request;
+  try {
+    request = parse_chart_arguments(arguments);
+  } catch (const UsageError&) {
+    return 0;
+  }
+  if (request.action == ChartRequest::Action::help || request.action == ChartRequest::Action::version) return 0;
+  if (request.files.size() > MAX_FILES) fail("too many files");
+  if (request.share && (*request.share < 0 || *request.share > 4)) fail("share");
+  const lotvista::analysis::Requirements& r = request.requirements;
+  if (!open_percentage(r.alpha) || !open_percentage(r.beta)) fail("risk");
+  if ((r.aql && !open_percentage(*r.aql)) || (r.ltpd && !open_percentage(*r.ltpd))) fail("requirement");
+  if (r.aql && r.ltpd && !(*r.aql < *r.ltpd)) fail("AQL not below the LTPD");
+  if (request.max && !(*request.max > 0 && *request.max <= 100)) fail("--max");
+  return 0;
+}

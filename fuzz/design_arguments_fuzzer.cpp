@@ -1,0 +1,49 @@
+// lotvista-design's command line on arbitrary arguments: the input split at each
+// NUL byte.
+//
+// Invariants: the parse either refuses with a UsageError or gives a requirement
+// the search takes without complaint (inside every range, no NaN), families from
+// 1 to 3 in ascending order, and a base name that the dialog keeps whole.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "design/design_request.h"
+#include "fuzz/fuzz_arguments.h"
+
+namespace {
+
+void fail(const char* what) {
+  std::fprintf(stderr, "invariant broken: %s\n", what);
+  std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace lotvista::design;
+  const std::vector<std::string> arguments = lotvista::fuzzing::arguments_of(data, size);
+  DesignRequest request;
+  try {
+    request = parse_design_arguments(arguments);
+  } catch (const UsageError&) {
+    return 0;
+  }
+  if (request.action != DesignRequest::Action::design) return 0;
+  try {
+    check_design_problem(request.problem);
+  } catch (const std::invalid_argument&) {
+    fail("a requirement the search refuses");
+  }
+  int last = 0;
+  for (int stages : request.stages) {
+    if (stages <= last || stages > 3) fail("families");
+    last = stages;
+  }
+  if (request.base.size() > 6 || request.base.find_first_of(". \t\n\v\f\r") != std::string::npos)
+    fail("a base name the dialog would cut");
+  return 0;
+}
