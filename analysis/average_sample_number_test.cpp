@@ -1,44 +1,36 @@
-// The average sample number against values computed here from the binomial
-// formula directly.
+// The average sample number against figures worked out outside the program: each
+// expected value below is the formula in its comment evaluated in exact rational
+// arithmetic (Python's fractions) and rounded to 16 digits.
 #include "analysis/average_sample_number.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "tests/support/binomial_reference.h"
 #include "tests/support/plans.h"
 
 namespace lotvista::analysis {
 namespace {
 
-double exactly(int i, int n, double p_minor, double p_major) {
-  return testing::reference_exactly(i, n, p_minor, p_major);
-}
-
 using testing::plan_of;
 
-TEST(AverageSampleNumber, TwoStageExamplePlan) {
-  // n1 = n2 = 50, a1 = 0, r1 = 3, a2 = 2 at p_minor = 0.02: the second sample is
-  // taken after 1 or 2 minor units and no major one.
+TEST(AverageSampleNumber, TwoStagePlan) {
+  // n1 = n2 = 50, a1 = 0, r1 = 3: the second sample is taken after 1 or 2 minor
+  // units and no major one. At 2 % minor:
+  //   50 + 50 (50 * 0.02 * 0.98^49 + 1225 * 0.02^2 * 0.98^48)
   AverageSampleNumber asn(plan_of({50, 0, 3}, {50, 2, 3}));
-  const double p2 = exactly(1, 50, 0.02, 0.0) + exactly(2, 50, 0.02, 0.0);
-  EXPECT_NEAR(*asn.at(0.0, 2.0), 50 + 50 * p2, 1e-9);
-  // 50 * 0.02 * 0.98^49 + 1225 * 0.02^2 * 0.98^48 = 0.3716 + 0.1858 by hand.
-  EXPECT_NEAR(50 + 50 * p2, 77.87, 0.01);
-  // Majors stop the lot at once: at 1 % major and 1 % minor fewer lots go on.
-  const double with_major = exactly(1, 50, 0.01, 0.01) + exactly(2, 50, 0.01, 0.01);
-  EXPECT_NEAR(*asn.at(1.0, 1.0), 50 + 50 * with_major, 1e-9);
+  EXPECT_NEAR(*asn.at(0.0, 2.0), 77.87012857809569, 1e-9);
+  // Majors stop the lot at once; at 1 % major and 1 % minor:
+  //   50 + 50 (50 * 0.01 * 0.98^49 + 1225 * 0.01^2 * 0.98^48)
+  EXPECT_NEAR(*asn.at(1.0, 1.0), 61.61255357420654, 1e-9);
 }
 
 TEST(AverageSampleNumber, ThreeStagePlan) {
-  // a1 = 0, r1 = 3, a2 = 2, r2 = 4: stage 3 follows when d1 is 1 or 2 and d1 + d2 = 3.
+  // a1 = 0, r1 = 3, a2 = 2, r2 = 4: stage 2 follows when d1 is 1 or 2, stage 3 when
+  // besides d1 + d2 = 3. At 1 % major and 4 % minor, with f(i, n) = C(n, i) 0.04^i 0.95^(n - i):
+  //   20 + 30 (f(1, 20) + f(2, 20)) + 40 (f(1, 20) f(2, 30) + f(2, 20) f(1, 30))
   AverageSampleNumber asn(plan_of({20, 0, 3}, {30, 2, 4}, {40, 3}));
-  const double pm = 0.05 * 0.8, pM = 0.05 * 0.2;
-  const double p2 = exactly(1, 20, pm, pM) + exactly(2, 20, pm, pM);
-  const double p3 =
-      exactly(1, 20, pm, pM) * exactly(2, 30, pm, pM) + exactly(2, 20, pm, pM) * exactly(1, 30, pm, pM);
-  EXPECT_NEAR(*asn.at(1.0, 4.0), 20 + 30 * p2 + 40 * p3, 1e-9);
+  EXPECT_NEAR(*asn.at(1.0, 4.0), 35.98743452948523, 1e-9);
 }
 
 TEST(AverageSampleNumber, EdgesOfTheUnitProbabilities) {

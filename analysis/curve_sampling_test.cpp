@@ -1,6 +1,7 @@
 // The sampled OC curve, drawn as straight lines between its points, stays within
 // a quarter of a yield point of the engine everywhere between them.
 #include "analysis/curve_sampling.h"
+#include "tests/support/binomial_reference.h"
 #include "tests/support/plans.h"
 
 #include <gtest/gtest.h>
@@ -52,13 +53,19 @@ TEST(CurveSampling, ChordsStayNearTheEngineBetweenEveryPair) {
   }
 }
 
+// At 0 % major the example plan takes its second sample after 2 or 3 minor units
+// in the first: ASN = 80 + 80 (C(80, 2) p^2 q^78 + C(80, 3) p^3 q^77), with p the
+// percentage times the efficiency, by the reference's lgamma.
 TEST(CurveSampling, AverageSampleNumberAtEveryPoint) {
   PlanAnalysis plan(plan_of({80, 1, 4}, {80, 4, 5}, 0.95));
-  for (const CurvePoint& p : sample_curve(plan, 0.0, 6.0, {})) {
+  const std::vector<CurvePoint> curve = sample_curve(plan, 0.0, 6.0, {});
+  ASSERT_GE(curve.size(), 100u);
+  for (const CurvePoint& p : curve) {
     ASSERT_TRUE(p.asn.has_value());
-    EXPECT_EQ(*p.asn, *plan.average_sample_number(p.percentage, 0.0));
-    EXPECT_GE(*p.asn, 80.0);
-    EXPECT_LE(*p.asn, 160.0);
+    const double seen = p.percentage * 0.01 * 0.95;
+    const double expected =
+        80 + 80 * (testing::reference_exactly(2, 80, seen, 0.0) + testing::reference_exactly(3, 80, seen, 0.0));
+    EXPECT_NEAR(*p.asn, expected, 1e-9) << p.percentage;
   }
 }
 

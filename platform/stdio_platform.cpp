@@ -38,7 +38,7 @@ class StdioOutputFile : public OutputFile {
 
 }  // namespace
 
-void StdoutSink::write(std::string_view text) { std::fwrite(text.data(), 1, text.size(), stdout); }
+void StdoutSink::write(std::string_view text) { write_standard_stream(stdout, text); }
 
 void StdoutSink::flush() { std::fflush(stdout); }
 

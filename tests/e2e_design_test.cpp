@@ -250,6 +250,25 @@ TEST(Design, ProgressOnlyOnATerminal) {
   EXPECT_EQ(read_file(dir.path() + "/work/table.txt").find("first sample of"), std::string::npos);
 }
 
+// On a terminal (a console on Windows) names beyond ASCII show as they are: the
+// programs set the console to UTF-8 for the run.
+TEST(Companions, NamesBeyondAsciiShowOnATerminal) {
+  ScratchDirectory dir;
+  const struct {
+    std::string binary, arguments, shown;
+  } runs[] = {
+      {LOTVISTA_CHART_BINARY, "\xc3\xbc" "ber.csv", "lotvista-chart: \xc3\xbc" "ber.csv: cannot open"},
+      {LOTVISTA_DESIGN_BINARY, "--aql 1 --ltpd 5 --stages 1 -o \xc3\xa4", "lotvista-design: wrote \xc3\xa4-1.in"},
+  };
+  for (const auto& run : runs) {
+    const std::string command = "cd '" + dir.path() + "/work' && script -qec \"'" + run.binary + "' " + run.arguments +
+                                " >/dev/null\" /dev/null >'" + dir.path() + "/tty.txt'";
+    std::system(command.c_str());
+    const std::string terminal = read_file(dir.path() + "/tty.txt");
+    EXPECT_NE(shown_letters(terminal).find(shown_letters(run.shown)), std::string::npos) << terminal;
+  }
+}
+
 TEST(Design, HelpNamesEveryOptionAndVersion) {
   ScratchDirectory dir;
   const Command help = design(dir, "--help");
