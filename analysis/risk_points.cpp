@@ -34,12 +34,12 @@ Assessment assess(PlanAnalysis& plan, double major_fraction, const Requirements&
   Assessment result;
   if (requirements.aql) {
     const double acceptance = plan.acceptance(*requirements.aql, major_fraction);
-    result.yield_at_aql = acceptance * 100;
+    result.accepted_at_aql = acceptance * 100;
     result.meets = result.meets && meets_producer(acceptance, requirements.alpha);
   }
   if (requirements.ltpd) {
     const double acceptance = plan.acceptance(*requirements.ltpd, major_fraction);
-    result.yield_at_ltpd = acceptance * 100;
+    result.accepted_at_ltpd = acceptance * 100;
     result.meets = result.meets && meets_consumer(acceptance, requirements.beta);
   }
   return result;

@@ -46,8 +46,9 @@ inline bool meets_producer(double acceptance, double alpha) { return acceptance 
 inline bool meets_consumer(double acceptance, double beta) { return acceptance * 100 <= beta; }
 
 struct Assessment {
-  std::optional<double> yield_at_aql;
-  std::optional<double> yield_at_ltpd;
+  // The lot acceptance probability at the AQL and at the LTPD, in percent.
+  std::optional<double> accepted_at_aql;
+  std::optional<double> accepted_at_ltpd;
   bool meets = true;  // every point asked for is met
 };
 

@@ -62,15 +62,15 @@ TEST(Assessment, KnownTwoPointDesignMeetsBothPointsAndASmallerSampleDoesNot) {
   PlanAnalysis designed(plan_of({132, 3, 4}));
   const Assessment good = assess(designed, 0.0, both);
   EXPECT_TRUE(good.meets);
-  EXPECT_GE(*good.yield_at_aql, 95.0);
-  EXPECT_LE(*good.yield_at_ltpd, 10.0);
+  EXPECT_GE(*good.accepted_at_aql, 95.0);
+  EXPECT_LE(*good.accepted_at_ltpd, 10.0);
   PlanAnalysis smaller(plan_of({100, 3, 4}));
   const Assessment bad = assess(smaller, 0.0, both);
   EXPECT_FALSE(bad.meets);
-  EXPECT_GT(*bad.yield_at_ltpd, 10.0);  // the consumer is not protected
+  EXPECT_GT(*bad.accepted_at_ltpd, 10.0);  // the consumer is not protected
   // Only what is asked counts: the producer's point alone is met by both.
   EXPECT_TRUE(assess(smaller, 0.0, Requirements{1.0, std::nullopt, 5.0, 10.0}).meets);
-  EXPECT_FALSE(assess(smaller, 0.0, Requirements{1.0, std::nullopt, 5.0, 10.0}).yield_at_ltpd.has_value());
+  EXPECT_FALSE(assess(smaller, 0.0, Requirements{1.0, std::nullopt, 5.0, 10.0}).accepted_at_ltpd.has_value());
 }
 
 }  // namespace

@@ -21,10 +21,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
+const char* const kProgram = "lotvista-chart";
 const char* const kVersion = "lotvista-chart 1.0.0";
 
-void usage(std::ostream& out) {
-  out << "Usage: lotvista-chart RESULTS.csv [-o OUT.svg] [OPTIONS]\n"
+std::string usage() {
+  return "Usage: lotvista-chart RESULTS.csv [-o OUT.svg] [OPTIONS]\n"
          "       lotvista-chart A.csv B.csv ... -o OUT.svg [--share PCT] [OPTIONS]\n"
          "       lotvista-chart RESULTS.csv ... --points [OPTIONS]\n"
          "Draws the exact OC curves, the risk points and, for two- and three-stage plans,\n"
@@ -37,23 +38,32 @@ void usage(std::ostream& out) {
          "  --points       print the table of risk points, tab-separated, instead of a chart\n"
          "\n"
          "What to show:\n"
-         "  --share PCT    with several files, the major share drawn: 0, 10, 25, 50 or 100\n"
-         "                 (default 0); with --points, only that share's line\n"
-         "  --max PCT      top of the percentage axis, at least the largest percentage of\n"
-         "                 every file (default: that or the consumer's quality, rounded up)\n"
+         "  --share PCT    the share of the nonconforming units that is major, 0 to 100:\n"
+         "                 draw that share alone (default: with one file the five\n"
+         "                 shares of the results file, with several 0); the file's rows\n"
+         "                 are markers for 0, 10, 25, 50 and 100; with --points, only\n"
+         "                 that share's line\n"
+         "  --max PCT      top of the percentage axis, above 0 and at most 100; rows\n"
+         "                 beyond it are not drawn (default: the largest percentage of\n"
+         "                 every file or the consumer's quality, rounded up)\n"
          "\n"
          "Risk points and requirements (percentages, strictly between 0 and 100):\n"
          "  --alpha PCT    producer's risk: the producer's quality is where the yield\n"
          "                 falls to 100 - PCT (default 5)\n"
          "  --beta PCT     consumer's risk: the consumer's quality is where it falls to\n"
          "                 PCT (default 10)\n"
-         "  --aql PCT      judge each plan: yield at the AQL at least 100 - alpha\n"
-         "  --ltpd PCT     judge each plan: yield at the LTPD at most beta\n"
+         "  --aql PCT      judge each plan: lots at the AQL accepted with at least\n"
+         "                 100 - alpha percent\n"
+         "  --ltpd PCT     judge each plan: lots at the LTPD accepted with at most beta\n"
+         "                 percent\n"
          "\n"
          "  --help         show this help and exit\n"
          "  --version      show the version and exit\n"
          "\n"
-         "Exit status: 0 on success, 1 when the command line or a file is refused.\n";
+         "Options with a value take it as the next argument or after '=' (-o=OUT.svg).\n"
+         "\n"
+         "Exit status: 0 done, 1 when a results file cannot be read or is not one, or\n"
+         "the chart or the table cannot be written, 2 when the command line is refused.\n";
 }
 
 class Refusal : public std::runtime_error {
@@ -82,27 +92,20 @@ ResultsData load(const std::string& name) {
   }
 }
 
-std::vector<int> shares_shown(const ChartRequest& request) {
-  if (request.share) return {*request.share};
-  if (request.files.size() > 1 && request.action == ChartRequest::Action::draw) return {0};
-  return {0, 1, 2, 3, 4};
+std::vector<Share> shares_shown(const ChartRequest& request) {
+  if (request.share) return {share_of(*request.share)};
+  if (request.files.size() > 1 && request.action == ChartRequest::Action::draw) return {share_of(0)};
+  return file_shares();
 }
 
 int chart(const ChartRequest& request, std::ostream& out, std::ostream& err) {
   std::vector<PlanFigures> plans;
-  const std::vector<int> shares = shares_shown(request);
-  for (const std::string& name : request.files) {
-    const ResultsData data = load(name);
-    plans.push_back(figure_plan(name, data, shares, request.requirements));
-    const double largest = plans.back().rows.back().percentage;
-    if (request.max && *request.max < largest)
-      throw Refusal(name + ": --max " + percent_text(request.max) + " is below the file's largest percentage, " +
-                    percent_text(largest));
-  }
+  const std::vector<Share> shares = shares_shown(request);
+  for (const std::string& name : request.files) plans.push_back(figure_plan(name, load(name), shares, request.requirements));
   if (request.action == ChartRequest::Action::points) {
-    out << points_text(plans, request.requirements);
-    if (!(out << std::flush)) throw Refusal("cannot write the table to standard output");
-    return 0;
+    if (!write_out(out, points_text(plans, request.requirements)))
+      return fail(err, kProgram, "cannot write the table to standard output");
+    return EXIT_DONE;
   }
   const std::string output = request.output.empty() ? default_output(request.files.front()) : request.output;
   std::error_code code;
@@ -114,36 +117,26 @@ int chart(const ChartRequest& request, std::ostream& out, std::ostream& err) {
   for (PlanFigures& plan : plans) add_curves(plan, top);
   std::string error;
   if (!write_whole_files({{output, render_chart(plans, top, request.requirements)}}, error)) throw Refusal(error);
-  err << "lotvista-chart: wrote " << printable(output) << "\n";
-  return 0;
+  err << kProgram << ": wrote " << printable(output) << "\n";
+  return EXIT_DONE;
 }
 
 }  // namespace
 
 int run_chart(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
+  ChartRequest request;
   try {
-    const ChartRequest request = parse_chart_arguments(arguments);
-    switch (request.action) {
-      case ChartRequest::Action::help:
-        usage(out);
-        return 0;
-      case ChartRequest::Action::version:
-        out << kVersion << "\n";
-        return 0;
-      default:
-        break;
-    }
-    if (request.files.empty()) {
-      usage(err);
-      return 1;
-    }
-    return chart(request, out, err);
+    request = parse_chart_arguments(arguments);
   } catch (const UsageError& e) {
-    err << "lotvista-chart: " << printable(e.what()) << "\n";
-  } catch (const Refusal& e) {
-    err << "lotvista-chart: " << printable(e.what()) << "\n";
+    return refuse(err, kProgram, e.what());
   }
-  return 1;
+  if (request.action == ChartRequest::Action::help) return show(out, err, kProgram, usage());
+  if (request.action == ChartRequest::Action::version) return show(out, err, kProgram, std::string(kVersion) + "\n");
+  try {
+    return chart(request, out, err);
+  } catch (const Refusal& e) {
+    return fail(err, kProgram, e.what());
+  }
 }
 
 }  // namespace lotvista::chart

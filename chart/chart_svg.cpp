@@ -19,8 +19,8 @@ const char* const kShareColours[SHARE_COUNT] = {"#0072b2", "#e69f00", "#009e73",
 const char* const kPlanColours[] = {"#0072b2", "#e69f00", "#009e73", "#cc79a7",
                                     "#d55e00", "#56b4e9", "#000000", "#8c564b"};
 
-std::string share_percent(int share) { return std::to_string(static_cast<int>(MAJOR_SHARES[share] * 100)); }
-std::string share_name(int share) { return share_percent(share) + "% major"; }
+std::string share_name(const Share& share) { return share_text(share) + "% major"; }
+constexpr int NO_MARKER = -1;
 
 std::string percent_label(double value) {
   char text[32];
@@ -70,10 +70,13 @@ std::vector<Point> asn_line(const ShareFigures& share) {
   return line;
 }
 
-std::vector<Point> row_markers(const PlanFigures& plan, int share, double top) {
+// The results file's rows, where the file has a column for the share; rows
+// beyond the axis are not drawn.
+std::vector<Point> row_markers(const PlanFigures& plan, const Share& share, double top) {
   std::vector<Point> markers;
+  if (!share.column) return markers;
   for (const ResultRow& row : plan.rows)
-    if (row.percentage <= top) markers.push_back({row.percentage, row.yields[share]});
+    if (row.percentage <= top) markers.push_back({row.percentage, row.yields[*share.column]});
   return markers;
 }
 
@@ -122,11 +125,12 @@ std::string one_plan(const PlanFigures& plan, double top, const analysis::Requir
   Panel oc = oc_panel(top, requirements);
   std::vector<TableRow> table;
   for (const ShareFigures& share : plan.shares) {
-    const std::string colour = kShareColours[share.share];
-    oc.series.push_back({colour, share.share, "data-share=\"" + share_percent(share.share) + "\"", oc_line(share),
-                         row_markers(plan, share.share, top)});
-    oc.legend.push_back({colour, share.share, {share_name(share.share)}});
-    table.push_back({colour, share.share, share_name(share.share), &share});
+    const Share& s = share.share;
+    const std::string colour = kShareColours[s.style];
+    const std::vector<Point> markers = row_markers(plan, s, top);
+    oc.series.push_back({colour, s.style, "data-share=\"" + share_text(s) + "\"", oc_line(share), markers});
+    oc.legend.push_back({colour, markers.empty() ? NO_MARKER : s.style, {share_name(s)}});
+    table.push_back({colour, s.style, share_name(s), &share});
   }
   draw_panel(svg, oc, kFirstPanelTop);
   draw_risk_table(svg, table, requirements, kFirstPanelTop + PANEL_HEIGHT);
@@ -138,9 +142,9 @@ std::string one_plan(const PlanFigures& plan, double top, const analysis::Requir
                        ReferenceLine::Place::above_left},
                       {static_cast<double>(p.n1), "n1 = " + std::to_string(p.n1), ReferenceLine::Place::below_left}};
     for (const ShareFigures& share : plan.shares) {
-      asn.series.push_back({kShareColours[share.share], share.share,
-                            "data-share=\"" + share_percent(share.share) + "\"", asn_line(share), {}});
-      asn.legend.push_back({kShareColours[share.share], share.share, {share_name(share.share)}});
+      const Share& s = share.share;
+      asn.series.push_back({kShareColours[s.style], s.style, "data-share=\"" + share_text(s) + "\"", asn_line(share), {}});
+      asn.legend.push_back({kShareColours[s.style], NO_MARKER, {share_name(s)}});  // the curves have no markers
     }
     draw_panel(svg, asn, kFirstPanelTop + PANEL_HEIGHT + table_height);
   }
@@ -149,10 +153,10 @@ std::string one_plan(const PlanFigures& plan, double top, const analysis::Requir
 
 std::string side_by_side(const std::vector<PlanFigures>& plans, double top,
                          const analysis::Requirements& requirements) {
-  const int share = plans.front().shares.front().share;
+  const Share share = plans.front().shares.front().share;
   const double table_height = risk_table_height(plans.size());
   Svg svg(PAGE_WIDTH, kFirstPanelTop + 2 * PANEL_HEIGHT + table_height);
-  draw_title(svg, std::to_string(plans.size()) + " plans side by side, " + share_percent(share) +
+  draw_title(svg, std::to_string(plans.size()) + " plans side by side, " + share_text(share) +
                       "% of the nonconforming units major");
 
   Panel oc = oc_panel(top, requirements);
@@ -163,9 +167,10 @@ std::string side_by_side(const std::vector<PlanFigures>& plans, double top,
     const PlanFigures& plan = plans[k];
     const std::string colour = kPlanColours[k];
     const int marker = static_cast<int>(k);
-    const std::string attributes = "data-file=\"" + std::to_string(k + 1) + "\" data-share=\"" + share_percent(share) + "\"";
-    oc.series.push_back({colour, marker, attributes, oc_line(plan.shares.front()), row_markers(plan, share, top)});
-    legend.push_back({colour, marker, legend_lines(plan)});
+    const std::string attributes = "data-file=\"" + std::to_string(k + 1) + "\" data-share=\"" + share_text(share) + "\"";
+    const std::vector<Point> markers = row_markers(plan, share, top);
+    oc.series.push_back({colour, marker, attributes, oc_line(plan.shares.front()), markers});
+    legend.push_back({colour, markers.empty() ? NO_MARKER : marker, legend_lines(plan)});
     table.push_back({colour, marker, fitted(plan.name, 22), &plan.shares.front()});
     largest = std::max(largest, analysis::largest_sample(plan.data.plan));
   }
@@ -176,10 +181,11 @@ std::string side_by_side(const std::vector<PlanFigures>& plans, double top,
   Panel asn = asn_panel(top, largest * 1.1);
   for (std::size_t k = 0; k < plans.size(); ++k) {
     asn.series.push_back({kPlanColours[k], static_cast<int>(k),
-                          "data-file=\"" + std::to_string(k + 1) + "\" data-share=\"" + share_percent(share) + "\"",
+                          "data-file=\"" + std::to_string(k + 1) + "\" data-share=\"" + share_text(share) + "\"",
                           asn_line(plans[k].shares.front()), {}});
   }
   asn.legend = legend;
+  for (LegendEntry& entry : asn.legend) entry.marker = NO_MARKER;  // the curves have no markers
   draw_panel(svg, asn, kFirstPanelTop + PANEL_HEIGHT + table_height);
   return svg.finish();
 }

@@ -39,7 +39,7 @@ void draw_legend(Svg& svg, const std::vector<LegendEntry>& legend, double top) {
   double y = top + 12;
   for (const LegendEntry& entry : legend) {
     svg.line(LEGEND_LEFT, y, LEGEND_LEFT + 36, y, "stroke=\"" + entry.colour + "\" stroke-width=\"2\"");
-    draw_marker(svg, entry.marker, entry.colour, LEGEND_LEFT + 18, y);
+    if (entry.marker >= 0) draw_marker(svg, entry.marker, entry.colour, LEGEND_LEFT + 18, y);
     double line_y = y + 4;
     for (std::size_t k = 0; k < entry.lines.size(); ++k) {
       svg.text(LEGEND_LEFT + 46, line_y, entry.lines[k],

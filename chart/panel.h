@@ -34,7 +34,7 @@ struct Series {
 
 struct LegendEntry {
   std::string colour;
-  int marker = 0;
+  int marker = 0;  // as a series' marker; -1: a line without a marker
   std::vector<std::string> lines;  // one or two lines of text
 };
 

@@ -14,8 +14,23 @@
 
 namespace lotvista::chart {
 
+// A share of the nonconforming units that are major, as the chart shows it.
+struct Share {
+  double percent = 0;          // 0 to 100
+  double fraction = 0;         // the same as the engine takes it: MAJOR_SHARES' own for the five
+  std::optional<int> column;   // the results file's column of yields for it, when it is one of the five
+  int style = 0;               // colour and marker: those of the five shares, in order
+};
+
+// The five shares of the results file.
+std::vector<Share> file_shares();
+// Any share: the file's column when it is one of the five.
+Share share_of(double percent);
+// "5", "12.5": the share's percentage as written in the chart.
+std::string share_text(const Share& share);
+
 struct ShareFigures {
-  int share = 0;  // index into MAJOR_SHARES
+  Share share;
   analysis::RiskPoints risk;
   analysis::Assessment assessment;
   std::vector<analysis::CurvePoint> curve;  // empty when only the table is wanted
@@ -34,7 +49,7 @@ struct PlanFigures {
 double chart_top(const std::vector<PlanFigures>& plans, std::optional<double> max);
 
 // Risk points and assessments of the shares, without curves.
-PlanFigures figure_plan(const std::string& name, const ResultsData& data, const std::vector<int>& shares,
+PlanFigures figure_plan(const std::string& name, const ResultsData& data, const std::vector<Share>& shares,
                         const analysis::Requirements& requirements);
 
 // Adds the curves of every share from 0 to top.

@@ -12,7 +12,6 @@ namespace {
 constexpr double kRowHeight = 20;
 constexpr double kHeadHeight = 58;  // title and two lines of column heads
 
-std::string share_percent(int share) { return std::to_string(static_cast<int>(MAJOR_SHARES[share] * 100)); }
 
 bool asked(const analysis::Requirements& r) { return r.aql.has_value() || r.ltpd.has_value(); }
 
@@ -35,16 +34,16 @@ std::string points_text(const std::vector<PlanFigures>& plans, const analysis::R
   const bool several = plans.size() > 1;
   std::string out = several ? "file\t" : "";
   out += "major_share\tproducer_quality\tindifference_quality\tconsumer_quality";
-  if (asked(requirements)) out += "\tyield_at_aql\tyield_at_ltpd\tmeets";
+  if (asked(requirements)) out += "\taccepted_at_aql\taccepted_at_ltpd\tmeets";
   out += "\n";
   for (const PlanFigures& plan : plans) {
     for (const ShareFigures& share : plan.shares) {
       if (several) out += printable(plan.name) + "\t";
-      out += share_percent(share.share) + "\t" + percent_text(share.risk.producer) + "\t" +
+      out += share_text(share.share) + "\t" + percent_text(share.risk.producer) + "\t" +
              percent_text(share.risk.indifference) + "\t" + percent_text(share.risk.consumer);
       if (asked(requirements)) {
-        out += "\t" + percent_text(share.assessment.yield_at_aql) + "\t" +
-               percent_text(share.assessment.yield_at_ltpd) + "\t" + (share.assessment.meets ? "yes" : "no");
+        out += "\t" + percent_text(share.assessment.accepted_at_aql) + "\t" +
+               percent_text(share.assessment.accepted_at_ltpd) + "\t" + (share.assessment.meets ? "yes" : "no");
       }
       out += "\n";
     }
@@ -66,15 +65,18 @@ void draw_risk_table(Svg& svg, const std::vector<TableRow>& rows, const analysis
       {500, level_text(requirements.beta) + " yield", "consumer's"},
   };
   if (asked(requirements)) {
-    columns.push_back({620, "yield at AQL", requirements.aql ? percent_text(requirements.aql) + "%" : "-"});
-    columns.push_back({740, "yield at LTPD", requirements.ltpd ? percent_text(requirements.ltpd) + "%" : "-"});
+    columns.push_back({620, "accepted at AQL", requirements.aql ? percent_text(requirements.aql) + "%" : "-"});
+    columns.push_back({740, "at LTPD", requirements.ltpd ? percent_text(requirements.ltpd) + "%" : "-"});
     columns.push_back({820, "meets", "both"});
     if (!requirements.aql || !requirements.ltpd) columns.back().head2 = "it";
   }
   svg.open_group("id=\"risk\"");
-  svg.text(PLOT_LEFT, top + 16,
-           "Incoming total nonconformance (%) at which the expected first-pass yield falls to",
-           "class=\"table-title\" font-weight=\"bold\"");
+  // Each title stands over its own columns.
+  svg.text(columns[2].x, top + 16, "Incoming total nonconformance (%) where the yield falls to",
+           "class=\"table-title\" text-anchor=\"end\" font-weight=\"bold\" font-size=\"12\"");
+  if (asked(requirements))
+    svg.text(columns.back().x, top + 16, "Requirements",
+             "class=\"table-title\" text-anchor=\"end\" font-weight=\"bold\" font-size=\"12\"");
   const double head = top + 38;
   for (const Column& c : columns) {
     svg.text(c.x, head, c.head1, "class=\"table-head\" text-anchor=\"end\" font-size=\"12\"");
@@ -82,7 +84,7 @@ void draw_risk_table(Svg& svg, const std::vector<TableRow>& rows, const analysis
   }
   double y = top + kHeadHeight + 14;
   for (const TableRow& row : rows) {
-    const std::string share = share_percent(row.figures->share);
+    const std::string share = share_text(row.figures->share);
     svg.open_group("class=\"table-row\" data-share=\"" + share + "\"");
     draw_marker(svg, row.marker, row.colour, PLOT_LEFT + 6, y - 4);
     svg.text(PLOT_LEFT + 18, y, row.label, "class=\"table-label\"");
@@ -90,8 +92,8 @@ void draw_risk_table(Svg& svg, const std::vector<TableRow>& rows, const analysis
     std::vector<std::string> cells = {percent_text(f.risk.producer), percent_text(f.risk.indifference),
                                       percent_text(f.risk.consumer)};
     if (asked(requirements)) {
-      cells.push_back(percent_text(f.assessment.yield_at_aql));
-      cells.push_back(percent_text(f.assessment.yield_at_ltpd));
+      cells.push_back(percent_text(f.assessment.accepted_at_aql));
+      cells.push_back(percent_text(f.assessment.accepted_at_ltpd));
       cells.push_back(f.assessment.meets ? "yes" : "no");
     }
     for (std::size_t k = 0; k < cells.size(); ++k) {

@@ -4,30 +4,11 @@
 #include <cmath>
 #include <optional>
 
-#include "platform/command_line.h"
+#include "platform/utf8_text.h"
+
 
 namespace lotvista::design {
 namespace {
-
-enum class Bounds { open, closed };
-
-double percentage(const std::string& option, const std::string& text, double low, double high, Bounds bounds) {
-  const std::optional<double> value = number_of(text);
-  if (!value) throw UsageError("option " + option + " needs a number, not '" + text + "'");
-  const bool inside = bounds == Bounds::open ? *value > low && *value < high : *value >= low && *value <= high;
-  if (!inside) {
-    const auto n = [](double x) {
-      std::string s = std::to_string(x);
-      s.erase(s.find_last_not_of('0') + 1);
-      if (s.back() == '.') s.pop_back();
-      return s;
-    };
-    const std::string range = bounds == Bounds::open ? "strictly between " + n(low) + " and " + n(high)
-                                                     : "from " + n(low) + " to " + n(high);
-    throw UsageError("option " + option + ": " + text + " is not a percentage " + range);
-  }
-  return *value;
-}
 
 std::vector<int> stage_list(const std::string& text) {
   std::vector<int> stages;
@@ -47,13 +28,13 @@ std::vector<int> stage_list(const std::string& text) {
 }
 
 // The dialog cuts a base name at its first "." or blank within 8 characters and
-// after 8 characters: BASE-3 must come through whole, as the batch file's name
+// after 8 characters (a UTF-8 sequence counts as one): BASE-3 must come through whole, as the batch file's name
 // and as its results file's.
 void check_base(const std::string& base) {
   if (base.empty()) throw UsageError("option -o needs a base name, not an empty one");
   if (base.find_first_of(". \t\n\v\f\r") != std::string::npos)
     throw UsageError("option -o: '" + base + "' holds a '.' or a blank, where lotvista cuts a file name");
-  if (base.size() + 2 > 8)
+  if (character_count(base) + 2 > 8)
     throw UsageError("option -o: '" + base + "' is longer than 6 characters; lotvista keeps 8 of '" + base +
                      "-1'");
 }
@@ -64,58 +45,32 @@ DesignRequest parse_design_arguments(const std::vector<std::string>& arguments) 
   DesignRequest request;
   bool aql = false, ltpd = false;
   DesignProblem& p = request.problem;
-  for (std::size_t i = 0; i < arguments.size(); ++i) {
-    const Argument argument = split_argument(arguments[i]);
-    const std::string& option = argument.option;
-    const std::optional<std::string>& attached = argument.attached;
-    const auto value = [&]() -> std::string {
-      if (attached) return *attached;
-      if (i + 1 == arguments.size()) throw UsageError("option " + option + " needs a value");
-      return arguments[++i];
-    };
-    const auto flag = [&] {
-      if (attached) throw UsageError("option " + option + " takes no value");
-    };
-    if (option == "--help" || option == "-h") {
-      request.action = DesignRequest::Action::help;
-      return request;
-    }
-    if (option == "--version") {
-      request.action = DesignRequest::Action::version;
-      return request;
-    }
-    if (option == "--aql") {
-      p.aql = percentage(option, value(), 0, 100, Bounds::open);
-      aql = true;
-    } else if (option == "--ltpd") {
-      p.ltpd = percentage(option, value(), 0, 100, Bounds::open);
-      ltpd = true;
-    } else if (option == "--alpha") {
-      p.alpha = percentage(option, value(), 0, 100, Bounds::open);
-    } else if (option == "--beta") {
-      p.beta = percentage(option, value(), 0, 100, Bounds::open);
-    } else if (option == "--major") {
-      p.major = percentage(option, value(), 0, 100, Bounds::closed);
-    } else if (option == "--efficiency") {
-      p.efficiency = percentage(option, value(), 10, 100, Bounds::closed);
-    } else if (option == "--stages") {
-      request.stages = stage_list(value());
-    } else if (option == "--equal-stages") {
-      flag();
-      p.equal_stages = true;
-    } else if (option == "--tsv") {
-      flag();
-      request.tab_separated = true;
-    } else if (option == "-o") {
-      if (i + 1 == arguments.size()) throw UsageError("option -o needs a base name");
-      request.base = arguments[++i];
-      check_base(request.base);
-    } else if (option.size() > 1 && option[0] == '-') {
-      throw UsageError("unknown option " + option);
-    } else {
-      throw UsageError("unexpected argument '" + option + "'");
-    }
-  }
+  const auto percentage = [](const char* option, double& field, double low, double high, Range range, bool* given) {
+    return Option{option, true, [=, &field](const std::string& value) {
+                    field = percentage_option(option, value, low, high, range);
+                    if (given) *given = true;
+                  }};
+  };
+  const std::vector<Option> options = {
+      percentage("--aql", p.aql, 0, 100, Range::open, &aql),
+      percentage("--ltpd", p.ltpd, 0, 100, Range::open, &ltpd),
+      percentage("--alpha", p.alpha, 0, 100, Range::open, nullptr),
+      percentage("--beta", p.beta, 0, 100, Range::open, nullptr),
+      percentage("--major", p.major, 0, 100, Range::closed, nullptr),
+      percentage("--efficiency", p.efficiency, 10, 100, Range::closed, nullptr),
+      {"--stages", true, [&](const std::string& value) { request.stages = stage_list(value); }},
+      {"--equal-stages", false, [&](const std::string&) { p.equal_stages = true; }},
+      {"--tsv", false, [&](const std::string&) { request.tab_separated = true; }},
+      {"-o", true,
+       [&](const std::string& value) {
+         check_base(value);
+         request.base = value;
+       }},
+  };
+  const Request asked = parse_command_line(arguments, options);
+  if (asked == Request::help) request.action = DesignRequest::Action::help;
+  if (asked == Request::version) request.action = DesignRequest::Action::version;
+  if (asked != Request::run) return request;
   if (!aql) throw UsageError("the AQL is missing: give --aql PCT");
   if (!ltpd) throw UsageError("the LTPD is missing: give --ltpd PCT");
   if (p.aql >= p.ltpd) throw UsageError("the AQL must be below the LTPD");

@@ -14,10 +14,11 @@
 namespace lotvista::design {
 namespace {
 
+const char* const kProgram = "lotvista-design";
 const char* const kVersion = "lotvista-design 1.0.0";
 
-void usage(std::ostream& out) {
-  out << "Usage: lotvista-design --aql PCT --ltpd PCT [OPTIONS]\n"
+std::string usage() {
+  return "Usage: lotvista-design --aql PCT --ltpd PCT [OPTIONS]\n"
          "Finds the smallest one-, two- and three-stage trinomial sampling plans that\n"
          "lotvista accepts and that meet the producer's point (lots at the AQL accepted\n"
          "with at least 100 - alpha percent) and the consumer's point (lots at the LTPD\n"
@@ -47,8 +48,10 @@ void usage(std::ostream& out) {
          "  --help             show this help and exit\n"
          "  --version          show the version and exit\n"
          "\n"
-         "Exit status: 0 when a plan was found, 1 when no family has one or an output\n"
-         "cannot be written, 2 when the command line is refused.\n";
+         "Options with a value take it as the next argument or after '=' (--aql=1).\n"
+         "\n"
+         "Exit status: 0 done (a plan was found), 1 when no family has one or an\n"
+         "output cannot be written, 2 when the command line is refused.\n";
 }
 
 const char* family_words(int stages) {
@@ -93,17 +96,10 @@ int run_design(const std::vector<std::string>& arguments, std::ostream& out, std
   try {
     request = parse_design_arguments(arguments);
   } catch (const UsageError& e) {
-    err << "lotvista-design: " << e.what() << "; see --help\n";
-    return 2;
+    return refuse(err, kProgram, e.what());
   }
-  if (request.action == DesignRequest::Action::help) {
-    usage(out);
-    return 0;
-  }
-  if (request.action == DesignRequest::Action::version) {
-    out << kVersion << "\n";
-    return 0;
-  }
+  if (request.action == DesignRequest::Action::help) return show(out, err, kProgram, usage());
+  if (request.action == DesignRequest::Action::version) return show(out, err, kProgram, std::string(kVersion) + "\n");
   ProgressLine line(err, progress);
   std::vector<FamilyResult> results;
   for (int stages : request.stages) {
@@ -127,20 +123,15 @@ int run_design(const std::vector<std::string>& arguments, std::ostream& out, std
   if (!request.base.empty()) {
     std::string error;
     std::vector<std::string> removed;
-    if (!write_whole_files(files, error, stale, &removed)) {
-      err << "lotvista-design: " << printable(error) << "\n";
-      return 1;
-    }
-    for (const auto& file : files) err << "lotvista-design: wrote " << printable(file.first) << "\n";
+    if (!write_whole_files(files, error, stale, &removed)) return fail(err, kProgram, error);
+    for (const auto& file : files) err << kProgram << ": wrote " << printable(file.first) << "\n";
     for (const std::string& name : removed)
-      err << "lotvista-design: removed " << printable(name) << ", left by an earlier run: this run found no plan for it\n";
+      err << kProgram << ": removed " << printable(name) << ", left by an earlier run: this run found no plan for it\n";
   }
-  out << (request.tab_separated ? report_tab_separated(results) : report_for_people(request.problem, results));
-  if (!(out << std::flush)) {
-    err << "lotvista-design: cannot write the table to standard output\n";
-    return 1;
-  }
-  return any ? 0 : 1;
+  const std::string table =
+      request.tab_separated ? report_tab_separated(results) : report_for_people(request.problem, results);
+  if (!write_out(out, table)) return fail(err, kProgram, "cannot write the table to standard output");
+  return any ? EXIT_DONE : EXIT_NOT_DONE;
 }
 
 }  // namespace lotvista::design

@@ -1,18 +1,52 @@
 // LotVista: OC curves of one-, two- and three-stage trinomial acceptance sampling
-// plans, for teaching. Takes no arguments; the whole dialog is on the console.
+// plans, for teaching. The whole dialog is on the console; the only arguments are
+// --help and --version.
 #include <csignal>
+#include <iostream>
 
 #include "dialog/run.h"
+#include "platform/command_line.h"
 #include "platform/file_names.h"
 #include "platform/stdio_platform.h"
 
-int main() {
+namespace {
+
+const char* const kUsage =
+    "Usage: lotvista\n"
+    "Evaluates a one-, two- or three-stage trinomial acceptance sampling plan at\n"
+    "incoming nonconformance percentages, in a dialog on the console, and writes the\n"
+    "expected first-pass yields to a results file (NAME.csv) for a spreadsheet.\n"
+    "The answers come from the keyboard (K) or from a batch input file (B, NAME.in,\n"
+    "one answer per line); see man lotvista.\n"
+    "\n"
+    "  --help       show this help and exit\n"
+    "  --version    show the version and exit\n"
+    "\n"
+    "Exit status: 0 at the end of every dialog, 2 when an argument is refused.\n";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const lotvista::Utf8Console utf8_console;  // names typed at the console are UTF-8
+  if (argc > 1) {
+    try {
+      switch (lotvista::parse_command_line(lotvista::utf8_arguments(argc, argv), {})) {
+        case lotvista::Request::help:
+          return lotvista::show(std::cout, std::cerr, "lotvista", kUsage);
+        case lotvista::Request::version:
+          return lotvista::show(std::cout, std::cerr, "lotvista", "lotvista 1.0.0\n");
+        case lotvista::Request::run:
+          break;
+      }
+    } catch (const lotvista::UsageError& e) {
+      return lotvista::refuse(std::cerr, "lotvista", e.what());
+    }
+  }
 #ifdef SIGPIPE
   // Console output into a pipe that was closed (the run piped into head, say) must
   // not kill the run before the results file is complete: the writes just fail.
   std::signal(SIGPIPE, SIG_IGN);
 #endif
-  const lotvista::Utf8Console utf8_console;  // names typed at the console are UTF-8
   lotvista::StdoutSink console;
   lotvista::StdinSource standard_input(console);
   lotvista::StdioFileSystem files;

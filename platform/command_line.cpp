@@ -4,12 +4,49 @@
 #include <cmath>
 #include <cstdlib>
 
-namespace lotvista {
+#include "platform/utf8_text.h"
 
-Argument split_argument(const std::string& argument) {
-  const std::size_t equals = argument.find('=');
-  if (argument.rfind("--", 0) != 0 || equals == std::string::npos) return {argument, std::nullopt};
-  return {argument.substr(0, equals), argument.substr(equals + 1)};
+namespace lotvista {
+namespace {
+
+// A number as people write it: no trailing zeros, no exponent for these ranges.
+std::string bound_text(double value) {
+  std::string text = std::to_string(value);
+  text.erase(text.find_last_not_of('0') + 1);
+  if (text.back() == '.') text.pop_back();
+  return text;
+}
+
+}  // namespace
+
+Request parse_command_line(const std::vector<std::string>& arguments, const std::vector<Option>& options,
+                           const std::function<void(const std::string&)>& operand) {
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    const std::string& argument = arguments[i];
+    if (argument == "--help" || argument == "-h") return Request::help;
+    if (argument == "--version") return Request::version;
+    if (argument.size() < 2 || argument[0] != '-') {
+      if (!operand) throw UsageError("unexpected argument '" + argument + "'");
+      operand(argument);
+      continue;
+    }
+    const std::size_t equals = argument.find('=');
+    const std::string name = argument.substr(0, equals);
+    const Option* option = nullptr;
+    for (const Option& candidate : options)
+      if (candidate.name == name) option = &candidate;
+    if (option == nullptr) throw UsageError("unknown option " + name);
+    if (!option->takes_value) {
+      if (equals != std::string::npos) throw UsageError("option " + name + " takes no value");
+      option->apply("");
+    } else if (equals != std::string::npos) {
+      option->apply(argument.substr(equals + 1));
+    } else {
+      if (i + 1 == arguments.size()) throw UsageError("option " + name + " needs a value");
+      option->apply(arguments[++i]);
+    }
+  }
+  return Request::run;
 }
 
 std::optional<double> number_of(const std::string& text) {
@@ -19,6 +56,39 @@ std::optional<double> number_of(const std::string& text) {
   const double value = std::strtod(text.c_str(), &end);
   if (*end != '\0' || errno == ERANGE || !std::isfinite(value)) return std::nullopt;
   return value;
+}
+
+double percentage_option(const std::string& option, const std::string& text, double low, double high, Range range) {
+  const std::optional<double> value = number_of(text);
+  if (!value) throw UsageError("option " + option + " needs a number, not '" + text + "'");
+  const double v = *value;
+  const bool inside = range == Range::open     ? v > low && v < high
+                      : range == Range::closed ? v >= low && v <= high
+                                               : v > low && v <= high;
+  if (!inside) {
+    const std::string words = range == Range::open     ? "strictly between " + bound_text(low) + " and " + bound_text(high)
+                              : range == Range::closed ? "from " + bound_text(low) + " to " + bound_text(high)
+                                                       : "above " + bound_text(low) + " and at most " + bound_text(high);
+    throw UsageError("option " + option + ": " + text + " is not a percentage " + words);
+  }
+  return v;
+}
+
+int refuse(std::ostream& err, const std::string& program, const std::string& message) {
+  err << program << ": " << printable(message) << "; see --help\n" << std::flush;
+  return EXIT_REFUSED;
+}
+
+int fail(std::ostream& err, const std::string& program, const std::string& message) {
+  err << program << ": " << printable(message) << "\n" << std::flush;
+  return EXIT_NOT_DONE;
+}
+
+bool write_out(std::ostream& out, const std::string& text) { return static_cast<bool>(out << text << std::flush); }
+
+int show(std::ostream& out, std::ostream& err, const std::string& program, const std::string& text) {
+  if (write_out(out, text)) return EXIT_DONE;
+  return fail(err, program, "cannot write to standard output");
 }
 
 }  // namespace lotvista

@@ -1,20 +1,71 @@
-// Small pieces that the companion programs' command lines share.
+// The command-line front end that every program of the family shares: one option
+// loop, one kind of refusal with one wording for each fault, and one exit
+// convention.
+//
+// An option with a value takes it as the next argument or after "=" (--aql=1,
+// -o=chart.svg); a flag takes none. "--help" (or "-h") and "--version" end the
+// walk wherever they stand. Anything else that starts with "-" and is not in the
+// table is refused, as is an operand where the program takes none.
 #pragma once
 
+#include <functional>
 #include <optional>
+#include <ostream>
+#include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace lotvista {
 
-// An argument as written, split where it is "--option=value".
-struct Argument {
-  std::string option;
-  std::optional<std::string> attached;  // the value after "=", if any
+// The exit statuses of every program of the family.
+constexpr int EXIT_DONE = 0;       // the job was done
+constexpr int EXIT_NOT_DONE = 1;   // it could not be: no plan, an input that cannot be read, an output that cannot be written
+constexpr int EXIT_REFUSED = 2;    // the command line was refused, before any work
+
+// A command line that cannot be followed; the message says why.
+class UsageError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
 };
 
-Argument split_argument(const std::string& argument);
+struct Option {
+  std::string name;  // "--aql", "-o"
+  bool takes_value;
+  std::function<void(const std::string& value)> apply;  // a flag gets ""
+};
+
+enum class Request { run, help, version };
+
+// Walks the arguments through the table; operands go to `operand`, or are
+// refused when it is empty. Throws UsageError.
+Request parse_command_line(const std::vector<std::string>& arguments, const std::vector<Option>& options,
+                           const std::function<void(const std::string&)>& operand = {});
 
 // The whole text as a finite decimal number; nothing for anything else.
 std::optional<double> number_of(const std::string& text);
+
+enum class Range {
+  open,       // strictly between low and high
+  closed,     // from low to high
+  upper_only  // above low, at most high
+};
+
+// The option's value as a percentage in the range; throws UsageError naming the
+// option, the text and the range otherwise.
+double percentage_option(const std::string& option, const std::string& text, double low, double high, Range range);
+
+// "PROGRAM: MESSAGE; see --help" on err; returns EXIT_REFUSED.
+int refuse(std::ostream& err, const std::string& program, const std::string& message);
+
+// "PROGRAM: MESSAGE" on err; returns EXIT_NOT_DONE.
+int fail(std::ostream& err, const std::string& program, const std::string& message);
+
+// Writes text to out and flushes it; false when it did not get there (a full
+// disk, a closed pipe).
+bool write_out(std::ostream& out, const std::string& text);
+
+// The help or the version on out: EXIT_DONE, or EXIT_NOT_DONE with a message on
+// err when it cannot be written.
+int show(std::ostream& out, std::ostream& err, const std::string& program, const std::string& text);
 
 }  // namespace lotvista

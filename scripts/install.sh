@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds LotVista where needed (see build.sh) and installs both programs into
+# Builds LotVista where needed (see build.sh) and installs the three programs into
 # PREFIX/bin and their man pages into PREFIX/share/man/man1 (default ~/.local).
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)

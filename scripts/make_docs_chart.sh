@@ -14,7 +14,7 @@ mkdir -p docs
 (
   cd "$work"
   for base in plan80 one125; do printf 'B\n%s\n\n' "$base" | "$top/out/release/lotvista" >/dev/null; done
-  "$top/out/release/chart/lotvista-chart" plan80.csv -o "$top/docs/plan80.svg"
-  "$top/out/release/chart/lotvista-chart" plan80.csv one125.csv -o "$top/docs/side_by_side.svg"
+  "$top/out/release/lotvista-chart" plan80.csv -o "$top/docs/plan80.svg"
+  "$top/out/release/lotvista-chart" plan80.csv one125.csv -o "$top/docs/side_by_side.svg"
 )
 echo "wrote docs/plan80.svg and docs/side_by_side.svg"

@@ -32,7 +32,7 @@ TEST(ChartPoints, KnownTwoPointDesignMeetsAqlAndLtpdAndASmallerOneDoesNot) {
     const auto rows = tab_rows(run.out);
     ASSERT_EQ(rows.size(), 6u) << run.out;
     EXPECT_EQ(rows[0], (std::vector<std::string>{"major_share", "producer_quality", "indifference_quality",
-                                                 "consumer_quality", "yield_at_aql", "yield_at_ltpd", "meets"}));
+                                                 "consumer_quality", "accepted_at_aql", "accepted_at_ltpd", "meets"}));
     const char* const shares[] = {"0", "10", "25", "50", "100"};
     for (int k = 0; k < 5; ++k) {
       ASSERT_EQ(rows[k + 1].size(), 7u);
@@ -115,8 +115,10 @@ TEST(ChartSideBySide, TwoPlansOneCurveEachInBothPanels) {
   expect_well_formed_and_renderable(dir, "both.svg");
 }
 
-// Every refusal: status 1, one line on standard error naming the file (and the
-// line) or the option, and no chart or temporary file left behind.
+// Every refusal: one line on standard error naming the file (and the line) or
+// the option, status 1 for a file and 2 for the command line, and no chart or
+// temporary file left behind. The refusals both companions share are in
+// e2e_command_line_test.cpp.
 TEST(Chart, RefusesBadInputAndLeavesNoFile) {
   const std::string good =
       "  50, = First Stage Sample Size,,,,\r\nMAJOR, Nonconformance Reject Number = 1, at ALL Stages.,,,\r\n"
@@ -132,6 +134,7 @@ TEST(Chart, RefusesBadInputAndLeavesNoFile) {
     std::string arguments;
     std::string file;  // written as in.csv (and b.csv); empty: no file
     std::string message;
+    int status = 1;
   } cases[] = {
       {"missing file", "in.csv", "", "lotvista-chart: in.csv: cannot open: No such file or directory\n"},
       {"a directory", "sub", "", "lotvista-chart: sub: is a directory\n"},
@@ -145,40 +148,27 @@ TEST(Chart, RefusesBadInputAndLeavesNoFile) {
       {"value out of range", "in.csv", head + "   0.00,100.00,100.00,100.00,100.00,130.00\r\n",
        "lotvista-chart: in.csv:8: data row: yield out of range 0 to 100\n"},
       {"no data rows", "in.csv", head, "lotvista-chart: in.csv:8: no data rows\n"},
-      {"unknown option", "--colour in.csv", good, "lotvista-chart: unknown option --colour; see --help\n"},
-      {"-o without a name", "in.csv -o", good, "lotvista-chart: option -o needs a file name; see --help\n"},
       {"-o with an empty name", "in.csv -o ''", good,
-       "lotvista-chart: option -o needs a file name, not an empty one; see --help\n"},
+       "lotvista-chart: option -o needs a file name, not an empty one; see --help\n", 2},
+      {"no results file", "--points", "", "lotvista-chart: no results file given; see --help\n", 2},
       {"two inputs without -o", "in.csv b.csv", good,
-       "lotvista-chart: -o OUT.svg is required with more than one results file; see --help\n"},
+       "lotvista-chart: -o OUT.svg is required with more than one results file; see --help\n", 2},
       {"output over the input", "in.csv -o in.csv", good,
        "lotvista-chart: in.csv: is the results file in.csv itself; choose another output name\n"},
       {"output over the second input", "in.csv b.csv -o b.csv", good,
        "lotvista-chart: b.csv: is the results file b.csv itself; choose another output name\n"},
       {"output in a missing directory", "in.csv -o nodir/x.svg", good,
        "lotvista-chart: cannot write nodir/x.svg: No such file or directory\n"},
-      {"unknown share", "in.csv b.csv -o x.svg --share 30", good,
-       "lotvista-chart: option --share: '30' is not one of 0, 10, 25, 50 and 100; see --help\n"},
+      {"share above 100", "in.csv b.csv -o x.svg --share 101", good,
+       "lotvista-chart: option --share: 101 is not a percentage from 0 to 100; see --help\n", 2},
       {"share not a number", "in.csv --share ten", good,
-       "lotvista-chart: option --share: 'ten' is not one of 0, 10, 25, 50 and 100; see --help\n"},
-      {"negative AQL", "in.csv --aql -1", good,
-       "lotvista-chart: option --aql: -1 is not a percentage between 0 and 100, exclusive; see --help\n"},
-      {"non-numeric LTPD", "in.csv --ltpd 5%", good,
-       "lotvista-chart: option --ltpd needs a number, not '5%'; see --help\n"},
-      {"alpha of 0", "in.csv --alpha 0", good,
-       "lotvista-chart: option --alpha: 0 is not a percentage between 0 and 100, exclusive; see --help\n"},
-      {"beta above 100", "in.csv --beta=120", good,
-       "lotvista-chart: option --beta: 120 is not a percentage between 0 and 100, exclusive; see --help\n"},
-      {"alpha without a value", "in.csv --alpha", good, "lotvista-chart: option --alpha needs a value; see --help\n"},
-      {"AQL not below LTPD", "in.csv --aql 5 --ltpd 5", good,
-       "lotvista-chart: the AQL must be below the LTPD; see --help\n"},
-      {"max below the largest entry", "in.csv --max 0.5", good,
-       "lotvista-chart: in.csv: --max 0.50 is below the file's largest percentage, 1.00\n"},
-      {"max not a number", "in.csv --max x", good, "lotvista-chart: option --max needs a number, not 'x'; see --help\n"},
+       "lotvista-chart: option --share needs a number, not 'ten'; see --help\n", 2},
+      {"max of 0", "in.csv --max 0", good,
+       "lotvista-chart: option --max: 0 is not a percentage above 0 and at most 100; see --help\n", 2},
       {"nine files", "in.csv in.csv in.csv in.csv in.csv in.csv in.csv in.csv in.csv -o x.svg", good,
-       "lotvista-chart: at most 8 results files side by side, not 9; see --help\n"},
+       "lotvista-chart: at most 8 results files side by side, not 9; see --help\n", 2},
       {"-o with --points", "in.csv --points -o x.svg", good,
-       "lotvista-chart: --points prints the table instead of writing a chart: give no -o; see --help\n"},
+       "lotvista-chart: --points prints the table instead of writing a chart: give no -o; see --help\n", 2},
       {"not a results file among several", "in.csv b.csv nonsense.txt -o x.svg", good,
        "lotvista-chart: nonsense.txt:1: not a LotVista results file (no first stage sample size line)\n"},
   };
@@ -191,7 +181,7 @@ TEST(Chart, RefusesBadInputAndLeavesNoFile) {
       dir.write_file("nonsense.txt", "hello\n");
     }
     const Command result = chart(dir, c.arguments);
-    EXPECT_EQ(result.status, 1) << c.what;
+    EXPECT_EQ(result.status, c.status) << c.what;
     EXPECT_EQ(result.out, "") << c.what;
     EXPECT_EQ(result.err, c.message) << c.what;
     for (const auto& entry : fs::directory_iterator(dir.path() + "/work")) {
@@ -223,8 +213,8 @@ TEST(Chart, HelpNamesEveryOptionVersionAndUsage) {
   EXPECT_EQ(version.status, 0);
   EXPECT_EQ(version.out, "lotvista-chart 1.0.0\n");
   const Command nothing = chart(dir, "");
-  EXPECT_EQ(nothing.status, 1);
-  EXPECT_EQ(nothing.err.rfind("Usage: lotvista-chart", 0), 0u);
+  EXPECT_EQ(nothing.status, 2);
+  EXPECT_EQ(nothing.err, "lotvista-chart: no results file given; see --help\n");
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Installs a build into a temporary prefix and checks what a user gets: both
-# programs in bin/, runnable, and both man pages in share/man/man1/, renderable.
+# Installs a build into a temporary prefix and checks what a user gets: the three
+# programs in bin/, runnable, and their man pages in share/man/man1/, renderable.
 set -euo pipefail
 build=$1
 prefix=$(mktemp -d)

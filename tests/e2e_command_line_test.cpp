@@ -1,0 +1,103 @@
+// The front end the programs share: the same refusal in the same words, on one
+// line of standard error, with exit status 2 and no file written; values after
+// "=" for every option with one; --help and --version.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/companion_runs.h"
+
+namespace lotvista {
+namespace {
+
+using namespace testing;
+
+struct Companion {
+  const char* program;
+  std::string binary;
+  std::string required;  // what a run needs besides the options under test
+};
+
+const Companion kCompanions[] = {
+    {"lotvista-chart", LOTVISTA_CHART_BINARY, "in.csv"},
+    {"lotvista-design", LOTVISTA_DESIGN_BINARY, "--aql 1 --ltpd 5"},
+};
+
+TEST(CommandLine, BothCompanionsRefuseTheSameFaultsAlike) {
+  const struct {
+    const char* options;
+    const char* message;
+  } cases[] = {
+      {"--colour", "unknown option --colour"},
+      {"--alpha", "option --alpha needs a value"},
+      {"--alpha=", "option --alpha needs a number, not ''"},
+      {"--alpha x", "option --alpha needs a number, not 'x'"},
+      {"--alpha 0", "option --alpha: 0 is not a percentage strictly between 0 and 100"},
+      {"--beta=120", "option --beta: 120 is not a percentage strictly between 0 and 100"},
+      {"--beta 1e999", "option --beta needs a number, not '1e999'"},
+      {"--aql 5 --ltpd 5", "the AQL must be below the LTPD"},
+      {"--ltpd 5%", "option --ltpd needs a number, not '5%'"},
+      {"-o", "option -o needs a value"},
+      {"--points=yes --tsv=yes", nullptr},  // each program's own flag: "takes no value"
+  };
+  for (const Companion& companion : kCompanions) {
+    for (const auto& c : cases) {
+      ScratchDirectory dir;
+      dir.write_file("in.csv", "not read: the command line is refused first\n");
+      std::string options = c.options;
+      std::string message = c.message ? c.message : "";
+      if (!c.message) {
+        options = std::string(companion.program) == "lotvista-chart" ? "--points=yes" : "--tsv=yes";
+        message = "option " + options.substr(0, options.find('=')) + " takes no value";
+      }
+      const Command run = run_tool(dir, companion.binary, companion.required + " " + options);
+      EXPECT_EQ(run.status, 2) << companion.program << " " << options;
+      EXPECT_EQ(run.out, "") << companion.program << " " << options;
+      EXPECT_EQ(run.err, std::string(companion.program) + ": " + message + "; see --help\n")
+          << companion.program << " " << options;
+      EXPECT_EQ(std::distance(fs::directory_iterator(dir.path() + "/work"), fs::directory_iterator{}), 1)
+          << companion.program << " " << options << " wrote a file";
+    }
+  }
+}
+
+TEST(CommandLine, AValueAfterAnEqualsSignForEveryOptionWithOne) {
+  ScratchDirectory dir;
+  ASSERT_TRUE(run_batch(dir, "plan80", kExampleBatch));
+  const Command chart_run = chart(dir, "plan80.csv -o=drawn.svg --alpha=5 --max=4 --share=10");
+  EXPECT_EQ(chart_run.status, 0) << chart_run.err;
+  EXPECT_TRUE(fs::exists(dir.path() + "/work/drawn.svg"));
+  const Command design_run =
+      run_tool(dir, LOTVISTA_DESIGN_BINARY, "--aql=1 --ltpd=5 --stages=1 --major=0 --efficiency=100 -o=lot");
+  EXPECT_EQ(design_run.status, 0) << design_run.err;
+  EXPECT_TRUE(fs::exists(dir.path() + "/work/lot-1.in"));
+}
+
+// The console program takes no arguments but these two; anything else is
+// refused before the dialog starts.
+TEST(CommandLine, ConsoleProgramHelpVersionAndRefusals) {
+  ScratchDirectory dir;
+  const Command help = run_tool(dir, LOTVISTA_BINARY, "--help </dev/null");
+  EXPECT_EQ(help.status, 0);
+  EXPECT_EQ(help.out.rfind("Usage: lotvista\n", 0), 0u) << help.out;
+  EXPECT_EQ(help.err, "");
+  const Command version = run_tool(dir, LOTVISTA_BINARY, "--version </dev/null");
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out, "lotvista 1.0.0\n");
+  for (const auto& [arguments, message] :
+       {std::pair{"extra", "unexpected argument 'extra'"}, std::pair{"--colour", "unknown option --colour"}}) {
+    const Command refused = run_tool(dir, LOTVISTA_BINARY, std::string(arguments) + " </dev/null");
+    EXPECT_EQ(refused.status, 2) << arguments;
+    EXPECT_EQ(refused.out, "") << arguments << ": the dialog did not start";
+    EXPECT_EQ(refused.err, std::string("lotvista: ") + message + "; see --help\n");
+  }
+  EXPECT_TRUE(fs::is_empty(dir.path() + "/work"));
+  for (const std::string& binary : {std::string(LOTVISTA_BINARY), std::string(LOTVISTA_CHART_BINARY),
+                                    std::string(LOTVISTA_DESIGN_BINARY)}) {
+    const Command full = run_tool_on_full_disk(dir, binary, "--help");
+    EXPECT_EQ(full.status, 1) << binary;
+  }
+}
+
+}  // namespace
+}  // namespace lotvista
