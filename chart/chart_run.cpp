@@ -12,6 +12,7 @@
 #include "chart/plan_figures.h"
 #include "chart/results_reader.h"
 #include "chart/risk_table.h"
+#include "chart/row_check.h"
 #include "platform/file_names.h"
 #include "platform/utf8_text.h"
 #include "platform/whole_files.h"
@@ -82,11 +83,8 @@ ResultsData load(const std::string& name) {
   if (fs::is_directory(file_path(name), code)) throw Refusal(name + ": is a directory");
   std::ifstream in(file_path(name), std::ios::binary);
   if (!in) throw Refusal(name + ": cannot open: " + std::strerror(errno));
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  if (in.bad()) throw Refusal(name + ": cannot read");
   try {
-    return read_results(bytes.str());
+    return read_results(in);  // reads no further than a results file can reach
   } catch (const ReadError& e) {
     throw Refusal(name + (e.line() > 0 ? ":" + std::to_string(e.line()) : "") + ": " + e.what());
   }
@@ -101,7 +99,11 @@ std::vector<Share> shares_shown(const ChartRequest& request) {
 int chart(const ChartRequest& request, std::ostream& out, std::ostream& err) {
   std::vector<PlanFigures> plans;
   const std::vector<Share> shares = shares_shown(request);
-  for (const std::string& name : request.files) plans.push_back(figure_plan(name, load(name), shares, request.requirements));
+  for (const std::string& name : request.files) {
+    const ResultsData data = load(name);
+    if (const auto off = first_row_off_the_plan(data)) err << kProgram << ": " << printable(disagreement_message(name, *off)) << "\n";
+    plans.push_back(figure_plan(name, data, shares, request.requirements));
+  }
   if (request.action == ChartRequest::Action::points) {
     if (!write_out(out, points_text(plans, request.requirements)))
       return fail(err, kProgram, "cannot write the table to standard output");

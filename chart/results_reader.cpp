@@ -4,8 +4,10 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <sstream>
 
 #include "engine/unit_probabilities.h"
+#include "platform/utf8_text.h"
 #include "report/results_format.h"
 
 namespace lotvista::chart {
@@ -13,162 +15,245 @@ namespace {
 
 namespace text = results_format;
 
-// The label part of a plan line: " = LABEL".
-std::string plan_label(const char* name) { return std::string(" = ") + name; }
+using Fields = std::vector<std::string>;
 
-std::vector<std::string> split_lines(const std::string& bytes) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  while (start < bytes.size()) {
-    std::size_t end = bytes.find('\n', start);
-    if (end == std::string::npos) end = bytes.size();
-    std::string line = bytes.substr(start, end - start);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(line);
-    start = end + 1;
-  }
-  return lines;
+std::string trimmed(const std::string& field) {
+  const std::size_t first = field.find_first_not_of(" \t");
+  if (first == std::string::npos) return "";
+  return field.substr(first, field.find_last_not_of(" \t") - first + 1);
 }
 
-// The whole field as a finite number, blanks around it allowed.
-bool to_number(const std::string& field, double& value) {
+// The fields of a line: split at the separator outside quotes, each without its
+// quotes and blanks around it; empty fields at the end are dropped.
+Fields fields_of(const std::string& line, char separator) {
+  Fields fields;
+  std::string field;
+  bool quoted = false;
+  for (std::size_t k = 0; k < line.size(); ++k) {
+    const char c = line[k];
+    if (c == '"') {
+      if (quoted && k + 1 < line.size() && line[k + 1] == '"') {
+        field += '"';
+        ++k;
+      } else {
+        quoted = !quoted;
+      }
+    } else if (c == separator && !quoted) {
+      fields.push_back(trimmed(field));
+      field.clear();
+    } else {
+      field += c;
+    }
+  }
+  fields.push_back(trimmed(field));
+  while (!fields.empty() && fields.back().empty()) fields.pop_back();
+  return fields;
+}
+
+// A fixed line of the format as fields.
+Fields fixed_fields(const char* line) { return fields_of(line, ','); }
+
+// A finite number in the file's notation: digits, sign and decimal sign only.
+bool to_number(std::string field, char decimal, double& value) {
+  if (decimal != '.') std::replace(field.begin(), field.end(), decimal, '.');
+  if (field.empty() || field.find_first_not_of("0123456789.+-") != std::string::npos) return false;
   const char* begin = field.c_str();
   char* end = nullptr;
   errno = 0;
   value = std::strtod(begin, &end);
-  if (end == begin || errno == ERANGE || !std::isfinite(value)) return false;
-  while (*end == ' ') ++end;
-  return *end == '\0' && field.find_first_not_of(" 0123456789.+-") == std::string::npos;
+  return end != begin && *end == '\0' && errno != ERANGE && std::isfinite(value);
 }
 
 // A whole number, still as a double: it becomes an int only once its range is checked.
 bool to_whole(const std::string& field, double& value) {
-  return to_number(field, value) && value == std::floor(value) && field.find('.') == std::string::npos;
+  return field.find_first_of(".,") == std::string::npos && to_number(field, '.', value) &&
+         value == std::floor(value);
+}
+
+std::string quoted(const std::string& line) {
+  const std::string shown = printable(first_characters(line, 60));
+  return "\"" + shown + (character_count(line) > 60 ? "..." : "") + "\"";
 }
 
 class Reader {
  public:
-  explicit Reader(const std::string& bytes) : lines_(split_lines(bytes)) {
-    // A line end after the last line leaves no line of its own; blank lines at
-    // the very end (added by an editor) are not rows either.
-    while (!lines_.empty() && lines_.back().empty()) lines_.pop_back();
-  }
+  explicit Reader(std::istream& in) : in_(in) {}
 
   ResultsData read() {
-    if (lines_.empty()) throw ReadError(0, "empty file, not a LotVista results file");
+    if (!next_line()) throw ReadError(0, "empty file, not a LotVista results file");
+    // A spreadsheet that writes ";" between fields writes "," as the decimal sign.
+    if (line_.find(';') != std::string::npos) separator_ = ';', decimal_ = ',';
     ResultsData data;
     SamplingPlan& plan = data.plan;
-    if (!has_label(plan_label(text::FIRST_SAMPLE_SIZE)))
-      throw ReadError(1, "not a LotVista results file (no first stage sample size line)");
+    if (!has_label(text::FIRST_SAMPLE_SIZE))
+      throw ReadError(number_, "not a LotVista results file: expected \"N, = " + std::string(text::FIRST_SAMPLE_SIZE) +
+                                   "\" on the first line, found " + quoted(line_));
     plan.stages = 1;
-    plan.n1 = count_line(plan_label(text::FIRST_SAMPLE_SIZE), 2, MAX_SAMPLE_SIZE);
-    fixed_line(text::MAJOR_LINE, "MAJOR nonconformance line");
-    plan.a1 = count_line(plan_label(text::FIRST_ACCEPT), -1, MAX_ACCEPT_NUMBER);
-    plan.r1 = count_line(plan_label(text::FIRST_REJECT), plan.a1 + 1, 32767);
-    if (has_label(plan_label(text::SECOND_SAMPLE_SIZE))) {
+    plan.n1 = count_line(text::FIRST_SAMPLE_SIZE, 2, MAX_SAMPLE_SIZE);
+    fixed_line(text::MAJOR_LINE, "the MAJOR nonconformance line");
+    plan.a1 = count_line(text::FIRST_ACCEPT, -1, MAX_ACCEPT_NUMBER);
+    plan.r1 = count_line(text::FIRST_REJECT, plan.a1 + 1, 32767);
+    if (has_label(text::SECOND_SAMPLE_SIZE)) {
       plan.stages = 2;
-      plan.n2 = count_line(plan_label(text::SECOND_SAMPLE_SIZE), 1, MAX_SAMPLE_SIZE);
-      plan.a2 = count_line(plan_label(text::SECOND_ACCEPT), -1, MAX_ACCEPT_NUMBER);
-      plan.r2 = count_line(plan_label(text::SECOND_REJECT), plan.a2 + 1, 32767);
-      if (has_label(plan_label(text::THIRD_SAMPLE_SIZE))) {
+      plan.n2 = count_line(text::SECOND_SAMPLE_SIZE, 1, MAX_SAMPLE_SIZE);
+      plan.a2 = count_line(text::SECOND_ACCEPT, -1, MAX_ACCEPT_NUMBER);
+      plan.r2 = count_line(text::SECOND_REJECT, plan.a2 + 1, 32767);
+      if (has_label(text::THIRD_SAMPLE_SIZE)) {
         plan.stages = 3;
-        plan.n3 = count_line(plan_label(text::THIRD_SAMPLE_SIZE), 1, MAX_SAMPLE_SIZE);
-        plan.a3 = count_line(plan_label(text::FINAL_ACCEPT), 0, MAX_ACCEPT_NUMBER);
+        plan.n3 = count_line(text::THIRD_SAMPLE_SIZE, 1, MAX_SAMPLE_SIZE);
+        plan.a3 = count_line(text::FINAL_ACCEPT, 0, MAX_ACCEPT_NUMBER);
       }
     }
     plan.efficiency = efficiency_fraction(efficiency_line());
-    fixed_line(text::YIELD_HEAD_LINE, "first table head line");
-    fixed_line(text::SHARE_HEAD_LINE, "second table head line");
-    while (next_ < lines_.size() && lines_[next_] != text::END_LINE) data.rows.push_back(data_row());
-    if (data.rows.empty()) throw ReadError(static_cast<int>(next_) + 1, "no data rows");
-    if (next_ + 1 < lines_.size()) throw ReadError(static_cast<int>(next_) + 2, "text after the end line");
+    fixed_line(text::YIELD_HEAD_LINE, "the first table head line");
+    fixed_line(text::SHARE_HEAD_LINE, "the second table head line");
+    while (have_ && !is_end_line()) {
+      if (fields().empty()) {  // blank lines: the end of a file cut before its end line, or a fault
+        const int blank = number_;
+        while (next_line() && fields().empty()) {
+        }
+        if (have_) throw ReadError(blank, "a blank line among the data rows");
+        break;
+      }
+      data.rows.push_back(data_row());
+    }
+    if (data.rows.empty())
+      throw ReadError(have_ ? number_ : number_ + 1, std::string("expected the first data row (0.00 and five yields), found ") +
+                                                         (have_ ? "the end line" : "the end of the file"));
+    // After the end line only blank lines, as an editor may add.
+    while (have_ && next_line()) {
+      if (!fields_of(line_, separator_).empty()) throw ReadError(number_, "text after the end line: " + quoted(line_));
+    }
     return data;
   }
 
  private:
-  int line_number() const { return static_cast<int>(next_) + 1; }
+  // Reads the next line; false at the end of the input. Blank lines at the very
+  // end are not lines of the file.
+  bool next_line() {
+    line_.clear();
+    have_ = false;
+    if (number_ >= MAX_RESULTS_LINES)
+      throw ReadError(number_, "more lines than a results file holds (at most " +
+                                   std::to_string(MAX_RESULTS_LINES) + "): not a LotVista results file");
+    char c = 0;
+    bool any = false;
+    while (in_.get(c)) {
+      any = true;
+      if (c == '\n') break;
+      if (line_.size() >= MAX_LINE_BYTES)
+        throw ReadError(number_ + 1, "a line longer than " + std::to_string(MAX_LINE_BYTES) +
+                                         " bytes: not a LotVista results file");
+      line_ += c;
+    }
+    if (in_.bad()) throw ReadError(number_ + 1, "cannot read the file");
+    if (!any) return false;
+    ++number_;
+    if (!line_.empty() && line_.back() == '\r') line_.pop_back();
+    if (number_ == 1 && line_.rfind("\xEF\xBB\xBF", 0) == 0) line_.erase(0, 3);  // a byte-order mark
+    have_ = true;
+    return true;
+  }
 
+  void advance() { next_line(); }
   const std::string& current(const std::string& what) {
-    if (next_ >= lines_.size()) throw ReadError(line_number(), "file ends before the " + what);
-    return lines_[next_];
+    if (!have_) throw ReadError(number_ + 1, "the file ends where " + what + " should stand");
+    return line_;
   }
 
-  bool has_label(const std::string& label) const {
-    if (next_ >= lines_.size()) return false;
-    const std::string& line = lines_[next_];
-    const std::size_t comma = line.find(',');
-    return comma != std::string::npos && line.compare(comma + 1, std::string::npos, label + ",,,,") == 0;
+  Fields fields() const { return fields_of(line_, separator_); }
+
+  bool has_label(const char* label) const {
+    if (!have_) return false;
+    const Fields f = fields();
+    return f.size() == 2 && f[1] == std::string("= ") + label;
   }
 
-  void fixed_line(const char* text, const std::string& what) {
-    if (current(what) != text) throw ReadError(line_number(), "damaged " + what);
-    ++next_;
+  void fixed_line(const char* line, const std::string& what) {
+    current(what);
+    if (fields() != fixed_fields(line))
+      throw ReadError(number_, "expected " + what + " \"" + trimmed(line) + "\", found " + quoted(line_));
+    advance();
   }
 
-  // "%4d, = label,,,," with the value in [low, high].
-  int count_line(const std::string& label, int low, int high) {
-    const std::string what = "line \"" + label.substr(3) + "\"";
-    const std::string& line = current(what);
-    if (!has_label(label)) throw ReadError(line_number(), "expected the " + what);
-    const std::string field = line.substr(0, line.find(','));
+  // "N, = LABEL" with N a whole number in [low, high].
+  int count_line(const char* label, int low, int high) {
+    const std::string what = "\"N, = " + std::string(label) + "\"";
+    current(what);
+    if (!has_label(label)) throw ReadError(number_, "expected " + what + ", found " + quoted(line_));
+    const std::string field = fields()[0];
     double value = 0.0;
     if (!to_whole(field, value))
-      throw ReadError(line_number(), "damaged " + what + ": no whole number before the comma");
+      throw ReadError(number_, "expected a whole number before \"= " + std::string(label) + "\", found " + quoted(field));
     if (value < low || value > high)
-      throw ReadError(line_number(), what + ": " + field.substr(field.find_first_not_of(' ')) + " is out of range " +
-                                         std::to_string(low) + " to " + std::to_string(high));
-    ++next_;
+      throw ReadError(number_, std::string(label) + ": " + field + " is out of range " + std::to_string(low) +
+                                   " to " + std::to_string(high));
+    advance();
     return static_cast<int>(value);
   }
 
   double efficiency_line() {
-    const std::string efficiency_label = plan_label(text::EFFICIENCY);
-    const std::string& line = current("testing efficiency line");
+    const std::string what = "\"PCT, = " + std::string(text::EFFICIENCY) + "\"";
+    current(what);
     double value = 0.0;
-    if (!has_label(efficiency_label) || !to_number(line.substr(0, line.find(',')), value))
-      throw ReadError(line_number(), "damaged testing efficiency line");
+    if (!has_label(text::EFFICIENCY) || !to_number(fields()[0], decimal_, value))
+      throw ReadError(number_, "expected the testing efficiency " + what + ", found " + quoted(line_));
     if (value < 10.0 || value > 100.0)
-      throw ReadError(line_number(), "testing efficiency out of range 10.0 to 100.0");
-    ++next_;
+      throw ReadError(number_, "testing efficiency " + fields()[0] + " is out of range 10.0 to 100.0");
+    advance();
     return value;
   }
 
+  // " -1, ...End of Input Signal...", or "-1" alone.
+  bool is_end_line() const {
+    const Fields f = fields();
+    static const Fields end = fixed_fields(text::END_LINE);
+    return !f.empty() && f[0] == end[0] && (f.size() == 1 || f == end);
+  }
+
   ResultRow data_row() {
-    const std::string& line = lines_[next_];
-    std::vector<std::string> fields;
-    std::size_t start = 0;
-    for (std::size_t comma; (comma = line.find(',', start)) != std::string::npos; start = comma + 1)
-      fields.push_back(line.substr(start, comma - start));
-    fields.push_back(line.substr(start));
-    if (fields.size() != 1 + SHARE_COUNT)
-      throw ReadError(line_number(),
-                      "data row with " + std::to_string(fields.size()) + " fields instead of 6");
+    const Fields f = fields();
+    const std::string what = "a data row: the percentage and five yields";
+    if (f.size() != 1 + SHARE_COUNT)
+      throw ReadError(number_, "expected " + what + ", found " + std::to_string(f.size()) + " fields in " +
+                                   quoted(line_));
     ResultRow row;
-    row.line = line_number();
-    if (!to_number(fields[0], row.percentage))
-      throw ReadError(line_number(), "data row: the percentage is not a number");
+    row.line = number_;
+    if (!to_number(f[0], decimal_, row.percentage))
+      throw ReadError(number_, "data row: the percentage " + quoted(f[0]) + " is not a number");
     // Entries of 100 and more are capped at 99, but one just below 100 shows as 100.00.
     if (row.percentage < 0.0 || row.percentage > 100.0)
-      throw ReadError(line_number(), "data row: percentage out of range 0 to 100");
+      throw ReadError(number_, "data row: the percentage " + f[0] + " is out of range 0 to 100");
     row.percentage = std::fabs(row.percentage);  // an entry of -0 is written "-0.00"
     for (int share = 0; share < SHARE_COUNT; ++share) {
       double& yield = row.yields[share];
-      if (!to_number(fields[1 + share], yield))
-        throw ReadError(line_number(), "data row: yield " + std::to_string(share + 1) + " is not a number");
+      const std::string& field = f[1 + share];
+      if (!to_number(field, decimal_, yield))
+        throw ReadError(number_, "data row: yield " + std::to_string(share + 1) + " " + quoted(field) + " is not a number");
       if (yield < 0.0 || yield > 100.0)
-        throw ReadError(line_number(), "data row: yield out of range 0 to 100");
+        throw ReadError(number_, "data row: yield " + std::to_string(share + 1) + " " + field +
+                                     " is out of range 0 to 100");
     }
-    ++next_;
+    advance();
     return row;
   }
 
-  std::vector<std::string> lines_;
-  std::size_t next_ = 0;
+  std::istream& in_;
+  std::string line_;
+  bool have_ = false;
+  int number_ = 0;  // of the line in line_
+  char separator_ = ',';
+  char decimal_ = '.';
 };
 
 }  // namespace
 
-ResultsData read_results(const std::string& bytes) { return Reader(bytes).read(); }
+ResultsData read_results(std::istream& in) { return Reader(in).read(); }
+
+ResultsData read_results(const std::string& bytes) {
+  std::istringstream in(bytes);
+  return read_results(in);
+}
 
 std::vector<ResultRow> distinct_rows(const std::vector<ResultRow>& rows) {
   std::vector<ResultRow> sorted = rows;

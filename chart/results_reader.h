@@ -1,8 +1,13 @@
 // Reading a results file back: the plan from its head lines, the percentages and
-// yields from its data rows. Line ends may be CR LF or LF.
+// yields from its data rows. Takes the file as the console program writes it and
+// as a spreadsheet saves it again when only the form changed: a byte-order mark,
+// padding trimmed or added, LF or CR LF, fields in quotes, empty trailing fields
+// dropped or added, ";" between fields with "," as the decimal sign, and the end
+// line in any of these forms.
 #pragma once
 
 #include <array>
+#include <istream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -32,9 +37,17 @@ class ReadError : public std::runtime_error {
   int line_;
 };
 
-// Throws ReadError for anything that is not a results file as the console program
-// writes it: a missing or damaged head line, a data row with a wrong number of
-// fields or a value out of range, text after the end line, no data rows.
+// No results file comes near these: a plan of 12 lines, 2 table heads, at most
+// 100 rows and the end line, each well under 100 bytes.
+constexpr int MAX_RESULTS_LINES = 1000;
+constexpr std::size_t MAX_LINE_BYTES = 4096;
+
+// Throws ReadError for anything that is not a results file: a missing or damaged
+// head line, a data row with a wrong number of fields or a value out of range,
+// text after the end line, no data rows, or more or longer lines than a results
+// file has (read no further, so an endless input ends too). The message says what
+// was expected on the line.
+ResultsData read_results(std::istream& in);
 ResultsData read_results(const std::string& bytes);
 
 // The rows sorted by percentage; a percentage that occurs in several rows is

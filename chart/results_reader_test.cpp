@@ -3,7 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <istream>
+#include <streambuf>
 #include <string>
+#include <vector>
 
 #include "analysis/plan_analysis.h"
 #include "tests/support/example_results.h"
@@ -72,6 +76,91 @@ TEST(ResultsReader, ReadsOneAndThreeStagePlans) {
   EXPECT_EQ(read_results(replaced(kExample, "   2.50,", " 100.00,")).rows[3].percentage, 100.0);
 }
 
+// What a spreadsheet makes of the file when it saves it again: the same plan and
+// rows in every form.
+std::string spreadsheet_form(const std::string& file, const std::string& form) {
+  std::string out;
+  std::size_t start = 0;
+  while (start <= file.size()) {
+    std::size_t end = file.find("\r\n", start);
+    if (end == std::string::npos) end = file.size();
+    std::string line = file.substr(start, end - start);
+    std::vector<std::string> fields;
+    for (std::size_t from = 0;;) {
+      const std::size_t comma = line.find(',', from);
+      fields.push_back(line.substr(from, comma == std::string::npos ? std::string::npos : comma - from));
+      if (comma == std::string::npos) break;
+      from = comma + 1;
+    }
+    const auto trim = [](std::string f) {
+      f.erase(0, f.find_first_not_of(' '));
+      f.erase(f.find_last_not_of(' ') + 1);
+      return f;
+    };
+    const std::string separator = form == "semicolons" ? ";" : ",";
+    std::string joined;
+    for (std::size_t k = 0; k < fields.size(); ++k) {
+      std::string f = fields[k];
+      if (form == "trimmed" || form == "semicolons" || form == "quoted") f = trim(f);
+      if (form == "padded") f = "  " + f + " ";
+      const bool number = !f.empty() && f.find_first_not_of("0123456789.- ") == std::string::npos;
+      if (form == "semicolons" && number) std::replace(f.begin(), f.end(), '.', ',');
+      if (form == "quoted" && !number) f = "\"" + f + "\"";
+      if (form == "no empty fields" && f.empty() && k > 0) continue;
+      joined += (k == 0 ? "" : separator) + f;
+    }
+    if (form == "extra empty fields") joined += ",,";
+    if (form == "end line alone" && line.find("End of Input") != std::string::npos) joined = "-1,";
+    out += joined + (form == "lf" ? "\n" : "\r\n");
+    start = end + 2;
+  }
+  return (form == "byte-order mark" ? "\xEF\xBB\xBF" : "") + out;
+}
+
+TEST(ResultsReader, ReadsWhatASpreadsheetSavesAgain) {
+  const ResultsData original = read_results(kExample);
+  for (const char* form : {"byte-order mark", "trimmed", "padded", "lf", "no empty fields", "extra empty fields",
+                           "semicolons", "quoted", "end line alone"}) {
+    const std::string saved = spreadsheet_form(kExample, form);
+    try {
+      const ResultsData data = read_results(saved);
+      EXPECT_EQ(data.plan.n1, original.plan.n1) << form;
+      EXPECT_EQ(data.plan.r2, original.plan.r2) << form;
+      EXPECT_EQ(data.plan.efficiency, original.plan.efficiency) << form;
+      ASSERT_EQ(data.rows.size(), original.rows.size()) << form;
+      for (std::size_t k = 0; k < data.rows.size(); ++k) {
+        EXPECT_EQ(data.rows[k].percentage, original.rows[k].percentage) << form;
+        EXPECT_EQ(data.rows[k].yields, original.rows[k].yields) << form;
+      }
+    } catch (const ReadError& e) {
+      ADD_FAILURE() << form << ": line " << e.line() << ": " << e.what() << "\n" << saved;
+    }
+  }
+}
+
+// An endless input is refused at the first line a results file cannot have, and
+// nothing past it is read.
+TEST(ResultsReader, AnEndlessInputStopsAtItsFirstLine) {
+  struct Zeros : std::streambuf {
+    std::size_t served = 0;
+    int_type underflow() override {
+      static char block[512] = {};
+      setg(block, block, block + sizeof block);
+      served += sizeof block;
+      return 0;
+    }
+  } zeros;
+  std::istream in(&zeros);
+  try {
+    read_results(in);
+    ADD_FAILURE() << "accepted";
+  } catch (const ReadError& e) {
+    EXPECT_EQ(e.line(), 1);
+    EXPECT_EQ(std::string(e.what()), "a line longer than 4096 bytes: not a LotVista results file");
+  }
+  EXPECT_LE(zeros.served, 8192u);
+}
+
 TEST(ResultsReader, RefusesWhatIsNotAResultsFile) {
   const struct {
     const char* what;
@@ -81,32 +170,37 @@ TEST(ResultsReader, RefusesWhatIsNotAResultsFile) {
   } cases[] = {
       {"empty file", "", 0, "empty file"},
       {"some other CSV", "name,value\r\nx,1\r\n", 1, "not a LotVista results file"},
-      {"damaged MAJOR line", replaced(kExample, "MAJOR, Non", "MAJOR Non"), 2, "damaged MAJOR"},
-      {"sample size not a number", replaced(kExample, "  80, = First", "  8x, = First"), 1, "no whole number"},
+      {"damaged MAJOR line", replaced(kExample, "MAJOR, Non", "MAJOR Non"), 2, "expected the MAJOR nonconformance line \"MAJOR, Nonconformance Reject Number = 1, at ALL Stages.,,,\", found \"MAJOR Non"},
+      {"sample size not a number", replaced(kExample, "  80, = First", "  8x, = First"), 1, "expected a whole number before \"= First Stage Sample Size\", found \"8x\""},
       {"sample size out of range", replaced(kExample, "  80, = First", "9000, = First"), 1, "out of range"},
       {"sample size beyond any count", replaced(kExample, "  80, = First", "99999999999, = First"), 1,
        "99999999999 is out of range 2 to 5000"},
-      {"reject number beyond any count", replaced(kExample, "   4, = First", "-1e300, = First"), 4, "no whole number"},
+      {"reject number beyond any count", replaced(kExample, "   4, = First", "-1e300, = First"), 4, "expected a whole number before \"= First Stage MINOR Nonconformance Reject Number\", found \"-1e300\""},
       {"accept number out of range", replaced(kExample, "   1, = First", "1000, = First"), 3, "out of range"},
       {"reject number not above accept", replaced(kExample, "   4, = First", "   1, = First"), 4, "out of range"},
       {"reject line missing", replaced(kExample, "   4, = First Stage MINOR Nonconformance Reject Number,,,,\r\n", ""),
-       4, "expected the line"},
+       4, "expected \"N, = First Stage MINOR Nonconformance Reject Number\", found \"  80, = Second Stage"},
       {"damaged efficiency", replaced(kExample, "  95.0, = Testing", "  ninety, = Testing"), 8, "efficiency"},
       {"efficiency out of range", replaced(kExample, "  95.0, = Testing", " 120.0, = Testing"), 8, "efficiency"},
       {"damaged table head", replaced(kExample, "In%TOTAL", "In%TOT"), 10, "second table head"},
-      {"file ends in the head", kExample.substr(0, kExample.find("  95.0")), 8, "file ends before"},
-      {"no data rows", kExample.substr(0, kExample.find("   0.00,")), 11, "no data rows"},
+      {"file ends in the head", kExample.substr(0, kExample.find("  95.0")), 8, "the file ends where \"PCT, = Testing Efficiency %\" should stand"},
+      {"no data rows", kExample.substr(0, kExample.find("   0.00,")), 11, "found the end of the file"},
       {"no data rows before the end line",
-       kExample.substr(0, kExample.find("   0.00,")) + " -1, ...End of Input Signal...,,,,", 11, "no data rows"},
-      {"row with five fields", replaced(kExample, ", 82.45, 68.32", ", 82.45"), 12, "5 fields instead of 6"},
+       kExample.substr(0, kExample.find("   0.00,")) + " -1, ...End of Input Signal...,,,,", 11, "found the end line"},
+      {"row with five fields", replaced(kExample, ", 82.45, 68.32", ", 82.45"), 12, "expected a data row: the percentage and five yields, found 5 fields in"},
       {"row with seven fields", replaced(kExample, ", 82.45, 68.32", ", 82.45, 68.32, 1.00"), 12,
-       "7 fields instead of 6"},
-      {"yield above 100", replaced(kExample, " 99.87,", "100.87,"), 12, "yield out of range"},
-      {"negative yield", replaced(kExample, " 99.87,", " -9.87,"), 12, "yield out of range"},
+       "found 7 fields in"},
+      {"yield above 100", replaced(kExample, " 99.87,", "100.87,"), 12, "data row: yield 1 100.87 is out of range 0 to 100"},
+      {"negative yield", replaced(kExample, " 99.87,", " -9.87,"), 12, "data row: yield 1 -9.87 is out of range 0 to 100"},
       {"yield not a number", replaced(kExample, " 99.87,", " 99.8x,"), 12, "not a number"},
-      {"percentage above 100", replaced(kExample, "   2.50,", " 100.01,"), 14, "percentage out of range"},
-      {"negative percentage", replaced(kExample, "   2.50,", "  -2.50,"), 14, "percentage out of range"},
-      {"text after the end line", kExample + "\r\nmore", 16, "after the end line"},
+      {"percentage above 100", replaced(kExample, "   2.50,", " 100.01,"), 14, "data row: the percentage 100.01 is out of range 0 to 100"},
+      {"negative percentage", replaced(kExample, "   2.50,", "  -2.50,"), 14, "data row: the percentage -2.50 is out of range 0 to 100"},
+      {"text after the end line", kExample + "\r\nmore", 16, "text after the end line: \"more\""},
+      {"a blank line among the rows", replaced(kExample, "\r\n   1.00,", "\r\n\r\n   1.00,"), 13,
+       "a blank line among the data rows"},
+      {"a line too long", kExample.substr(0, 100) + std::string(5000, '7'), 3, "a line longer than 4096 bytes"},
+      {"too many lines", testing::kPlan80Head + std::string(2000, '\n') + "x", 1000,
+       "more lines than a results file holds (at most 1000)"},
   };
   for (const auto& c : cases) {
     try {

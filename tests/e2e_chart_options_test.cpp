@@ -139,18 +139,23 @@ TEST(Chart, RefusesBadInputAndLeavesNoFile) {
       {"missing file", "in.csv", "", "lotvista-chart: in.csv: cannot open: No such file or directory\n"},
       {"a directory", "sub", "", "lotvista-chart: sub: is a directory\n"},
       {"not a results file", "in.csv", "a,b,c\n1,2,3\n",
-       "lotvista-chart: in.csv:1: not a LotVista results file (no first stage sample size line)\n"},
+       "lotvista-chart: in.csv:1: not a LotVista results file: expected \"N, = First Stage Sample Size\" on the first "
+       "line, found \"a,b,c\"\n"},
       {"damaged head line", "in.csv",
        good.substr(0, good.find("MAJOR,")) + "MAJOR" + good.substr(good.find("MAJOR,") + 6),
-       "lotvista-chart: in.csv:2: damaged MAJOR nonconformance line\n"},
+       "lotvista-chart: in.csv:2: expected the MAJOR nonconformance line \"MAJOR, Nonconformance Reject Number = 1, at "
+       "ALL Stages.,,,\", found \"MAJOR Nonconformance Reject Number = 1, at ALL Stages.,,,\"\n"},
       {"wrong field count", "in.csv", head + "   0.00,100.00,100.00\r\n",
-       "lotvista-chart: in.csv:8: data row with 3 fields instead of 6\n"},
+       "lotvista-chart: in.csv:8: expected a data row: the percentage and five yields, found 3 fields in "
+       "\"   0.00,100.00,100.00\"\n"},
       {"value out of range", "in.csv", head + "   0.00,100.00,100.00,100.00,100.00,130.00\r\n",
-       "lotvista-chart: in.csv:8: data row: yield out of range 0 to 100\n"},
-      {"no data rows", "in.csv", head, "lotvista-chart: in.csv:8: no data rows\n"},
+       "lotvista-chart: in.csv:8: data row: yield 5 130.00 is out of range 0 to 100\n"},
+      {"no data rows", "in.csv", head, "lotvista-chart: in.csv:8: expected the first data row (0.00 and five yields), found the end of the file\n"},
       {"-o with an empty name", "in.csv -o ''", good,
        "lotvista-chart: option -o needs a file name, not an empty one; see --help\n", 2},
       {"no results file", "--points", "", "lotvista-chart: no results file given; see --help\n", 2},
+      {"an endless input", "/dev/zero --points", "",
+       "lotvista-chart: /dev/zero:1: a line longer than 4096 bytes: not a LotVista results file\n"},
       {"two inputs without -o", "in.csv b.csv", good,
        "lotvista-chart: -o OUT.svg is required with more than one results file; see --help\n", 2},
       {"output over the input", "in.csv -o in.csv", good,
@@ -170,7 +175,8 @@ TEST(Chart, RefusesBadInputAndLeavesNoFile) {
       {"-o with --points", "in.csv --points -o x.svg", good,
        "lotvista-chart: --points prints the table instead of writing a chart: give no -o; see --help\n", 2},
       {"not a results file among several", "in.csv b.csv nonsense.txt -o x.svg", good,
-       "lotvista-chart: nonsense.txt:1: not a LotVista results file (no first stage sample size line)\n"},
+       "lotvista-chart: nonsense.txt:1: not a LotVista results file: expected \"N, = First Stage Sample Size\" on the "
+       "first line, found \"hello\"\n"},
   };
   for (const auto& c : cases) {
     ScratchDirectory dir;

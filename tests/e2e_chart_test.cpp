@@ -216,6 +216,27 @@ TEST(Chart, FileNamesBeyondAsciiAndWithControlCharactersKeepTheChartValid) {
   EXPECT_EQ(svg.find('\x01'), std::string::npos);
 }
 
+// A results file whose head was edited after the run: the chart draws the plan of
+// the head and says which row is not that plan's. Entries and an efficiency with
+// more decimals than the file keeps are still the plan's own.
+TEST(Chart, RowsThatAreNotThePlansOfTheHeadAreNamed) {
+  ScratchDirectory dir;
+  ASSERT_TRUE(run_batch(dir, "fine", "fine\n80\n1\n4\n80\n4\n5\n95.04\n0.504\n1.996\n2.5\n97.3\n-1\n"));
+  const Command fine = chart(dir, "fine.csv");
+  EXPECT_EQ(fine.status, 0);
+  EXPECT_EQ(fine.err, "lotvista-chart: wrote fine.svg\n");
+  std::string edited = read_file(dir.path() + "/work/fine.csv");
+  edited.replace(edited.find("  80, = First"), 4, " 100");
+  // n1 = 100 at 0.50 % and 95 %: 99.753 by the binomial sums, worked out apart.
+  dir.write_file("edited.csv", edited);
+  const Command run = chart(dir, "edited.csv");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.err,
+            "lotvista-chart: edited.csv:12: the row at 0.50% is not the plan's in the file's head: at 0% major it "
+            "shows 99.87, the plan gives 99.75; the chart draws the plan's curves\nlotvista-chart: wrote edited.svg\n");
+  EXPECT_TRUE(fs::exists(dir.path() + "/work/edited.svg"));
+}
+
 TEST(Chart, AFailedWriteOfStandardOutputFails) {
   ScratchDirectory dir;
   ASSERT_TRUE(run_batch(dir, "plan80", kExampleBatch));
