@@ -2,6 +2,7 @@
 
 #include "dialog/line_parse.h"
 #include "platform/format.h"
+#include "platform/utf8_text.h"
 
 namespace lotvista {
 namespace {
@@ -32,7 +33,7 @@ std::string open_batch_input(Session& s) {
   std::string base = DEFAULT_BASE_NAME;
   s.say(format("\n\n\tSpecify filename of Batch Input File [%s] : ", base.c_str()));
   read_console_line(s.standard_input, s.buffer);
-  if (!line_is_empty(s.buffer)) parse_token(s.buffer, base, BASE_NAME_MAX);
+  if (!line_is_empty(s.buffer)) parse_token(s.buffer, base, NAME_LINE_LIMIT);
   base = cut_base_name(base);
   const std::string name = base + ".in";
   s.say(format("\n\tThe Batch Input file is to be: %s\n", name.c_str()));
@@ -50,7 +51,7 @@ std::string open_batch_input(Session& s) {
 void create_results_file(Session& s, std::string base) {
   s.say(format("\n\n\tSpecify filename to save primary LotVista Output [%s] : ", base.c_str()));
   read_input_line(*s.input_stream, s.buffer, NAME_LINE_LIMIT);
-  if (!line_is_empty(s.buffer)) parse_token(s.buffer, base, BASE_NAME_MAX);
+  if (!line_is_empty(s.buffer)) parse_token(s.buffer, base, NAME_LINE_LIMIT);
   const std::string name = cut_base_name(base) + ".csv";
   s.say(format("\n\tThe LotVista primary Output file is to be: %s\n", name.c_str()));
   if (auto file = s.files.create_for_writing(name)) {
@@ -69,9 +70,9 @@ void create_results_file(Session& s, std::string base) {
 }  // namespace
 
 std::string cut_base_name(const std::string& name) {
-  std::size_t end = name.find_first_of(". ");
-  if (end == std::string::npos || end > BASE_NAME_MAX) end = std::min(name.size(), BASE_NAME_MAX);
-  std::string cut = name.substr(0, end);
+  // Characters, not bytes: a name beyond ASCII is never cut inside a letter.
+  const std::string first = first_characters(name, BASE_NAME_MAX);
+  const std::string cut = first.substr(0, first.find_first_of(". "));
   return cut.empty() ? DEFAULT_BASE_NAME : cut;
 }
 

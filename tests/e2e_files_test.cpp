@@ -219,5 +219,26 @@ TEST(FileNames, ResultsAndBatchFileNamesWithLettersBeyondAscii) {
   EXPECT_EQ(run.files.at(named + ".csv"), kDefaultFile);
 }
 
+// The cut keeps at most 8 characters, and a valid UTF-8 sequence is one of them:
+// no results file name ends inside a letter. Other bytes count one each.
+TEST(FileNames, TheCutKeepsWholeCharacters) {
+  const struct {
+    std::string answer, file;
+  } cases[] = {
+      {"\xe6\x95\xb0\xe6\x8d\xae\xe6\x96\x87\xe4\xbb\xb6", "\xe6\x95\xb0\xe6\x8d\xae\xe6\x96\x87\xe4\xbb\xb6.csv"},  // 数据文件
+      {"\xc3\x9c" "bungsplan", "\xc3\x9c" "bungspl.csv"},  // Übungsplan
+      {"\xe6\x95\xb0\xe6\x8d\xae\xe6\x96\x87\xe4\xbb\xb6\xe6\x95\xb0\xe6\x8d\xae\xe6\x96\x87\xe4\xbb\xb6\xe6\x95\xb0",
+       "\xe6\x95\xb0\xe6\x8d\xae\xe6\x96\x87\xe4\xbb\xb6\xe6\x95\xb0\xe6\x8d\xae\xe6\x96\x87\xe4\xbb\xb6.csv"},
+      {"r\xc3\xa9sum\xc3\xa9.txt", "r\xc3\xa9sum\xc3\xa9.csv"},
+      {"abcdefg\xc3\xa9h", "abcdefg\xc3\xa9.csv"},
+  };
+  for (const auto& c : cases) {
+    const auto run = run_program("K\n" + c.answer + "\n" + kDefaultAnswers + "\n-1\n");
+    EXPECT_EQ(run.console, keyboard_head(c.file) + default_plan_to_first_prompt()) << c.answer;
+    EXPECT_EQ(run.files.count(c.file), 1u) << c.answer;
+    EXPECT_EQ(run.files.size(), 1u) << c.answer;
+  }
+}
+
 }  // namespace
 }  // namespace lotvista
