@@ -1,7 +1,9 @@
 // Batch input files that lotvista runs as they are, one per designed plan: the
 // results file's name, the plan's answers in the dialog's order, the testing
 // efficiency, then the AQL, the LTPD and twenty percentages evenly spaced from a
-// tenth of the LTPD to twice it (at most 99), sorted, each once, and -1.
+// tenth of the LTPD to twice it (at most 99), sorted, each once, and -1. Each line
+// carries a remark after its value saying what it is, and the AQL's, the LTPD's
+// and the last line the requirement the plan was designed for.
 #pragma once
 
 #include <string>

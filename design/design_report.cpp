@@ -67,6 +67,7 @@ std::string report_for_people(const DesignProblem& problem, const std::vector<Fa
     out += padded(family_name(r.stages), 13, false) + "  ";
     if (!r.plan) {
       out += "no plan: " + r.why + "\n";
+      if (!r.change.empty()) out += std::string(15, ' ') + r.change + "\n";
       continue;
     }
     const DesignedPlan& d = *r.plan;
@@ -87,7 +88,7 @@ std::string report_tab_separated(const std::vector<FamilyResult>& results) {
     out += std::to_string(r.stages);
     if (!r.plan) {
       for (int k = 0; k < 13; ++k) out += "\t-";
-      out += "\tno plan: " + r.why + "\n";
+      out += "\tno plan: " + r.why + (r.change.empty() ? "" : "; " + r.change) + "\n";
       continue;
     }
     const DesignedPlan& d = *r.plan;

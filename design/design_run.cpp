@@ -8,6 +8,7 @@
 #include "design/design_report.h"
 #include "design/design_request.h"
 #include "design/plan_search.h"
+#include "design/requirement_change.h"
 #include "platform/utf8_text.h"
 #include "platform/whole_files.h"
 
@@ -104,6 +105,7 @@ int run_design(const std::vector<std::string>& arguments, std::ostream& out, std
   std::vector<FamilyResult> results;
   for (int stages : request.stages) {
     results.push_back(search_family(stages, request.problem, {}, line.callback()));
+    if (!results.back().plan) results.back().change = change_text(requirement_changes(stages, request.problem));
     line.clear();
   }
   // Every family searched leaves its batch file as this run found it: written

@@ -51,7 +51,8 @@ struct DesignedPlan {
 struct FamilyResult {
   int stages = 1;
   std::optional<DesignedPlan> plan;
-  std::string why;  // when there is no plan: the reason, where it is clear
+  std::string why;     // when there is no plan: the reason, where it is clear
+  std::string change;  // and a change of one requirement that gives one, where there is one
 };
 
 // Called now and then during a long search: the family and how far it has come.

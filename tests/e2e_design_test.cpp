@@ -5,6 +5,7 @@
 
 #include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -93,7 +94,11 @@ TEST(Design, BatchFilesRunThroughLotvistaAsTheyAre) {
     const std::string base = "lot-" + std::to_string(family);
     const std::string batch = read_file(dir.path() + "/work/" + base + ".in");
     ASSERT_FALSE(batch.empty()) << base;
-    EXPECT_EQ(batch.substr(0, base.size() + 1), base + "\n");
+    EXPECT_EQ(batch.substr(0, batch.find('\n')), base + " results file; plan designed by lotvista-design");
+    EXPECT_NE(batch.find("\n1 the AQL: lots accepted with at least 95%\n"), std::string::npos) << batch;
+    EXPECT_NE(batch.find("\n5 the LTPD: lots accepted with at most 10%\n"), std::string::npos) << batch;
+    EXPECT_NE(batch.find("\n95 testing efficiency, %\n"), std::string::npos) << batch;
+    EXPECT_EQ(batch.substr(batch.rfind("-1 ")), "-1 end; designed for 0% of the nonconforming units major\n");
     const auto console = dir.run("B\n" + base + "\n\n");
     ASSERT_EQ(console.exit_status, 0);
     const SamplingPlan plan = plan_of_row(rows[family], 0.95);
@@ -117,11 +122,41 @@ TEST(Design, NoPlanInAnyFamilyExitsWithOneAndSaysWhy) {
   ScratchDirectory dir;
   const Command run = design(dir, "--aql 1 --ltpd 5 --major 10 -o none");
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 7) << run.out;
+  EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 10) << run.out;  // a change named under each family
   EXPECT_NE(run.out.find("one stage      no plan: with majors, no sample larger than 51 passes the AQL"),
             std::string::npos)
       << run.out;
   EXPECT_FALSE(fs::exists(dir.path() + "/work/none-1.in"));
+}
+
+// A family without a plan is told the nearest change of one requirement that gives
+// one: the plan named meets the changed requirement by the independent
+// evaluation, and one step short of it the family has no plan.
+TEST(Design, NoPlanNamesTheNearestRequirementThatHasOne) {
+  ScratchDirectory dir;
+  const Command run = design(dir, "--aql 0.5 --ltpd 5 --major 10 --stages 1 --tsv");
+  EXPECT_EQ(run.status, 1);
+  const auto rows = tab_rows(run.out);
+  ASSERT_EQ(rows.size(), 2u) << run.out;
+  const std::string note = rows[1][14];
+  const std::string change = "; an LTPD of ";
+  ASSERT_NE(note.find(change), std::string::npos) << note;
+  const std::string rest = note.substr(note.find(change) + change.size());
+  const double ltpd = std::stod(rest);
+  int n1 = 0, a1 = 0, r1 = 0;
+  ASSERT_EQ(std::sscanf(rest.c_str() + rest.find(" gives ") + 7, "n1=%d a1=%d r1=%d", &n1, &a1, &r1), 3) << note;
+  EXPECT_GT(ltpd, 5);
+  const SamplingPlan plan = plan_of({n1, a1, r1});
+  const int ten_percent_major = 1;  // share index
+  EXPECT_GE(static_cast<double>(reference_acceptance(plan, 0.5, ten_percent_major)), 0.95) << note;
+  EXPECT_LE(static_cast<double>(reference_acceptance(plan, ltpd, ten_percent_major)), 0.10) << note;
+  const auto at = [&](double value) {
+    char options[128];
+    std::snprintf(options, sizeof options, "--aql 0.5 --ltpd %.2f --major 10 --stages 1 --tsv", value);
+    return tab_rows(design(dir, options).out).at(1);
+  };
+  EXPECT_EQ(at(ltpd)[1], std::to_string(n1));
+  EXPECT_EQ(at(ltpd - 0.01)[1], "-");
 }
 
 // After a run, every batch file of a family searched holds that run's plan or is

@@ -1,0 +1,87 @@
+#include "design/requirement_change.h"
+
+#include <cmath>
+#include <functional>
+
+#include "design/design_report.h"
+
+namespace lotvista::design {
+namespace {
+
+constexpr double GRID = 100;  // steps per percent
+
+// The problem with one requirement set to a grid value.
+using Variant = std::function<DesignProblem(long step)>;
+
+std::optional<DesignedPlan> plan_at(int stages, const DesignProblem& problem, const DesignLimits& limits) {
+  return search_family(stages, problem, limits).plan;
+}
+
+// Over grid steps from `fails` (exclusive, no plan) towards `best` (inclusive),
+// with plans only beyond some step: the nearest step that has one, if any.
+std::optional<RequirementChange> nearest(int stages, const DesignLimits& limits, const char* requirement,
+                                         long fails, long best, const Variant& at, double per_percent) {
+  if (fails == best) return std::nullopt;
+  std::optional<DesignedPlan> found = plan_at(stages, at(best), limits);
+  if (!found) return std::nullopt;
+  long good = best;
+  // Invariant: no plan at `fails`, a plan (found) at `good`.
+  while (std::labs(good - fails) > 1) {
+    const long middle = fails + (good - fails) / 2;
+    if (const auto plan = plan_at(stages, at(middle), limits)) {
+      good = middle;
+      found = plan;
+    } else {
+      fails = middle;
+    }
+  }
+  return RequirementChange{requirement, static_cast<double>(good) / per_percent, *found};
+}
+
+}  // namespace
+
+std::vector<RequirementChange> requirement_changes(int stages, const DesignProblem& problem,
+                                                   const DesignLimits& limits) {
+  std::vector<RequirementChange> changes;
+  // The LTPD: from the one asked for up to 99.99 %.
+  const long ltpd = static_cast<long>(std::floor(problem.ltpd * GRID));
+  const auto with_ltpd = [&](long s) {
+    DesignProblem p = problem;
+    p.ltpd = static_cast<double>(s) / GRID;
+    return p;
+  };
+  if (auto change = nearest(stages, limits, "LTPD", ltpd, static_cast<long>(100 * GRID) - 1, with_ltpd, GRID)) {
+    changes.push_back(*change);
+    return changes;
+  }
+  // The AQL: from the one asked for down to 0.01 %.
+  const long aql = static_cast<long>(std::ceil(problem.aql * GRID));
+  const auto with_aql = [&](long s) {
+    DesignProblem p = problem;
+    p.aql = static_cast<double>(s) / GRID;
+    return p;
+  };
+  if (aql > 1)
+    if (auto change = nearest(stages, limits, "AQL", aql, 1, with_aql, GRID)) changes.push_back(*change);
+  // The producer's risk: from the one asked for up to 99.99 %.
+  const long alpha = static_cast<long>(std::floor(problem.alpha * GRID));
+  const auto with_alpha = [&](long s) {
+    DesignProblem p = problem;
+    p.alpha = static_cast<double>(s) / GRID;
+    return p;
+  };
+  if (auto change = nearest(stages, limits, "alpha", alpha, static_cast<long>(100 * GRID) - 1, with_alpha, GRID))
+    changes.push_back(*change);
+  return changes;
+}
+
+std::string change_text(const std::vector<RequirementChange>& changes) {
+  std::string text;
+  for (const RequirementChange& c : changes) {
+    if (!text.empty()) text += ", or ";
+    text += "an " + c.requirement + " of " + shortest_text(c.value) + "% gives " + plan_text(c.plan.plan);
+  }
+  return text.empty() ? text : text + " (the rest as asked)";
+}
+
+}  // namespace lotvista::design

@@ -1,0 +1,36 @@
+// For a family without a plan: a change of one requirement that gives it one
+// within the dialog's limits, found by the search itself.
+//
+// Each requirement is monotone: a plan that meets an LTPD meets every larger one
+// (acceptance never rises with the incoming percentage), one that meets an AQL
+// meets every smaller one, and a larger producer's risk only loosens the
+// producer's point. So the nearest value that has a plan is found by bisection
+// on a grid of hundredths of a percent, each step a full search of the family.
+// Tried in this order: the LTPD (the AQL and the risks as asked); when no LTPD
+// helps, as with majors that cap the sample at the AQL, the AQL and the
+// producer's risk.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "design/plan_search.h"
+
+namespace lotvista::design {
+
+struct RequirementChange {
+  std::string requirement;  // "LTPD", "AQL", "alpha"
+  double value = 0;         // percent: the nearest value with a plan
+  DesignedPlan plan;        // the best plan of the family there
+};
+
+// The changes that give the family a plan: the LTPD alone when it can, else the
+// AQL and alpha, each where one exists. Empty when none of them helps.
+std::vector<RequirementChange> requirement_changes(int stages, const DesignProblem& problem,
+                                                   const DesignLimits& limits = {});
+
+// "an LTPD of 6.13% gives n1=... (the rest as asked)", or the AQL and alpha
+// joined by "or"; empty for no change.
+std::string change_text(const std::vector<RequirementChange>& changes);
+
+}  // namespace lotvista::design
