@@ -3,7 +3,7 @@
 #   Linux:   lotvista_<version>_amd64.deb: the three programs in bin/, their man
 #            pages in share/man/man1/, the copyright file, README and examples in
 #            share/doc/lotvista/.
-#   Windows: LotVista-<version>-win64.zip: the three .exe files, README.txt,
+#   Windows: LotVista-<version>-win64.zip: the three .exe files, README.txt, LICENSE.txt,
 #            examples/, and docs/ with the man pages as text and the example chart.
 include(GNUInstallDirs)
 set(pages lotvista lotvista-chart lotvista-design)
@@ -11,6 +11,7 @@ set(pages lotvista lotvista-chart lotvista-design)
 if(WIN32)
   install(TARGETS lotvista lotvista-chart lotvista-design RUNTIME DESTINATION .)
   install(FILES README.md DESTINATION . RENAME README.txt)
+  install(FILES LICENSE DESTINATION . RENAME LICENSE.txt)
   install(FILES examples/plan80.in examples/one125.in DESTINATION examples)
   install(FILES docs/plan80.svg docs/side_by_side.svg DESTINATION docs)
   find_program(LOTVISTA_GROFF groff)

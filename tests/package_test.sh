@@ -28,6 +28,7 @@ for path in usr/bin/lotvista usr/bin/lotvista-chart usr/bin/lotvista-design \
 done
 root="$work/root"
 dpkg-deb -x "$deb" "$root"
+grep -q "^License: Expat" "$root/usr/share/doc/lotvista/copyright" || fail "the copyright file in the .deb names no MIT (Expat) licence"
 run="$work/linux"
 mkdir -p "$run"
 cp "$root/usr/share/doc/lotvista/examples/plan80.in" "$run/"
@@ -46,12 +47,13 @@ zip=$(ls "$packages"/LotVista-*-win64.zip 2>/dev/null | head -n 1)
 [ -n "$zip" ] || fail "no LotVista-*-win64.zip in $packages"
 listing=$(cmake -E tar tf "$zip")
 base=$(basename "$zip" .zip)
-for path in lotvista.exe lotvista-chart.exe lotvista-design.exe README.txt examples/plan80.in examples/one125.in \
+for path in lotvista.exe lotvista-chart.exe lotvista-design.exe README.txt LICENSE.txt examples/plan80.in examples/one125.in \
   docs/lotvista.txt docs/lotvista-chart.txt docs/lotvista-design.txt docs/plan80.svg; do
   grep -qx "$base/$path" <<<"$listing" || fail "$zip lacks $base/$path"
 done
 (cd "$work" && cmake -E tar xf "$zip")
 cmp -s "$work/$base/README.txt" "$top/README.md" || fail "README.txt in the zip is not the README"
+cmp -s "$work/$base/LICENSE.txt" "$top/LICENSE" || fail "LICENSE.txt in the zip is not the licence"
 grep -q "^NAME" "$work/$base/docs/lotvista-design.txt" || fail "the man pages in the zip are not text"
 { command -v wine64 || command -v wine || [ -x /usr/lib/wine/wine64 ]; } >/dev/null 2>&1 ||
   fail "Wine is not installed: the programs of $(basename "$zip") cannot be run"
