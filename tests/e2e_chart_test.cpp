@@ -237,6 +237,44 @@ TEST(Chart, RowsThatAreNotThePlansOfTheHeadAreNamed) {
   EXPECT_TRUE(fs::exists(dir.path() + "/work/edited.svg"));
 }
 
+// Any share of majors, drawn alone: an exact curve without markers, since the
+// file holds no column for it; --max below the largest row cuts the axis and the
+// rows beyond it; legends show a marker only where the curve has markers.
+TEST(Chart, AnyShareAndAnyRangeWithLegendsThatMatchTheCurves) {
+  ScratchDirectory dir;
+  ASSERT_TRUE(run_batch(dir, "plan80", kExampleBatch));
+  ASSERT_EQ(chart(dir, "plan80.csv --share 5 --max 0.8 -o five.svg").status, 0);
+  const std::string svg = read_file(dir.path() + "/work/five.svg");
+  const std::vector<Curve> oc = curves(panel(svg, "oc"));
+  ASSERT_EQ(oc.size(), 1u);
+  EXPECT_EQ(oc[0].share, "5");
+  EXPECT_TRUE(oc[0].markers.empty());
+  EXPECT_NEAR(oc[0].line.back().first, 0.8, 0.001);
+  // 5 % major lies between the 0 % and the 10 % curves of the reference.
+  for (double x : {0.25, 0.5, 0.8}) {
+    EXPECT_LE(value_at(oc[0].line, x), reference_yield(kExamplePlan, x, 0) + 0.25);
+    EXPECT_GE(value_at(oc[0].line, x), reference_yield(kExamplePlan, x, 1) - 0.25);
+  }
+  const auto legend_markers = [](const std::string& panel_text) {
+    const std::string legend = whole_group(panel_text, panel_text.find("<g class=\"legend\""));
+    std::size_t markers = 0;
+    for (const Element& g : elements(legend, "g")) markers += attribute(g.tag, "class") == "marker";
+    return markers;
+  };
+  EXPECT_EQ(texts_of_class(panel(svg, "oc"), "legend-label"), (std::vector<std::string>{"5% major"}));
+  EXPECT_EQ(legend_markers(panel(svg, "oc")), 0u) << "the curve has no markers";
+
+  ASSERT_EQ(chart(dir, "plan80.csv --max 0.8 -o cut.svg").status, 0);
+  for (const Curve& curve : curves(panel(read_file(dir.path() + "/work/cut.svg"), "oc")))
+    EXPECT_EQ(curve.markers.size(), 2u) << "rows at 0 and 0.5 only";
+
+  ASSERT_TRUE(run_batch(dir, "one125", read_file(std::string(LOTVISTA_EXAMPLES_DIR) + "/one125.in")));
+  ASSERT_EQ(chart(dir, "plan80.csv one125.csv -o side.svg").status, 0);
+  const std::string side = read_file(dir.path() + "/work/side.svg");
+  EXPECT_EQ(legend_markers(panel(side, "oc")), 2u);
+  EXPECT_EQ(legend_markers(panel(side, "asn")), 0u) << "the ASN curves have no markers";
+}
+
 TEST(Chart, AFailedWriteOfStandardOutputFails) {
   ScratchDirectory dir;
   ASSERT_TRUE(run_batch(dir, "plan80", kExampleBatch));
