@@ -48,8 +48,8 @@ int main(int argc, char** argv) {
   std::signal(SIGPIPE, SIG_IGN);
 #endif
   lotvista::StdoutSink console;
+  lotvista::StderrSink errors;
   lotvista::StdinSource standard_input(console);
   lotvista::StdioFileSystem files;
-  lotvista::run_lotvista({standard_input, console, files});
-  return 0;
+  return lotvista::run_lotvista({standard_input, console, files, &errors});
 }

@@ -1,5 +1,7 @@
 #include "dialog/run.h"
 
+#include "platform/utf8_text.h"
+
 #include "dialog/input_output_selection.h"
 #include "dialog/plan_entry.h"
 #include "dialog/session.h"
@@ -36,7 +38,14 @@ int run_lotvista(const Platform& platform) {
   session.results.write_end_line();
   session.results.close();
   session.console.flush();
-  return 0;
+  const std::string fault = session.results.fault();
+  if (fault.empty()) return 0;
+  if (platform.errors != nullptr) {
+    platform.errors->write("lotvista: the results file was not written: " + printable(fault) +
+                           "; a file of that name from before is as it was\n");
+    platform.errors->flush();
+  }
+  return 1;
 }
 
 }  // namespace lotvista

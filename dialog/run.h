@@ -5,7 +5,9 @@
 
 namespace lotvista {
 
-// Always 0, the process's exit status.
+// The process's exit status: 0, or 1 when the results file could not be written
+// whole (a full disk, say). Then the dialog has gone on to its end as always, the
+// reason is on platform.errors, and an earlier file of that name is as it was.
 int run_lotvista(const Platform& platform);
 
 }  // namespace lotvista

@@ -1,6 +1,7 @@
 #include "platform/stdio_platform.h"
 
 #include "platform/file_names.h"
+#include "platform/whole_files.h"
 
 namespace lotvista {
 namespace {
@@ -17,23 +18,25 @@ class FileSource : public ByteSource {
   std::FILE* file_;
 };
 
-class StdioOutputFile : public OutputFile {
+// Written beside its target and put in its place whole by close().
+class StagedOutputFile : public OutputFile {
  public:
-  explicit StdioOutputFile(std::FILE* file) : file_(file) {}
-  ~StdioOutputFile() override { close(); }
-  StdioOutputFile(const StdioOutputFile&) = delete;
-  StdioOutputFile& operator=(const StdioOutputFile&) = delete;
-
-  void write(std::string_view bytes) override {
-    if (file_ != nullptr) std::fwrite(bytes.data(), 1, bytes.size(), file_);
+  bool open(const std::string& name) {
+    std::string ignored;
+    return file_.open(name, ignored);
   }
+  void write(std::string_view bytes) override { file_.write(bytes); }
   void close() override {
-    if (file_ != nullptr) std::fclose(file_);
-    file_ = nullptr;
+    if (closed_) return;
+    closed_ = true;
+    if (file_.finish(fault_)) commit_files({&file_}, {}, fault_);
   }
+  std::string fault() const override { return fault_; }
 
  private:
-  std::FILE* file_;
+  StagedFile file_;
+  bool closed_ = false;
+  std::string fault_;
 };
 
 }  // namespace
@@ -41,6 +44,10 @@ class StdioOutputFile : public OutputFile {
 void StdoutSink::write(std::string_view text) { write_standard_stream(stdout, text); }
 
 void StdoutSink::flush() { std::fflush(stdout); }
+
+void StderrSink::write(std::string_view text) { write_standard_stream(stderr, text); }
+
+void StderrSink::flush() { std::fflush(stderr); }
 
 int StdinSource::read_byte() {
   console_.flush();
@@ -61,9 +68,9 @@ std::unique_ptr<ByteSource> StdioFileSystem::open_for_reading(const std::string&
 }
 
 std::unique_ptr<OutputFile> StdioFileSystem::create_for_writing(const std::string& name) {
-  std::FILE* file = open_file(name, "wb");
-  if (file == nullptr) return nullptr;
-  return std::make_unique<StdioOutputFile>(file);
+  auto file = std::make_unique<StagedOutputFile>();
+  if (!file->open(name)) return nullptr;
+  return file;
 }
 
 }  // namespace lotvista

@@ -13,6 +13,12 @@ class StdoutSink : public TextSink {
   void flush() override;
 };
 
+class StderrSink : public TextSink {
+ public:
+  void write(std::string_view text) override;
+  void flush() override;
+};
+
 // Flushes the console before every read, so a prompt always stands before the
 // read that answers it.
 class StdinSource : public ByteSource {

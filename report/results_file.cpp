@@ -26,8 +26,12 @@ void ResultsFile::write_data_row(double percentage, const ResultTable& table, in
 
 void ResultsFile::write_end_line() { write(std::string("\n") + results_format::END_LINE); }
 
+std::string ResultsFile::fault() const { return fault_; }
+
 void ResultsFile::close() {
-  if (file_) file_->close();
+  if (!file_) return;
+  file_->close();
+  fault_ = file_->fault();
   file_.reset();
 }
 

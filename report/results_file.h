@@ -5,6 +5,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "platform/platform.h"
@@ -24,9 +25,13 @@ class ResultsFile {
   void write_data_row(double percentage, const ResultTable& table, int step);
   void write_end_line();
   void close();
+  // After close(): why the file could not be written whole; empty when it was,
+  // or when no file was open.
+  std::string fault() const;
 
  private:
   std::unique_ptr<OutputFile> file_;
+  std::string fault_;
 };
 
 }  // namespace lotvista

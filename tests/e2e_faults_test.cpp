@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <filesystem>
 #include <string>
 
 #include "tests/run_program.h"
@@ -135,14 +136,22 @@ TEST(Faults, StandardInputEndingAtEachKeyboardQuestion) {
   }
 }
 
-TEST(Faults, FullDiskLeavesTheConsoleUnchanged) {
+// A results file that leads to a full device: the dialog is as always, and the
+// end says that the file could not be written, with status 1. The link stays.
+TEST(Faults, FullDiskLeavesTheConsoleUnchangedAndSaysSoAtTheEnd) {
   const auto normal = run_program(kExampleInput, {{"plan80.in", kExample}});
+  EXPECT_EQ(normal.exit_status, 0);
+  EXPECT_EQ(normal.errors, "");
   ScratchDirectory dir;
   dir.write_file("plan80.in", kExample);
   dir.make_symlink("/dev/full", "plan80.csv");
   const auto full = dir.run(kExampleInput);
-  EXPECT_EQ(full.exit_status, 0);
+  EXPECT_EQ(full.exit_status, 1);
   EXPECT_EQ(full.console, normal.console);
+  EXPECT_EQ(full.errors,
+            "lotvista: the results file was not written: cannot write plan80.csv: No space left on device; a file of "
+            "that name from before is as it was\n");
+  EXPECT_TRUE(std::filesystem::is_symlink(dir.path() + "/work/plan80.csv"));
 }
 
 TEST(Faults, ResultsFileInAMissingDirectoryFallsBack) {

@@ -30,16 +30,25 @@ TEST(PlatformFaults, UnreadableBatchFileFallsBackToKeyboard) {
   EXPECT_EQ(run.files.count("plan80.csv"), 0u);
 }
 
-TEST(PlatformFaults, FailingWritesLeaveTheConsoleUnchanged) {
+// A results file that cannot be written whole (a full disk): the dialog goes on
+// to its end as always, the earlier file of that name stays as it was, and the
+// run ends with a message on standard error and status 1.
+TEST(PlatformFaults, FailingWritesLeaveTheConsoleAndTheEarlierFileUnchanged) {
   MemoryFileSystem working;
   working.files["plan80.in"] = kBatch;
   MemoryFileSystem failing = working;
   failing.failing_writes.insert("plan80.csv");
+  failing.files["plan80.csv"] = "an earlier results file";
   const auto normal = run_in_memory("B\nplan80\n\n", working);
   const auto lost = run_in_memory("B\nplan80\n\n", failing);
-  EXPECT_EQ(lost.exit_status, 0);
+  EXPECT_EQ(normal.exit_status, 0);
+  EXPECT_EQ(normal.errors, "");
+  EXPECT_EQ(lost.exit_status, 1);
   EXPECT_EQ(lost.console, normal.console);
-  EXPECT_EQ(lost.files.at("plan80.csv"), "");
+  EXPECT_EQ(lost.errors,
+            "lotvista: the results file was not written: cannot write plan80.csv: No space left on device; a file of "
+            "that name from before is as it was\n");
+  EXPECT_EQ(lost.files.at("plan80.csv"), "an earlier results file");
   EXPECT_EQ(results_file_fault(normal.files.at("plan80.csv"), 3), "");
 }
 

@@ -56,11 +56,12 @@ ProgramRun ScratchDirectory::run(const std::string& standard_input, const std::s
     std::ofstream(input, std::ios::binary) << standard_input;
   }
   const std::string command = "cd " + shell_quoted((dir / "work").string()) + " && " + shell_quoted(LOTVISTA_BINARY) +
-                              " < " + shell_quoted(input) + " > " + shell_quoted((dir / "stdout").string()) + " 2>&1";
+                              " < " + shell_quoted(input) + " > " + shell_quoted((dir / "stdout").string()) + " 2> " + shell_quoted((dir / "stderr").string());
   const int status = std::system(command.c_str());
   ProgramRun run;
   run.exit_status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   run.console = console_text(read_all(dir / "stdout"));
+  run.errors = console_text(read_all(dir / "stderr"));
   for (const auto& entry : fs::directory_iterator(dir / "work")) {
     std::error_code unreadable;  // a link that leads nowhere is not a file of the run
     if (entry.is_regular_file(unreadable)) run.files[entry.path().filename().string()] = read_all(entry.path());

@@ -11,6 +11,7 @@ namespace lotvista::testing {
 struct ProgramRun {
   int exit_status = -1;
   std::string console;
+  std::string errors;                        // standard error
   std::map<std::string, std::string> files;  // regular files in the directory afterwards
 };
 

@@ -45,7 +45,7 @@ class MemoryFileSystem : public FileSystem {
   std::map<std::string, std::string> files;  // name -> bytes
   std::set<std::string> unreadable;          // opening these for reading fails
   std::set<std::string> uncreatable;         // creating these fails
-  std::set<std::string> failing_writes;      // created, but every write is lost
+  std::set<std::string> failing_writes;      // created, but every write fails: the file stays as it was
   std::map<std::string, int> closes;         // how often each created file was closed
 
   std::unique_ptr<ByteSource> open_for_reading(const std::string& name) override {
@@ -54,9 +54,9 @@ class MemoryFileSystem : public FileSystem {
     return std::make_unique<StringSource>(it->second);
   }
 
+  // As on disk: the file takes its name, complete, when it is closed.
   std::unique_ptr<OutputFile> create_for_writing(const std::string& name) override {
     if (uncreatable.count(name)) return nullptr;
-    files[name].clear();
     return std::make_unique<File>(*this, name);
   }
 
@@ -64,14 +64,21 @@ class MemoryFileSystem : public FileSystem {
   class File : public OutputFile {
    public:
     File(MemoryFileSystem& fs, std::string name) : fs_(fs), name_(std::move(name)) {}
-    void write(std::string_view bytes) override {
-      if (!fs_.failing_writes.count(name_)) fs_.files[name_] += bytes;
+    void write(std::string_view bytes) override { written_ += bytes; }
+    void close() override {
+      ++fs_.closes[name_];
+      if (fs_.failing_writes.count(name_))
+        fault_ = "cannot write " + name_ + ": No space left on device";
+      else
+        fs_.files[name_] = written_;
     }
-    void close() override { ++fs_.closes[name_]; }
+    std::string fault() const override { return fault_; }
 
    private:
     MemoryFileSystem& fs_;
     std::string name_;
+    std::string written_;
+    std::string fault_;
   };
 };
 

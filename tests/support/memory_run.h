@@ -11,6 +11,7 @@ namespace lotvista::testing {
 struct MemoryRun {
   int exit_status = -1;
   std::string console;
+  std::string errors;                        // standard error
   std::map<std::string, std::string> files;  // every file after the run, inputs included
   std::size_t standard_input_reads = 0;      // byte reads of standard input
 };
