@@ -275,6 +275,7 @@ TEST(Chart, AnyShareAndAnyRangeWithLegendsThatMatchTheCurves) {
   EXPECT_EQ(legend_markers(panel(side, "asn")), 0u) << "the ASN curves have no markers";
 }
 
+#ifndef LOTVISTA_CONSOLE_CRLF  // Wine reports no failed write to /dev/full
 TEST(Chart, AFailedWriteOfStandardOutputFails) {
   ScratchDirectory dir;
   ASSERT_TRUE(run_batch(dir, "plan80", kExampleBatch));
@@ -282,6 +283,7 @@ TEST(Chart, AFailedWriteOfStandardOutputFails) {
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.err, "lotvista-chart: cannot write the table to standard output\n");
 }
+#endif
 
 TEST(Chart, ExistingChartIsReplacedWhole) {
   ScratchDirectory dir;

@@ -92,11 +92,13 @@ TEST(CommandLine, ConsoleProgramHelpVersionAndRefusals) {
     EXPECT_EQ(refused.err, std::string("lotvista: ") + message + "; see --help\n");
   }
   EXPECT_TRUE(fs::is_empty(dir.path() + "/work"));
+#ifndef LOTVISTA_CONSOLE_CRLF  // Wine reports no failed write to /dev/full
   for (const std::string& binary : {std::string(LOTVISTA_BINARY), std::string(LOTVISTA_CHART_BINARY),
                                     std::string(LOTVISTA_DESIGN_BINARY)}) {
     const Command full = run_tool_on_full_disk(dir, binary, "--help");
     EXPECT_EQ(full.status, 1) << binary;
   }
+#endif
 }
 
 }  // namespace

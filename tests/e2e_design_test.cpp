@@ -195,6 +195,7 @@ TEST(Design, ADirectoryInTheWayOfOneBatchFileLeavesNoneWritten) {
       << "no temporary file is left";
 }
 
+#ifndef LOTVISTA_CONSOLE_CRLF  // Wine reports no failed write to /dev/full
 TEST(Design, AFailedWriteOfStandardOutputFails) {
   ScratchDirectory dir;
   for (const char* options : {"--aql 1 --ltpd 5 --stages 1 --tsv", "--aql 1 --ltpd 5 --stages 1"}) {
@@ -203,6 +204,7 @@ TEST(Design, AFailedWriteOfStandardOutputFails) {
     EXPECT_EQ(run.err, "lotvista-design: cannot write the table to standard output\n") << options;
   }
 }
+#endif
 
 // A producer's risk so close to 100 % that the level is within the rounding
 // margin of 0: no bound may take the logarithm of a negative number.

@@ -148,9 +148,11 @@ TEST(Faults, FullDiskLeavesTheConsoleUnchangedAndSaysSoAtTheEnd) {
   const auto full = dir.run(kExampleInput);
   EXPECT_EQ(full.exit_status, 1);
   EXPECT_EQ(full.console, normal.console);
-  EXPECT_EQ(full.errors,
-            "lotvista: the results file was not written: cannot write plan80.csv: No space left on device; a file of "
-            "that name from before is as it was\n");
+  const std::string start = "lotvista: the results file was not written: cannot write plan80.csv: ";
+  EXPECT_EQ(full.errors.rfind(start, 0), 0u) << full.errors;
+#ifndef LOTVISTA_CONSOLE_CRLF  // Windows words the reason otherwise
+  EXPECT_EQ(full.errors, start + "No space left on device; a file of that name from before is as it was\n");
+#endif
   EXPECT_TRUE(std::filesystem::is_symlink(dir.path() + "/work/plan80.csv"));
 }
 

@@ -24,6 +24,21 @@ namespace {
 
 using namespace testing;
 
+// A failure message as the test compares it: on Windows, whose C library words
+// the reasons otherwise (and knows no full device), without the system's reason.
+std::string shape(const std::string& message) {
+#ifdef LOTVISTA_CONSOLE_CRLF
+  std::string text = console_text(message);
+  const std::size_t name = text.find("cannot write ");
+  if (name == std::string::npos) return text;
+  const std::size_t from = text.find(": ", name);
+  const std::size_t to = text.find_first_of(";\n", from);
+  return text.replace(from + 2, to - from - 2, "<reason>");
+#else
+  return message;
+#endif
+}
+
 std::set<std::string> entries(const std::string& folder) {
   std::set<std::string> names;
   for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename().string());
@@ -59,9 +74,8 @@ TEST(OutputFiles, AFullDiskLeavesTheEarlierResultsFileAsItWas) {
   const Command run = with_file_limit(dir, 1, "B\\nplan\\n\\n", LOTVISTA_BINARY, "");
   EXPECT_EQ(run.status, 1);
   EXPECT_NE(run.out.find("Step Number = 59"), std::string::npos) << "the dialog goes on to its end";
-  EXPECT_EQ(run.err,
-            "lotvista: the results file was not written: cannot write plan.csv: File too large; a file of that name "
-            "from before is as it was\n");
+  EXPECT_EQ(shape(run.err), shape("lotvista: the results file was not written: cannot write plan.csv: File too large; a "
+                                   "file of that name from before is as it was\n"));
   EXPECT_EQ(read_file(dir.path() + "/work/plan.csv"), "the results of an earlier run\r\n");
   EXPECT_EQ(entries(dir.path() + "/work"), (std::set<std::string>{"plan.in", "plan.csv"}));
 }
@@ -72,16 +86,20 @@ TEST(OutputFiles, AFullDiskLeavesTheCompanionsEarlierFilesAsTheyWere) {
   dir.write_file("plan80.svg", "an earlier chart");
   const Command chart_run = with_file_limit(dir, 8, "", LOTVISTA_CHART_BINARY, "plan80.csv");
   EXPECT_EQ(chart_run.status, 1);
-  EXPECT_EQ(chart_run.err, "lotvista-chart: cannot write plan80.svg: File too large\n");
+  EXPECT_EQ(shape(chart_run.err), shape("lotvista-chart: cannot write plan80.svg: File too large\n"));
   EXPECT_EQ(read_file(dir.path() + "/work/plan80.svg"), "an earlier chart");
   dir.write_file("lot-1.in", "an earlier batch file");
   const Command design_run = with_file_limit(dir, 0, "", LOTVISTA_DESIGN_BINARY, "--aql 1 --ltpd 5 --stages 1 -o lot");
   EXPECT_EQ(design_run.status, 1);
-  EXPECT_EQ(design_run.err, "lotvista-design: cannot write lot-1.in: File too large\n");
+  EXPECT_EQ(shape(design_run.err), shape("lotvista-design: cannot write lot-1.in: File too large\n"));
   EXPECT_EQ(read_file(dir.path() + "/work/lot-1.in"), "an earlier batch file");
   EXPECT_EQ(entries(dir.path() + "/work"),
             (std::set<std::string>{"plan80.in", "plan80.csv", "plan80.svg", "lot-1.in"}));
 }
+
+// Devices, links, permissions and signals as POSIX systems have them; the
+// Windows programs, run under Wine, meet none of them.
+#ifndef LOTVISTA_CONSOLE_CRLF
 
 // A device is written, not replaced; so is whatever a link leads to, and the
 // link stays; an existing file keeps its permissions.
@@ -149,15 +167,22 @@ TEST(OutputFiles, AnInterruptedRunLeavesTheEarlierResultsFileAndNoTemporaryFile)
   EXPECT_EQ(entries(work), std::set<std::string>{"plan.csv"});
 }
 
+#endif
+
 // Names in messages show control characters escaped.
 TEST(OutputFiles, ControlCharactersInNamesAreShownEscaped) {
   ScratchDirectory dir;
   const Command run = chart(dir, "\"$(printf 'a\\nb.csv')\"");
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.err, "lotvista-chart: a\\nb.csv: cannot open: No such file or directory\n");
+  EXPECT_EQ(run.err.rfind("lotvista-chart: a\\nb.csv: cannot open: ", 0), 0u) << run.err;
   const Command design_run = run_tool(dir, LOTVISTA_DESIGN_BINARY, "--aql 1 --ltpd 5 -o \"$(printf 'a\\033b')\"");
+#ifdef LOTVISTA_CONSOLE_CRLF
+  EXPECT_EQ(design_run.status, 1) << "Windows takes no control character in a name";
+  EXPECT_EQ(design_run.err.rfind("lotvista-design: cannot write a\\x1Bb-1.in: ", 0), 0u) << design_run.err;
+#else
   EXPECT_EQ(design_run.status, 0) << design_run.err;
   EXPECT_NE(design_run.err.find("lotvista-design: wrote a\\x1Bb-1.in\n"), std::string::npos) << design_run.err;
+#endif
 }
 
 }  // namespace
