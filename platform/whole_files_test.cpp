@@ -4,6 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#endif
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -128,6 +135,31 @@ TEST_F(WholeFiles, AFailedCommitLeavesEveryTargetAsItWas) {
     EXPECT_EQ(entries(), (std::set<std::string>{"a.txt", "b.txt", "stale.txt"})) << failing;
   }
 }
+
+#ifndef _WIN32
+// A signal while files are being written: the temporary files go, the targets
+// stay as they were, and the process ends with the signal.
+TEST_F(WholeFiles, ASignalRemovesTheTemporaryFilesAndEndsTheProcess) {
+  for (int signal_number : {SIGINT, SIGTERM}) {
+    put("a.txt", "earlier a");
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      StagedFile a, b;
+      std::string error;
+      if (!a.open(at("a.txt"), error) || !b.open(at("b.txt"), error)) _exit(99);
+      a.write("new a"), b.write("new b");
+      raise(signal_number);
+      _exit(98);  // not reached: the signal ends the process
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal_number) << status;
+    EXPECT_EQ(read("a.txt"), "earlier a");
+    EXPECT_EQ(entries(), std::set<std::string>{"a.txt"});
+  }
+}
+#endif
 
 TEST_F(WholeFiles, RemovalsGoInTheSameStep) {
   put("stale.txt", "earlier");

@@ -167,6 +167,30 @@ TEST(OutputFiles, AnInterruptedRunLeavesTheEarlierResultsFileAndNoTemporaryFile)
   EXPECT_EQ(entries(work), std::set<std::string>{"plan.csv"});
 }
 
+// SIGTERM during a long search: the batch files of an earlier run stay as they
+// were and nothing else is left.
+TEST(OutputFiles, AnInterruptedDesignLeavesTheEarlierBatchFiles) {
+  ScratchDirectory dir;
+  const std::string work = dir.path() + "/work";
+  dir.write_file("lot-2.in", "an earlier batch file");
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    signal(SIGTERM, SIG_DFL);
+    if (chdir(work.c_str()) != 0 || !std::freopen("/dev/null", "w", stdout)) _exit(99);
+    execl(LOTVISTA_DESIGN_BINARY, LOTVISTA_DESIGN_BINARY, "--aql", "1", "--ltpd", "1.5", "--stages", "2", "-o", "lot",
+          static_cast<char*>(nullptr));
+    _exit(98);
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  kill(child, SIGTERM);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+  EXPECT_EQ(read_file(work + "/lot-2.in"), "an earlier batch file");
+  EXPECT_EQ(entries(work), std::set<std::string>{"lot-2.in"});
+}
+
 #endif
 
 // Names in messages show control characters escaped.
