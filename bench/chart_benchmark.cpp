@@ -43,7 +43,7 @@ ResultsData results_of(const SamplingPlan& plan, std::initializer_list<double> p
   return data;
 }
 
-const std::vector<int> kAllShares = {0, 1, 2, 3, 4};
+const std::vector<Share> kAllShares = file_shares();
 
 void chart_of(benchmark::State& state, const ResultsData& data) {
   const analysis::Requirements requirements;

@@ -2,9 +2,9 @@
 // NUL byte.
 //
 // Invariants: the parse either refuses with a UsageError, asks for the help or
-// the version, or gives a request the chart can follow: at most eight files, a share index from 0 to 4, risks and
-// requirements strictly between 0 and 100 with the AQL below the LTPD, and --max
-// above 0 and at most 100.
+// the version, or gives a request the chart can follow: at most eight files, a
+// share from 0 to 100 percent, risks and requirements strictly between 0 and 100
+// with the AQL below the LTPD, and --max above 0 and at most 100.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -31,12 +31,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   ChartRequest request;
   try {
     request = parse_chart_arguments(arguments);
-  } catch (const UsageError&) {
+  } catch (const lotvista::UsageError&) {
     return 0;
   }
   if (request.action == ChartRequest::Action::help || request.action == ChartRequest::Action::version) return 0;
   if (request.files.size() > MAX_FILES) fail("too many files");
-  if (request.share && (*request.share < 0 || *request.share > 4)) fail("share");
+  if (request.share && !(*request.share >= 0 && *request.share <= 100)) fail("share");
   const lotvista::analysis::Requirements& r = request.requirements;
   if (!open_percentage(r.alpha) || !open_percentage(r.beta)) fail("risk");
   if ((r.aql && !open_percentage(*r.aql)) || (r.ltpd && !open_percentage(*r.ltpd))) fail("requirement");

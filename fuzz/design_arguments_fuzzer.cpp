@@ -29,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   DesignRequest request;
   try {
     request = parse_design_arguments(arguments);
-  } catch (const UsageError&) {
+  } catch (const lotvista::UsageError&) {
     return 0;
   }
   if (request.action != DesignRequest::Action::design) return 0;
