@@ -16,6 +16,7 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "tests/companion_runs.h"
 
@@ -167,28 +168,52 @@ TEST(OutputFiles, AnInterruptedRunLeavesTheEarlierResultsFileAndNoTemporaryFile)
   EXPECT_EQ(entries(work), std::set<std::string>{"plan.csv"});
 }
 
-// SIGTERM during a long search: the batch files of an earlier run stay as they
-// were and nothing else is left.
-TEST(OutputFiles, AnInterruptedDesignLeavesTheEarlierBatchFiles) {
+// SIGINT before the companions have written anything: a long search, a chart of
+// eight of the heaviest plans. The outputs of an earlier run stay as they were
+// and nothing else is left.
+pid_t start(const std::string& folder, const std::vector<std::string>& command) {
+  const pid_t child = fork();
+  if (child == 0) {
+    signal(SIGINT, SIG_DFL);
+    std::vector<char*> arguments;
+    for (const std::string& argument : command) arguments.push_back(const_cast<char*>(argument.c_str()));
+    arguments.push_back(nullptr);
+    if (chdir(folder.c_str()) != 0 || !std::freopen("/dev/null", "w", stdout)) _exit(99);
+    execv(arguments[0], arguments.data());
+    _exit(98);
+  }
+  return child;
+}
+
+void interrupt_and_wait(pid_t child) {
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  kill(child, SIGINT);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT) << status;
+}
+
+TEST(OutputFiles, InterruptedCompanionsLeaveTheEarlierOutputs) {
   ScratchDirectory dir;
   const std::string work = dir.path() + "/work";
   dir.write_file("lot-2.in", "an earlier batch file");
-  const pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    signal(SIGTERM, SIG_DFL);
-    if (chdir(work.c_str()) != 0 || !std::freopen("/dev/null", "w", stdout)) _exit(99);
-    execl(LOTVISTA_DESIGN_BINARY, LOTVISTA_DESIGN_BINARY, "--aql", "1", "--ltpd", "1.5", "--stages", "2", "-o", "lot",
-          static_cast<char*>(nullptr));
-    _exit(98);
-  }
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  kill(child, SIGTERM);
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+  const pid_t design = start(work, {LOTVISTA_DESIGN_BINARY, "--aql", "1", "--ltpd", "1.5", "--stages", "2", "-o", "lot"});
+  ASSERT_GT(design, 0);
+  interrupt_and_wait(design);
   EXPECT_EQ(read_file(work + "/lot-2.in"), "an earlier batch file");
   EXPECT_EQ(entries(work), std::set<std::string>{"lot-2.in"});
+
+  ASSERT_TRUE(run_batch(dir, "big", "big\n5000\n-1\n32767\n5000\n999\n32767\n5000\n999\n100\n1\n-1\n"));
+  dir.write_file("side.svg", "an earlier chart");
+  std::vector<std::string> command = {LOTVISTA_CHART_BINARY};
+  for (int k = 0; k < 8; ++k) command.push_back("big.csv");
+  for (const char* option : {"-o", "side.svg"}) command.push_back(option);
+  const std::set<std::string> before = entries(work);
+  const pid_t chart_run = start(work, command);
+  ASSERT_GT(chart_run, 0);
+  interrupt_and_wait(chart_run);
+  EXPECT_EQ(read_file(work + "/side.svg"), "an earlier chart");
+  EXPECT_EQ(entries(work), before);
 }
 
 #endif
