@@ -1,5 +1,8 @@
 #include "design/design_report.h"
 
+#include "platform/format.h"
+#include "report/plan_text.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cmath>
@@ -28,25 +31,6 @@ const char* family_name(int stages) {
 }
 
 }  // namespace
-
-std::string shortest_text(double value) {
-  char text[64];
-  const bool plain = value == 0 || (std::fabs(value) >= 1e-4 && std::fabs(value) < 1e15);
-  for (int precision = 1; precision <= 17; ++precision) {
-    std::snprintf(text, sizeof text, "%.*g", precision, value);
-    if (plain && std::strchr(text, 'e') != nullptr) continue;  // 10, not 1e+01
-    if (std::strtod(text, nullptr) == value) break;
-  }
-  return text;
-}
-
-std::string plan_text(const SamplingPlan& p) {
-  const auto field = [](const char* name, int value) { return std::string(name) + "=" + std::to_string(value); };
-  std::string text = field("n1", p.n1) + " " + field("a1", p.a1) + " " + field("r1", p.r1);
-  if (p.stages >= 2) text += " " + field("n2", p.n2) + " " + field("a2", p.a2) + " " + field("r2", p.r2);
-  if (p.stages == 3) text += " " + field("n3", p.n3) + " " + field("a3", p.a3);
-  return text;
-}
 
 std::string report_for_people(const DesignProblem& problem, const std::vector<FamilyResult>& results) {
   std::string out = "Smallest plans with lots at the AQL of " + shortest_text(problem.aql) +

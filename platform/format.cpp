@@ -1,7 +1,10 @@
 #include "platform/format.h"
 
+#include <cmath>
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 namespace lotvista {
 
@@ -15,6 +18,17 @@ std::string format(const char* templ, ...) {
   std::string text(length > 0 ? static_cast<std::size_t>(length) : 0, '\0');
   if (length > 0) std::vsnprintf(text.data(), text.size() + 1, templ, again);
   va_end(again);
+  return text;
+}
+
+std::string shortest_text(double value) {
+  char text[64];
+  const bool plain = value == 0 || (std::fabs(value) >= 1e-4 && std::fabs(value) < 1e15);
+  for (int precision = 1; precision <= 17; ++precision) {
+    std::snprintf(text, sizeof text, "%.*g", precision, value);
+    if (plain && std::strchr(text, 'e') != nullptr) continue;  // 10, not 1e+01
+    if (std::strtod(text, nullptr) == value) break;
+  }
   return text;
 }
 

@@ -7,4 +7,8 @@ namespace lotvista {
 
 std::string format(const char* templ, ...) __attribute__((format(printf, 1, 2)));
 
+// The shortest decimal text that reads back as the same double, without an
+// exponent where a plain number will do: 2.5, 0.1, 100.
+std::string shortest_text(double value);
+
 }  // namespace lotvista

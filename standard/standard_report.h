@@ -1,0 +1,20 @@
+// The table of lotvista-standard: for people (aligned, with notes under it) and
+// for programs (tab-separated, one header line).
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "standard/standard_plan_figures.h"
+
+namespace lotvista::standard {
+
+std::string report_for_people(const StandardRequest& request, const std::string& letter,
+                              const std::vector<PlanFigures>& plans);
+std::string report_tab_separated(const std::string& letter, const std::vector<PlanFigures>& plans);
+
+// The standard's way of writing a plan: "n 80, Ac 2 Re 3" or
+// "n1 50 Ac 0 Re 3, n2 50 Ac 3 Re 4" (second-stage numbers cumulative).
+std::string standard_plan_text(const tables::StandardPlan& plan);
+
+}  // namespace lotvista::standard

@@ -1,0 +1,113 @@
+#include "standard/standard_request.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/utf8_text.h"
+
+namespace lotvista::standard {
+namespace {
+
+// A comma-separated list of names, each once, in the order of `names`.
+template <typename T>
+std::vector<T> choice_list(const std::string& option, const std::string& text,
+                           const std::vector<std::pair<std::string, T>>& names) {
+  std::vector<bool> chosen(names.size(), false);
+  for (std::size_t start = 0; start <= text.size();) {
+    const std::size_t comma = std::min(text.find(',', start), text.size());
+    const std::string item = text.substr(start, comma - start);
+    std::size_t k = 0;
+    while (k < names.size() && names[k].first != item) ++k;
+    if (k == names.size()) {
+      std::string all;
+      for (const auto& name : names) all += (all.empty() ? "" : ", ") + name.first;
+      throw UsageError("option " + option + ": '" + item + "' is not one of " + all);
+    }
+    chosen[k] = true;
+    start = comma + 1;
+  }
+  std::vector<T> values;
+  for (std::size_t k = 0; k < names.size(); ++k)
+    if (chosen[k]) values.push_back(names[k].second);
+  return values;
+}
+
+// The dialog keeps 8 characters of a name: BASE and "-ns" must fit.
+void check_base(const std::string& base) {
+  if (base.empty()) throw UsageError("option -o needs a base name, not an empty one");
+  if (base.find_first_of(". \t\n\v\f\r") != std::string::npos)
+    throw UsageError("option -o: '" + base + "' holds a '.' or a blank, where lotvista cuts a file name");
+  if (character_count(base) + 3 > 8)
+    throw UsageError("option -o: '" + base + "' is longer than 5 characters; lotvista keeps 8 of '" + base + "-ns'");
+}
+
+}  // namespace
+
+StandardRequest parse_standard_arguments(const std::vector<std::string>& arguments) {
+  StandardRequest r;
+  bool lot = false, aql = false;
+  using tables::Severity;
+  const auto percentage = [](const char* option, double& field, double low, double high, Range range) {
+    return Option{option, true,
+                  [=, &field](const std::string& value) { field = percentage_option(option, value, low, high, range); }};
+  };
+  const std::vector<Option> options = {
+      {"--lot", true,
+       [&](const std::string& value) {
+         const std::optional<double> n = number_of(value);
+         if (!n || *n != std::floor(*n) || value.find_first_of(".eE") != std::string::npos)
+           throw UsageError("option --lot needs a whole number of units, not '" + value + "'");
+         if (*n < 2 || *n > 1e12) throw UsageError("option --lot: " + value + " is not a lot size from 2 units");
+         r.lot = static_cast<long>(*n);
+         lot = true;
+       }},
+      {"--aql", true,
+       [&](const std::string& value) {
+         const std::optional<double> percent = number_of(value);
+         const std::optional<std::string> column = percent ? tables::aql_column(*percent) : std::nullopt;
+         if (!column) {
+           std::string all;
+           for (const std::string& c : tables::aql_columns()) all += (all.empty() ? "" : " ") + c;
+           throw UsageError("option --aql: '" + value + "' is not one of the standard's AQLs: " + all);
+         }
+         r.aql = *column;
+         r.aql_percent = *percent;
+         aql = true;
+       }},
+      {"--level", true,
+       [&](const std::string& value) {
+         const std::optional<tables::Level> level = tables::level_of(value);
+         if (!level) throw UsageError("option --level: '" + value + "' is not one of S1, S2, S3, S4, I, II, III");
+         r.level = *level;
+       }},
+      {"--severity", true,
+       [&](const std::string& value) {
+         r.severities = choice_list<Severity>(
+             "--severity", value,
+             {{"normal", Severity::normal}, {"tightened", Severity::tightened}, {"reduced", Severity::reduced}});
+       }},
+      {"--sampling", true,
+       [&](const std::string& value) {
+         r.sampling_double = choice_list<bool>("--sampling", value, {{"single", false}, {"double", true}});
+       }},
+      percentage("--alpha", r.alpha, 0, 100, Range::open),
+      percentage("--beta", r.beta, 0, 100, Range::open),
+      percentage("--major", r.major, 0, 100, Range::closed),
+      percentage("--efficiency", r.efficiency, 10, 100, Range::closed),
+      {"--tsv", false, [&](const std::string&) { r.tab_separated = true; }},
+      {"-o", true,
+       [&](const std::string& value) {
+         check_base(value);
+         r.base = value;
+       }},
+  };
+  const Request asked = parse_command_line(arguments, options);
+  if (asked == Request::help) r.action = StandardRequest::Action::help;
+  if (asked == Request::version) r.action = StandardRequest::Action::version;
+  if (asked != Request::run) return r;
+  if (!lot) throw UsageError("the lot size is missing: give --lot N");
+  if (!aql) throw UsageError("the AQL is missing: give --aql PCT");
+  return r;
+}
+
+}  // namespace lotvista::standard

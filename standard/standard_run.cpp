@@ -1,0 +1,85 @@
+#include "standard/standard_run.h"
+
+#include <utility>
+
+#include "platform/command_line.h"
+#include "platform/utf8_text.h"
+#include "platform/whole_files.h"
+#include "standard/standard_batch_files.h"
+#include "standard/standard_plan_figures.h"
+#include "standard/standard_report.h"
+
+namespace lotvista::standard {
+namespace {
+
+const char* const kProgram = "lotvista-standard";
+const char* const kVersion = "lotvista-standard 1.0.0";
+
+std::string usage() {
+  return "Usage: lotvista-standard --lot N --aql AQL [OPTIONS]\n"
+         "Looks up the sample size code letter of a lot and the standard's single and\n"
+         "double plans for an AQL at normal, tightened and reduced inspection, and shows\n"
+         "what each does as a trinomial plan of lotvista: lots at the AQL accepted, and\n"
+         "the producer's, indifference and consumer's qualities.\n"
+         "\n"
+         "The lot and the tables:\n"
+         "  --lot N            units in the lot, 2 or more (required)\n"
+         "  --aql AQL          one of the standard's AQLs, 0.010 to 1000 (required)\n"
+         "  --level LEVEL      inspection level: S1, S2, S3, S4, I, II or III (default II)\n"
+         "  --severity LIST    of normal, tightened and reduced (default all three)\n"
+         "  --sampling LIST    of single and double (default both)\n"
+         "\n"
+         "The plans as trinomial plans:\n"
+         "  --alpha PCT        producer's risk: the producer's quality is where the yield\n"
+         "                     falls to 100 - PCT, strictly between 0 and 100 (default 5)\n"
+         "  --beta PCT         consumer's risk: the consumer's quality is where it falls\n"
+         "                     to PCT, strictly between 0 and 100 (default 10)\n"
+         "  --major PCT        share of the nonconforming units that are major, 0 to 100\n"
+         "                     (default 0); one major unit rejects the lot at every stage\n"
+         "  --efficiency PCT   testing efficiency, 10 to 100 (default 100)\n"
+         "\n"
+         "Output:\n"
+         "  -o BASE            also write BASE-ns.in, BASE-nd.in, ... (n, t, r for the\n"
+         "                     severity, s, d for the sampling), batch files that lotvista\n"
+         "                     runs as they are (BASE: at most 5 characters, no '.' or blank)\n"
+         "  --tsv              the table tab-separated, with one header line\n"
+         "  --help             show this help and exit\n"
+         "  --version          show the version and exit\n"
+         "\n"
+         "Options with a value take it as the next argument or after '=' (--aql=1.0).\n"
+         "\n"
+         "Exit status: 0 done, 1 when an output cannot be written, 2 when the command\n"
+         "line is refused.\n";
+}
+
+}  // namespace
+
+int run_standard(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
+  StandardRequest request;
+  try {
+    request = parse_standard_arguments(arguments);
+  } catch (const UsageError& e) {
+    return refuse(err, kProgram, e.what());
+  }
+  if (request.action == StandardRequest::Action::help) return show(out, err, kProgram, usage());
+  if (request.action == StandardRequest::Action::version) return show(out, err, kProgram, std::string(kVersion) + "\n");
+  const std::string letter = tables::code_letter(request.lot, request.level);
+  const std::vector<PlanFigures> plans = figure_plans(request, letter);
+  if (!request.base.empty()) {
+    std::vector<std::pair<std::string, std::string>> files;
+    for (const PlanFigures& plan : plans) {
+      if (plan.full_inspection) continue;  // no sampling plan to run
+      const std::string name = batch_base_name(request.base, plan);
+      files.push_back({name + ".in", batch_file_text(name, request, letter, plan)});
+    }
+    std::string error;
+    if (!write_whole_files(files, error)) return fail(err, kProgram, error);
+    for (const auto& file : files) err << kProgram << ": wrote " << printable(file.first) << "\n";
+  }
+  const std::string table =
+      request.tab_separated ? report_tab_separated(letter, plans) : report_for_people(request, letter, plans);
+  if (!write_out(out, table)) return fail(err, kProgram, "cannot write the table to standard output");
+  return EXIT_DONE;
+}
+
+}  // namespace lotvista::standard

@@ -1,0 +1,59 @@
+// The sampling tables of the public attribute-sampling standard, as the build
+// makes them from the data files beside this header (code_letters.tsv,
+// single.tsv, double.tsv; their sources and doubtful cells in NOTES.md): the
+// sample size code letters by lot size and inspection level, and the single and
+// double plans of every code letter and AQL column at normal, tightened and
+// reduced inspection, arrows already resolved. Second-stage numbers are
+// cumulative, as the standard prints them.
+#pragma once
+
+#include <cstddef>
+
+namespace lotvista::tables {
+
+template <typename Row>
+struct Rows {
+  const Row* first;
+  std::size_t count;
+  const Row* begin() const { return first; }
+  const Row* end() const { return first + count; }
+};
+
+struct CodeLetterRow {
+  long lot_min;
+  long lot_max;  // 0: no upper bound
+  const char* s1;
+  const char* s2;
+  const char* s3;
+  const char* s4;
+  const char* i;
+  const char* ii;
+  const char* iii;
+};
+
+struct SingleRow {
+  const char* severity;  // "normal", "tightened", "reduced"
+  const char* code_letter;
+  int sample_size;
+  const char* aql;  // the column heading as printed: "0.010" ... "1000"
+  int ac;
+  int re;
+  const char* arrow;          // what the cell itself holds: "none", "down", "up"
+  const char* source_letter;  // the row whose cell supplied the plan
+};
+
+struct DoubleRow {
+  const char* severity;
+  const char* code_letter;
+  const char* aql;
+  int n1, ac1, re1;
+  int n2, ac2, re2;           // n2 = 0: the cell resolves to the single plan in n1, ac1, re1
+  const char* arrow;          // "none", "down", "up" or "single" (an asterisk cell)
+  const char* source_letter;
+};
+
+Rows<CodeLetterRow> code_letter_rows();
+Rows<SingleRow> single_rows();
+Rows<DoubleRow> double_rows();
+
+}  // namespace lotvista::tables
