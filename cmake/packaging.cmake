@@ -1,19 +1,19 @@
 # What `cmake --install` puts where, and the packages cpack makes of it
 # (scripts/package.sh makes both):
-#   Linux:   lotvista_<version>_amd64.deb: the three programs in bin/, their man
+#   Linux:   lotvista_<version>_amd64.deb: the four programs in bin/, their man
 #            pages in share/man/man1/, the copyright file, README and examples in
 #            share/doc/lotvista/.
-#   Windows: LotVista-<version>-win64.zip: the three .exe files, README.txt, LICENSE.txt,
+#   Windows: LotVista-<version>-win64.zip: the four .exe files, README.txt, LICENSE.txt,
 #            examples/, and docs/ with the man pages as text and the example chart.
 include(GNUInstallDirs)
-set(pages lotvista lotvista-chart lotvista-design)
+set(pages lotvista lotvista-chart lotvista-design lotvista-standard)
 
 if(WIN32)
-  install(TARGETS lotvista lotvista-chart lotvista-design RUNTIME DESTINATION .)
+  install(TARGETS lotvista lotvista-chart lotvista-design lotvista-standard RUNTIME DESTINATION .)
   install(FILES README.md DESTINATION . RENAME README.txt)
   install(FILES LICENSE DESTINATION . RENAME LICENSE.txt)
   install(FILES examples/plan80.in examples/one125.in DESTINATION examples)
-  install(FILES docs/plan80.svg docs/side_by_side.svg DESTINATION docs)
+  install(FILES docs/plan80.svg docs/side_by_side.svg docs/standard_plans.svg DESTINATION docs)
   find_program(LOTVISTA_GROFF groff)
   if(LOTVISTA_GROFF)
     foreach(page ${pages})
@@ -31,7 +31,7 @@ if(WIN32)
   set(CPACK_GENERATOR ZIP)
   set(CPACK_PACKAGE_FILE_NAME "LotVista-${PROJECT_VERSION}-win64")
 else()
-  install(TARGETS lotvista lotvista-chart lotvista-design RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  install(TARGETS lotvista lotvista-chart lotvista-design lotvista-standard RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   foreach(page ${pages})
     install(FILES man/${page}.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
   endforeach()
@@ -54,7 +54,8 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "OC curves of trinomial acceptance samplin
 set(CPACK_PACKAGE_DESCRIPTION "A console tool for teaching acceptance sampling: evaluate one-, two- and
 three-stage trinomial sampling plans at incoming nonconformance percentages (lotvista),
 draw their exact OC curves, risk points and average sample number (lotvista-chart),
-and design the smallest plans for a producer's and a consumer's risk (lotvista-design).")
+design the smallest plans for a producer's and a consumer's risk (lotvista-design),
+and look up the standard's plans and evaluate them as trinomial plans (lotvista-standard).")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_DIRECTORY ${CMAKE_BINARY_DIR}/packages)
 set(CPACK_STRIP_FILES ON)

@@ -13,6 +13,7 @@
 
 #include "design/design_request.h"
 #include "fuzz/fuzz_arguments.h"
+#include "platform/utf8_text.h"
 
 namespace {
 
@@ -43,7 +44,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (stages <= last || stages > 3) fail("families");
     last = stages;
   }
-  if (request.base.size() > 6 || request.base.find_first_of(". \t\n\v\f\r") != std::string::npos)
+  // The dialog keeps 8 characters, a UTF-8 sequence counting as one: BASE-3 must fit.
+  if (lotvista::character_count(request.base) > 6 || request.base.find_first_of(". \t\n\v\f\r") != std::string::npos)
     fail("a base name the dialog would cut");
   return 0;
 }

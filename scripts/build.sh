@@ -14,7 +14,7 @@ command -v g++ >/dev/null 2>&1 || command -v c++ >/dev/null 2>&1 || missing+=(g+
 command -v make >/dev/null 2>&1 || missing+=(make)
 install_packages "${missing[@]}"
 
-if [ ! -f out/release/CMakeCache.txt ]; then
-  cmake -S . -B out/release -DCMAKE_BUILD_TYPE=Release -DLOTVISTA_BUILD_TESTS=OFF >&2
-fi
-cmake --build out/release -j "$(nproc 2>/dev/null || echo 2)" --target lotvista lotvista-chart lotvista-design >&2
+# Configured every time (quick once configured), so that a build folder made
+# before a program was added knows it.
+cmake -S . -B out/release -DCMAKE_BUILD_TYPE=Release -DLOTVISTA_BUILD_TESTS=OFF >&2
+cmake --build out/release -j "$(nproc 2>/dev/null || echo 2)" --target lotvista lotvista-chart lotvista-design lotvista-standard >&2

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Regenerates the charts shown in the README: docs/plan80.svg, the chart of the
 # shipped batch example, and docs/side_by_side.svg, that plan beside the one-stage
-# plan of examples/one125.in. Builds the programs, runs both batch files in a
+# plan of examples/one125.in, and docs/standard_plans.svg, the standard's normal
+# plans for J at AQL 1.0 beside the least-ASN design. Builds the programs, runs the batch files in a
 # scratch directory and charts their results files there.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -16,5 +17,10 @@ mkdir -p docs
   for base in plan80 one125; do printf 'B\n%s\n\n' "$base" | "$top/out/release/lotvista" >/dev/null; done
   "$top/out/release/lotvista-chart" plan80.csv -o "$top/docs/plan80.svg"
   "$top/out/release/lotvista-chart" plan80.csv one125.csv -o "$top/docs/side_by_side.svg"
+  # The standard's normal plans for J at AQL 1.0 beside the least-ASN design.
+  "$top/out/release/lotvista-standard" --lot 1000 --aql 1 --severity normal -o j >/dev/null
+  "$top/out/release/lotvista-design" --aql 1 --ltpd 5 --stages 2 -o best >/dev/null
+  for base in j-ns j-nd best-2; do printf 'B\n%s\n\n' "$base" | "$top/out/release/lotvista" >/dev/null; done
+  "$top/out/release/lotvista-chart" j-ns.csv j-nd.csv best-2.csv -o "$top/docs/standard_plans.svg"
 )
-echo "wrote docs/plan80.svg and docs/side_by_side.svg"
+echo "wrote docs/plan80.svg, docs/side_by_side.svg and docs/standard_plans.svg"

@@ -285,6 +285,18 @@ TEST(Chart, AFailedWriteOfStandardOutputFails) {
 }
 #endif
 
+// The README's chart of the standard's plans beside the least-ASN design.
+TEST(Chart, StandardPlansChartInDocsIsUpToDate) {
+  ScratchDirectory dir;
+  ASSERT_EQ(run_tool(dir, LOTVISTA_STANDARD_BINARY, "--lot 1000 --aql 1 --severity normal -o j").status, 0);
+  ASSERT_EQ(run_tool(dir, LOTVISTA_DESIGN_BINARY, "--aql 1 --ltpd 5 --stages 2 -o best").status, 0);
+  for (const char* base : {"j-ns", "j-nd", "best-2"}) ASSERT_EQ(dir.run(std::string("B\n") + base + "\n\n").exit_status, 0);
+  ASSERT_EQ(chart(dir, "j-ns.csv j-nd.csv best-2.csv -o standard.svg").status, 0);
+  EXPECT_TRUE(read_file(dir.path() + "/work/standard.svg") ==
+              read_file(std::string(LOTVISTA_SOURCE_DIR) + "/docs/standard_plans.svg"))
+      << "docs/standard_plans.svg is out of date: bash scripts/make_docs_chart.sh";
+}
+
 TEST(Chart, ExistingChartIsReplacedWhole) {
   ScratchDirectory dir;
   ASSERT_TRUE(run_batch(dir, "plan80", kExampleBatch));

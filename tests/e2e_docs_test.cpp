@@ -94,7 +94,7 @@ TEST(Docs, EveryReadmeCommandRuns) {
   ASSERT_GE(blocks.size(), 6u);
   for (const std::string& block : blocks) expect_documented_end(run_block(top, block, std::getenv("PATH")), block);
   for (const char* made : {"examples/plan80.csv", "examples/plan80.svg", "oc.svg", "compare.svg", "lots/lot-3.in",
-                           "lots/compare.svg", "keyed.csv"})
+                           "lots/compare.svg", "keyed.csv", "lesson/standard.svg"})
     EXPECT_TRUE(fs::exists(top + "/" + made)) << made;
 }
 
@@ -106,14 +106,14 @@ TEST(Docs, EveryManPageExampleRuns) {
   const std::string path = kPrograms + ":" + std::getenv("PATH");
   ASSERT_EQ(run_block(work, "printf 'B\\none125\\n\\n' | lotvista >/dev/null\n", path).status, 0);
   std::size_t count = 0;
-  for (const char* page : {"lotvista.1", "lotvista-design.1", "lotvista-chart.1"}) {
+  for (const char* page : {"lotvista.1", "lotvista-design.1", "lotvista-chart.1", "lotvista-standard.1"}) {
     for (const std::string& block : man_page_commands(page)) {
       expect_documented_end(run_block(work, block, path), block);
       ++count;
     }
   }
   EXPECT_GE(count, 4u);
-  for (const char* made : {"plan80.csv", "keyed.csv", "lot-2.csv", "compare.svg", "oc.svg", "close.svg"})
+  for (const char* made : {"plan80.csv", "keyed.csv", "lot-2.csv", "compare.svg", "oc.svg", "close.svg", "j-nd.csv"})
     EXPECT_TRUE(fs::exists(work + "/" + made)) << made;
 }
 

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Installs a build into a temporary prefix and checks what a user gets: the three
+# Installs a build into a temporary prefix and checks what a user gets: the four
 # programs in bin/, runnable, and their man pages in share/man/man1/, renderable.
 set -euo pipefail
 build=$1
@@ -7,7 +7,7 @@ prefix=$(mktemp -d)
 trap 'rm -rf "$prefix"' EXIT
 cmake --install "$build" --prefix "$prefix" >/dev/null
 fail() { echo "install test: $*" >&2; exit 1; }
-for program in lotvista lotvista-chart lotvista-design; do
+for program in lotvista lotvista-chart lotvista-design lotvista-standard; do
   [ -x "$prefix/bin/$program" ] || fail "bin/$program missing"
   page="$prefix/share/man/man1/$program.1"
   [ -f "$page" ] || fail "share/man/man1/$program.1 missing"
@@ -29,4 +29,5 @@ printf 'plan80\n80\n1\n4\n80\n4\n5\n95\n0.5\n1\n2.5\n-1\n' >"$work/plan80.in"
 (cd "$work" && printf 'B\nplan80\n\n' | "$prefix/bin/lotvista" >/dev/null)
 tail -c 34 "$work/plan80.csv" | grep -q -- "-1, ...End of Input Signal...,,,," || fail "installed lotvista gave no results file"
 "$prefix/bin/lotvista-chart" "$work/plan80.csv" && [ -s "$work/plan80.svg" ] || fail "installed lotvista-chart drew nothing"
-echo "install test: the three programs and their man pages installed"
+"$prefix/bin/lotvista-standard" --lot 1000 --aql 1 | grep -q "code letter J" || fail "installed lotvista-standard does not run"
+echo "install test: the four programs and their man pages installed"

@@ -21,8 +21,9 @@ for field in "Package: lotvista" "Architecture: amd64" "Version: 1.0.0" "Depends
   grep -q "$field" <<<"$info" || fail "$deb: no '$field' in its control file"
 done
 contents=$(dpkg-deb --contents "$deb")
-for path in usr/bin/lotvista usr/bin/lotvista-chart usr/bin/lotvista-design \
+for path in usr/bin/lotvista usr/bin/lotvista-chart usr/bin/lotvista-design usr/bin/lotvista-standard \
   usr/share/man/man1/lotvista.1 usr/share/man/man1/lotvista-chart.1 usr/share/man/man1/lotvista-design.1 \
+  usr/share/man/man1/lotvista-standard.1 \
   usr/share/doc/lotvista/copyright usr/share/doc/lotvista/examples/plan80.in; do
   grep -q " \./$path\$" <<<"$contents" || fail "$deb lacks /$path"
 done
@@ -37,6 +38,7 @@ tail -c 34 "$run/plan80.csv" | grep -q -- "-1, ...End of Input Signal...,,,," ||
 [ "$("$root/usr/bin/lotvista-chart" --version)" = "lotvista-chart 1.0.0" ] || fail "lotvista-chart from the .deb does not run"
 "$root/usr/bin/lotvista-chart" "$run/plan80.csv" && [ -s "$run/plan80.svg" ] || fail "lotvista-chart from the .deb drew nothing"
 "$root/usr/bin/lotvista-design" --aql 1 --ltpd 5 --stages 1 | grep -q "n1=132 a1=3 r1=4" || fail "lotvista-design from the .deb does not run"
+"$root/usr/bin/lotvista-standard" --lot 1000 --aql 1 | grep -q "code letter J" || fail "lotvista-standard from the .deb does not run"
 
 if $deb_only; then
   echo "package test: $(basename "$deb") holds what it should, and its programs run (no .zip asked for)"
@@ -47,8 +49,8 @@ zip=$(ls "$packages"/LotVista-*-win64.zip 2>/dev/null | head -n 1)
 [ -n "$zip" ] || fail "no LotVista-*-win64.zip in $packages"
 listing=$(cmake -E tar tf "$zip")
 base=$(basename "$zip" .zip)
-for path in lotvista.exe lotvista-chart.exe lotvista-design.exe README.txt LICENSE.txt examples/plan80.in examples/one125.in \
-  docs/lotvista.txt docs/lotvista-chart.txt docs/lotvista-design.txt docs/plan80.svg; do
+for path in lotvista.exe lotvista-chart.exe lotvista-design.exe lotvista-standard.exe README.txt LICENSE.txt examples/plan80.in examples/one125.in \
+  docs/lotvista.txt docs/lotvista-chart.txt docs/lotvista-design.txt docs/lotvista-standard.txt docs/plan80.svg; do
   grep -qx "$base/$path" <<<"$listing" || fail "$zip lacks $base/$path"
 done
 (cd "$work" && cmake -E tar xf "$zip")
