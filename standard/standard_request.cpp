@@ -57,8 +57,8 @@ StandardRequest parse_standard_arguments(const std::vector<std::string>& argumen
          const std::optional<double> n = number_of(value);
          if (!n || *n != std::floor(*n) || value.find_first_of(".eE") != std::string::npos)
            throw UsageError("option --lot needs a whole number of units, not '" + value + "'");
-         if (*n < 2 || *n > 1e12) throw UsageError("option --lot: " + value + " is not a lot size from 2 units");
-         r.lot = static_cast<long>(*n);
+         if (*n < 2 || *n > 1e15) throw UsageError("option --lot: " + value + " is not a lot size from 2 to 10^15 units");
+         r.lot = static_cast<long long>(*n);
          lot = true;
        }},
       {"--aql", true,

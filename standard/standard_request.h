@@ -12,7 +12,7 @@ namespace lotvista::standard {
 struct StandardRequest {
   enum class Action { look_up, help, version };
   Action action = Action::look_up;
-  long lot = 0;          // --lot: units in the lot, 2 or more
+  long long lot = 0;     // --lot: units in the lot, 2 or more
   std::string aql;       // --aql: the standard's column, as printed
   double aql_percent = 0;
   tables::Level level = tables::Level::ii;

@@ -49,7 +49,7 @@ std::optional<std::string> aql_column(double percent) {
   return std::nullopt;
 }
 
-std::string code_letter(long lot, Level level) {
+std::string code_letter(long long lot, Level level) {
   for (const CodeLetterRow& row : code_letter_rows())
     if (lot >= row.lot_min && (row.lot_max == 0 || lot <= row.lot_max)) return letter_at(row, level);
   return "";

@@ -22,7 +22,7 @@ const std::vector<std::string>& aql_columns();
 std::optional<std::string> aql_column(double percent);
 
 // The code letter of a lot of `lot` units (2 or more) at the level.
-std::string code_letter(long lot, Level level);
+std::string code_letter(long long lot, Level level);
 
 // A plan as the standard gives it; second-stage numbers cumulative.
 struct StandardPlan {

@@ -20,8 +20,8 @@ struct Rows {
 };
 
 struct CodeLetterRow {
-  long lot_min;
-  long lot_max;  // 0: no upper bound
+  long long lot_min;
+  long long lot_max;  // 0: no upper bound
   const char* s1;
   const char* s2;
   const char* s3;

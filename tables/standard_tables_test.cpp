@@ -27,7 +27,7 @@ TEST(StandardTables, KnownRows) {
   EXPECT_EQ(code_letter(1000, Level::ii), "J");
   EXPECT_EQ(code_letter(2, Level::ii), "A");
   EXPECT_EQ(code_letter(500001, Level::iii), "R");
-  EXPECT_EQ(code_letter(3000000000L, Level::s1), "D");
+  EXPECT_EQ(code_letter(3000000000LL, Level::s1), "D");
   EXPECT_EQ(text(*single_plan(Severity::normal, "J", "1.0")), "80 2/3");
   EXPECT_EQ(text(*single_plan(Severity::tightened, "J", "1.0")), "80 1/2");
   EXPECT_EQ(text(*single_plan(Severity::reduced, "J", "1.0")), "32 1/3");
