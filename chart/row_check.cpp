@@ -8,7 +8,7 @@
 namespace lotvista::chart {
 namespace {
 
-constexpr double ROUNDING = 0.005;             // half of the last decimal of a percentage or a yield
+constexpr double ROUNDING = 0.005;              // half of the last decimal of a percentage or a yield
 constexpr double EFFICIENCY_ROUNDING = 0.0005;  // the efficiency's one decimal of a percent, as a fraction
 constexpr double SLACK = 1e-9;                  // for the rounding of the yield before it was printed
 
@@ -41,10 +41,11 @@ std::optional<RowDisagreement> first_row_off_the_plan(const ResultsData& data) {
 
 std::string disagreement_message(const std::string& file, const RowDisagreement& off) {
   char text[400];
-  std::snprintf(text, sizeof text,
-                ":%d: the row at %.2f%% is not the plan's in the file's head: at %g%% major it shows %.2f, the plan "
-                "gives %.2f; the chart draws the plan's curves",
-                off.line, off.percentage, MAJOR_SHARES[off.share] * 100, off.in_file, (off.low + off.high) / 2);
+  std::snprintf(
+      text, sizeof text,
+      ":%d: the row at %.2f%% is not the plan's in the file's head: at %g%% major it shows %.2f, the plan "
+      "gives %.2f; the chart draws the plan's curves",
+      off.line, off.percentage, MAJOR_SHARES[off.share] * 100, off.in_file, (off.low + off.high) / 2);
   return file + text;
 }
 

@@ -50,7 +50,8 @@ std::vector<RequirementChange> requirement_changes(int stages, const DesignProbl
     p.ltpd = static_cast<double>(s) / GRID;
     return p;
   };
-  if (auto change = nearest(stages, limits, "LTPD", ltpd, static_cast<long>(100 * GRID) - 1, with_ltpd, GRID)) {
+  if (auto change =
+          nearest(stages, limits, "LTPD", ltpd, static_cast<long>(100 * GRID) - 1, with_ltpd, GRID)) {
     changes.push_back(*change);
     return changes;
   }
@@ -70,7 +71,8 @@ std::vector<RequirementChange> requirement_changes(int stages, const DesignProbl
     p.alpha = static_cast<double>(s) / GRID;
     return p;
   };
-  if (auto change = nearest(stages, limits, "alpha", alpha, static_cast<long>(100 * GRID) - 1, with_alpha, GRID))
+  if (auto change =
+          nearest(stages, limits, "alpha", alpha, static_cast<long>(100 * GRID) - 1, with_alpha, GRID))
     changes.push_back(*change);
   return changes;
 }

@@ -34,7 +34,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   } catch (const lotvista::UsageError&) {
     return 0;
   }
-  if (request.action == ChartRequest::Action::help || request.action == ChartRequest::Action::version) return 0;
+  if (request.action == ChartRequest::Action::help || request.action == ChartRequest::Action::version)
+    return 0;
   if (request.files.size() > MAX_FILES) fail("too many files");
   if (request.share && !(*request.share >= 0 && *request.share <= 100)) fail("share");
   const lotvista::analysis::Requirements& r = request.requirements;

@@ -45,7 +45,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     last = stages;
   }
   // The dialog keeps 8 characters, a UTF-8 sequence counting as one: BASE-3 must fit.
-  if (lotvista::character_count(request.base) > 6 || request.base.find_first_of(". \t\n\v\f\r") != std::string::npos)
+  if (lotvista::character_count(request.base) > 6 ||
+      request.base.find_first_of(". \t\n\v\f\r") != std::string::npos)
     fail("a base name the dialog would cut");
   return 0;
 }

@@ -36,10 +36,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   const SamplingPlan& p = results.plan;
   if (p.stages < 1 || p.stages > 3) fail("number of stages");
-  if (p.n1 < 2 || p.n1 > MAX_SAMPLE_SIZE || p.a1 < -1 || p.a1 > MAX_ACCEPT_NUMBER || p.r1 <= p.a1) fail("first stage");
+  if (p.n1 < 2 || p.n1 > MAX_SAMPLE_SIZE || p.a1 < -1 || p.a1 > MAX_ACCEPT_NUMBER || p.r1 <= p.a1)
+    fail("first stage");
   if (p.stages >= 2 && (p.n2 < 1 || p.n2 > MAX_SAMPLE_SIZE || p.a2 > MAX_ACCEPT_NUMBER || p.r2 <= p.a2))
     fail("second stage");
-  if (p.stages == 3 && (p.n3 < 1 || p.n3 > MAX_SAMPLE_SIZE || p.a3 < 0 || p.a3 > MAX_ACCEPT_NUMBER)) fail("third stage");
+  if (p.stages == 3 && (p.n3 < 1 || p.n3 > MAX_SAMPLE_SIZE || p.a3 < 0 || p.a3 > MAX_ACCEPT_NUMBER))
+    fail("third stage");
   if (!(p.efficiency >= 0.1 && p.efficiency <= 1.0)) fail("efficiency");
   if (results.rows.empty()) fail("no rows");
   int line = 0;

@@ -43,7 +43,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const std::string& c : tables::aql_columns()) column = column || c == request.aql;
   if (!column) fail("AQL column");
   for (tables::Severity severity : request.severities) {
-    if (!tables::single_plan(severity, letter, request.aql) || !tables::double_plan(severity, letter, request.aql))
+    if (!tables::single_plan(severity, letter, request.aql) ||
+        !tables::double_plan(severity, letter, request.aql))
       fail("a plan the tables lack");
   }
   if (!(request.alpha > 0 && request.alpha < 100 && request.beta > 0 && request.beta < 100)) fail("risk");

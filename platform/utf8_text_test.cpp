@@ -14,14 +14,16 @@ TEST(Utf8Text, ValidSequencesAreOneCharacterAndAnyOtherByteIsOne) {
     std::size_t characters;
   } cases[] = {
       {"plan80", 6},
-      {"\xc3\x9c" "bung", 5},                 // Ü
-      {"\xe6\x95\xb0\xe6\x8d\xae", 2},        // 数据
-      {"\xf0\x9f\x98\x80", 1},                // U+1F600
-      {"\xc3", 1},                            // cut sequence
-      {"\x80\xbf", 2},                        // stray continuation bytes
-      {"\xc0\xaf", 2},                        // overlong '/'
-      {"\xed\xa0\x80", 3},                    // a surrogate
-      {"\xf4\x90\x80\x80", 4},                // beyond U+10FFFF
+      {"\xc3\x9c"
+       "bung",
+       5},                              // Ü
+      {"\xe6\x95\xb0\xe6\x8d\xae", 2},  // 数据
+      {"\xf0\x9f\x98\x80", 1},          // U+1F600
+      {"\xc3", 1},                      // cut sequence
+      {"\x80\xbf", 2},                  // stray continuation bytes
+      {"\xc0\xaf", 2},                  // overlong '/'
+      {"\xed\xa0\x80", 3},              // a surrogate
+      {"\xf4\x90\x80\x80", 4},          // beyond U+10FFFF
   };
   for (const auto& c : cases) EXPECT_EQ(character_count(c.text), c.characters) << c.text;
 }
@@ -37,7 +39,9 @@ TEST(Utf8Text, CutsKeepWholeCharacters) {
 
 TEST(Utf8Text, PrintableEscapesControlsAndInvalidBytesOnly) {
   EXPECT_EQ(printable("r\xc3\xa9sult a\\b"), "r\xc3\xa9sult a\\b");
-  EXPECT_EQ(printable("a\nb\rc\td\x01" "e\x7f"), "a\\nb\\rc\\td\\x01e\\x7F");
+  EXPECT_EQ(printable("a\nb\rc\td\x01"
+                      "e\x7f"),
+            "a\\nb\\rc\\td\\x01e\\x7F");
   EXPECT_EQ(printable("\xc3(\xff"), "\\xC3(\\xFF");
 }
 

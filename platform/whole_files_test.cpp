@@ -67,7 +67,8 @@ TEST_F(WholeFiles, AnExistingFileKeepsItsPermissions) {
   std::string error;
   ASSERT_TRUE(write_whole_files({{at("old.txt"), "replaced"}}, error)) << error;
   EXPECT_EQ(read("old.txt"), "replaced");
-  EXPECT_EQ(fs::status(at("old.txt")).permissions() & fs::perms::mask, fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_EQ(fs::status(at("old.txt")).permissions() & fs::perms::mask,
+            fs::perms::owner_read | fs::perms::owner_write);
 }
 
 TEST_F(WholeFiles, ASymbolicLinkIsWrittenThroughAndStays) {
@@ -116,7 +117,8 @@ TEST_F(WholeFiles, AFailedCommitLeavesEveryTargetAsItWas) {
     put("stale.txt", "earlier stale");
     StagedFile fresh, a, b;
     std::string error;
-    ASSERT_TRUE(fresh.open(at("fresh.txt"), error) && a.open(at("a.txt"), error) && b.open(at("b.txt"), error));
+    ASSERT_TRUE(fresh.open(at("fresh.txt"), error) && a.open(at("a.txt"), error) &&
+                b.open(at("b.txt"), error));
     fresh.write("fresh"), a.write("new a"), b.write("new b");
     ASSERT_TRUE(fresh.finish(error) && a.finish(error) && b.finish(error));
     if (failing < 0) {
@@ -126,7 +128,8 @@ TEST_F(WholeFiles, AFailedCommitLeavesEveryTargetAsItWas) {
     fail_rename_for_testing(failing);  // the renames: fresh, a, b, then stale aside
     EXPECT_FALSE(commit_files({&fresh, &a, &b}, {at("stale.txt")}, error)) << failing;
     fail_rename_for_testing(-1);
-    EXPECT_EQ(error.rfind(failing == 3 ? "cannot remove " + at("stale.txt") : "cannot write ", 0), 0u) << error;
+    EXPECT_EQ(error.rfind(failing == 3 ? "cannot remove " + at("stale.txt") : "cannot write ", 0), 0u)
+        << error;
     EXPECT_EQ(read("a.txt"), "earlier a") << failing;
     if (failing >= 0) {
       EXPECT_EQ(read("b.txt"), "earlier b") << failing;

@@ -23,7 +23,8 @@ double rounded(double value) {
 }  // namespace
 
 std::string batch_base_name(const std::string& base, const PlanFigures& plan) {
-  return base + "-" + std::string(1, tables::severity_name(plan.severity)[0]) + (plan.double_sampling ? "d" : "s");
+  return base + "-" + std::string(1, tables::severity_name(plan.severity)[0]) +
+         (plan.double_sampling ? "d" : "s");
 }
 
 std::string batch_file_text(const std::string& results_name, const StandardRequest& request,
@@ -33,7 +34,9 @@ std::string batch_file_text(const std::string& results_name, const StandardReque
   std::string text = results_name + " results file; " + tables::severity_name(f.severity) + " " +
                      (f.double_sampling ? "double" : "single") + " plan of code letter " + letter + ", AQL " +
                      request.aql + "\n";
-  const auto line = [&](int value, const char* remark) { text += std::to_string(value) + " " + remark + "\n"; };
+  const auto line = [&](int value, const char* remark) {
+    text += std::to_string(value) + " " + remark + "\n";
+  };
   line(p.n1, "n1, first sample size");
   line(p.a1, f.accepts_in_the_gap && p.stages == 1 ? "a1, Re - 1: a lot between Ac and Re counts as accepted"
                                                    : "a1, first accept number");
@@ -48,15 +51,17 @@ std::string batch_file_text(const std::string& results_name, const StandardReque
   std::vector<std::pair<double, std::string>> rows;
   if (request.aql_percent < 100) rows.push_back({request.aql_percent, " the AQL"});
   const std::pair<std::optional<double>, const char*> qualities[] = {
-      {f.risk.producer, " the producer's quality"}, {f.risk.indifference, " the indifference quality"},
+      {f.risk.producer, " the producer's quality"},
+      {f.risk.indifference, " the indifference quality"},
       {f.risk.consumer, " the consumer's quality"}};
   for (const auto& [quality, remark] : qualities)
     if (quality && *quality > 0) rows.push_back({*quality, remark});
   const double top = std::min(99.0, 2 * f.risk.consumer.value_or(49.5));
   for (int k = 1; k <= SPREAD; ++k) rows.push_back({rounded(top * k / SPREAD), ""});
   std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-  rows.erase(std::unique(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.first == b.first; }),
-             rows.end());
+  rows.erase(
+      std::unique(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.first == b.first; }),
+      rows.end());
   for (const auto& [percentage, remark] : rows) text += shortest_text(percentage) + remark + "\n";
   return text + "-1 end; the plan from the standard's tables, " + shortest_text(request.major) +
          "% of the nonconforming units major\n";

@@ -35,9 +35,9 @@ std::vector<PlanFigures> figure_plans(const StandardRequest& request, const std:
   const double major = request.major / 100;
   for (const tables::Severity severity : request.severities) {
     for (const bool double_sampling : request.sampling_double) {
-      const std::optional<tables::StandardPlan> found = double_sampling
-                                                            ? tables::double_plan(severity, letter, request.aql)
-                                                            : tables::single_plan(severity, letter, request.aql);
+      const std::optional<tables::StandardPlan> found =
+          double_sampling ? tables::double_plan(severity, letter, request.aql)
+                          : tables::single_plan(severity, letter, request.aql);
       if (!found) continue;
       PlanFigures f{severity, double_sampling, *found, false, false, {}, std::nullopt, {}};
       const tables::StandardPlan& s = f.standard;
@@ -46,7 +46,8 @@ std::vector<PlanFigures> figure_plans(const StandardRequest& request, const std:
       f.plan = dialog_plan(s, request.efficiency);
       if (!f.full_inspection) {
         analysis::PlanAnalysis analysis(f.plan);
-        if (request.aql_percent < 100) f.accepted_at_aql = analysis.acceptance(request.aql_percent, major) * 100;
+        if (request.aql_percent < 100)
+          f.accepted_at_aql = analysis.acceptance(request.aql_percent, major) * 100;
         f.risk = analysis::risk_points(analysis, major, request.alpha, request.beta);
       }
       figures.push_back(f);

@@ -15,11 +15,11 @@ namespace lotvista::standard {
 
 struct PlanFigures {
   tables::Severity severity;
-  bool double_sampling;          // asked for; the plan may still be single (an asterisk cell)
+  bool double_sampling;  // asked for; the plan may still be single (an asterisk cell)
   tables::StandardPlan standard;
-  bool full_inspection = false;  // the sample is not smaller than the lot: inspect every unit
-  bool accepts_in_the_gap = false;  // reduced with Re > Ac + 1: the lot in between counts as accepted
-  SamplingPlan plan;             // the plan as lotvista's dialog takes it
+  bool full_inspection = false;           // the sample is not smaller than the lot: inspect every unit
+  bool accepts_in_the_gap = false;        // reduced with Re > Ac + 1: the lot in between counts as accepted
+  SamplingPlan plan;                      // the plan as lotvista's dialog takes it
   std::optional<double> accepted_at_aql;  // percent; nothing for an AQL of 100 or more
   analysis::RiskPoints risk;
 };

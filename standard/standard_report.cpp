@@ -1,12 +1,12 @@
 #include "standard/standard_report.h"
 
-#include "platform/format.h"
-#include "report/plan_text.h"
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+
+#include "platform/format.h"
+#include "report/plan_text.h"
 
 namespace lotvista::standard {
 namespace {
@@ -37,7 +37,8 @@ std::string origin(const PlanFigures& f) {
 
 std::string standard_plan_text(const tables::StandardPlan& s) {
   const auto stage = [](const char* n, int size, int ac, int re) {
-    return std::string(n) + " " + std::to_string(size) + " Ac " + std::to_string(ac) + " Re " + std::to_string(re);
+    return std::string(n) + " " + std::to_string(size) + " Ac " + std::to_string(ac) + " Re " +
+           std::to_string(re);
   };
   if (!s.is_double) return stage("n", s.n1, s.ac1, s.re1);
   return stage("n1", s.n1, s.ac1, s.re1) + ", " + stage("n2", s.n2, s.ac2, s.re2);
@@ -56,26 +57,29 @@ std::string report_for_people(const StandardRequest& request, const std::string&
     plan_width = std::max(plan_width, standard_plan_text(f.standard).size());
     dialog_width = std::max(dialog_width, plan_text(f.plan).size());
   }
-  out += padded("severity", 10, false) + "  " + padded("sampling", 8, false) + "  " + padded("plan", plan_width, false) +
-         "  " + padded("lotvista", dialog_width, false) + "  accepted at AQL  producer's  indifference  consumer's\n";
+  out += padded("severity", 10, false) + "  " + padded("sampling", 8, false) + "  " +
+         padded("plan", plan_width, false) + "  " + padded("lotvista", dialog_width, false) +
+         "  accepted at AQL  producer's  indifference  consumer's\n";
   std::vector<std::string> notes;
   for (const PlanFigures& f : plans) {
-    out += padded(tables::severity_name(f.severity), 10, false) + "  " + padded(sampling_name(f), 8, false) + "  " +
-           padded(standard_plan_text(f.standard), plan_width, false) + "  ";
+    out += padded(tables::severity_name(f.severity), 10, false) + "  " + padded(sampling_name(f), 8, false) +
+           "  " + padded(standard_plan_text(f.standard), plan_width, false) + "  ";
     if (f.full_inspection) {
-      out += "100% inspection: the sample of " + std::to_string(f.standard.n1) + " is not smaller than the lot\n";
+      out += "100% inspection: the sample of " + std::to_string(f.standard.n1) +
+             " is not smaller than the lot\n";
       continue;
     }
     out += padded(plan_text(f.plan), dialog_width, false) + "  " +
            padded(f.accepted_at_aql ? fixed2(f.accepted_at_aql) + "%" : "-", 15, true) + "  " +
-           padded(fixed2(f.risk.producer), 10, true) + "  " + padded(fixed2(f.risk.indifference), 12, true) + "  " +
-           padded(fixed2(f.risk.consumer), 10, true) + "\n";
+           padded(fixed2(f.risk.producer), 10, true) + "  " + padded(fixed2(f.risk.indifference), 12, true) +
+           "  " + padded(fixed2(f.risk.consumer), 10, true) + "\n";
     const std::string from = origin(f);
     const std::string which = std::string(tables::severity_name(f.severity)) + " " + sampling_name(f);
     if (!from.empty()) notes.push_back(which + ": " + from + ".");
     if (f.accepts_in_the_gap)
-      notes.push_back(which + ": a lot whose count ends between Ac and Re is accepted, but inspection returns to "
-                              "normal; lotvista counts it as accepted (accept number Re - 1).");
+      notes.push_back(which +
+                      ": a lot whose count ends between Ac and Re is accepted, but inspection returns to "
+                      "normal; lotvista counts it as accepted (accept number Re - 1).");
   }
   if (!notes.empty()) out += "\n";
   for (const std::string& note : notes) out += note + "\n";
@@ -90,14 +94,15 @@ std::string report_tab_separated(const std::string& letter, const std::vector<Pl
     const tables::StandardPlan& s = f.standard;
     const auto count = [](bool present, int value) { return "\t" + (present ? std::to_string(value) : "-"); };
     out += std::string(tables::severity_name(f.severity)) + "\t" + sampling_name(f) + "\t" + letter + "\t" +
-           s.source_letter + count(true, s.n1) + count(true, s.ac1) + count(true, s.re1) + count(s.is_double, s.n2) +
-           count(s.is_double, s.ac2) + count(s.is_double, s.re2);
+           s.source_letter + count(true, s.n1) + count(true, s.ac1) + count(true, s.re1) +
+           count(s.is_double, s.n2) + count(s.is_double, s.ac2) + count(s.is_double, s.re2);
     if (f.full_inspection) {
       out += "\t-\t-\t-\t-\t100% inspection\n";
       continue;
     }
-    out += "\t" + fixed2(f.accepted_at_aql) + "\t" + fixed2(f.risk.producer) + "\t" + fixed2(f.risk.indifference) +
-           "\t" + fixed2(f.risk.consumer) + "\t" + (f.accepts_in_the_gap ? "accepted between Ac and Re" : "") + "\n";
+    out += "\t" + fixed2(f.accepted_at_aql) + "\t" + fixed2(f.risk.producer) + "\t" +
+           fixed2(f.risk.indifference) + "\t" + fixed2(f.risk.consumer) + "\t" +
+           (f.accepts_in_the_gap ? "accepted between Ac and Re" : "") + "\n";
   }
   return out;
 }

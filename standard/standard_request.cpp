@@ -38,7 +38,8 @@ void check_base(const std::string& base) {
   if (base.find_first_of(". \t\n\v\f\r") != std::string::npos)
     throw UsageError("option -o: '" + base + "' holds a '.' or a blank, where lotvista cuts a file name");
   if (character_count(base) + 3 > 8)
-    throw UsageError("option -o: '" + base + "' is longer than 5 characters; lotvista keeps 8 of '" + base + "-ns'");
+    throw UsageError("option -o: '" + base + "' is longer than 5 characters; lotvista keeps 8 of '" + base +
+                     "-ns'");
 }
 
 }  // namespace
@@ -48,8 +49,9 @@ StandardRequest parse_standard_arguments(const std::vector<std::string>& argumen
   bool lot = false, aql = false;
   using tables::Severity;
   const auto percentage = [](const char* option, double& field, double low, double high, Range range) {
-    return Option{option, true,
-                  [=, &field](const std::string& value) { field = percentage_option(option, value, low, high, range); }};
+    return Option{option, true, [=, &field](const std::string& value) {
+                    field = percentage_option(option, value, low, high, range);
+                  }};
   };
   const std::vector<Option> options = {
       {"--lot", true,
@@ -57,7 +59,8 @@ StandardRequest parse_standard_arguments(const std::vector<std::string>& argumen
          const std::optional<double> n = number_of(value);
          if (!n || *n != std::floor(*n) || value.find_first_of(".eE") != std::string::npos)
            throw UsageError("option --lot needs a whole number of units, not '" + value + "'");
-         if (*n < 2 || *n > 1e15) throw UsageError("option --lot: " + value + " is not a lot size from 2 to 10^15 units");
+         if (*n < 2 || *n > 1e15)
+           throw UsageError("option --lot: " + value + " is not a lot size from 2 to 10^15 units");
          r.lot = static_cast<long long>(*n);
          lot = true;
        }},
@@ -77,14 +80,16 @@ StandardRequest parse_standard_arguments(const std::vector<std::string>& argumen
       {"--level", true,
        [&](const std::string& value) {
          const std::optional<tables::Level> level = tables::level_of(value);
-         if (!level) throw UsageError("option --level: '" + value + "' is not one of S1, S2, S3, S4, I, II, III");
+         if (!level)
+           throw UsageError("option --level: '" + value + "' is not one of S1, S2, S3, S4, I, II, III");
          r.level = *level;
        }},
       {"--severity", true,
        [&](const std::string& value) {
-         r.severities = choice_list<Severity>(
-             "--severity", value,
-             {{"normal", Severity::normal}, {"tightened", Severity::tightened}, {"reduced", Severity::reduced}});
+         r.severities = choice_list<Severity>("--severity", value,
+                                              {{"normal", Severity::normal},
+                                               {"tightened", Severity::tightened},
+                                               {"reduced", Severity::reduced}});
        }},
       {"--sampling", true,
        [&](const std::string& value) {

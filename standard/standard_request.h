@@ -12,18 +12,18 @@ namespace lotvista::standard {
 struct StandardRequest {
   enum class Action { look_up, help, version };
   Action action = Action::look_up;
-  long long lot = 0;     // --lot: units in the lot, 2 or more
-  std::string aql;       // --aql: the standard's column, as printed
+  long long lot = 0;  // --lot: units in the lot, 2 or more
+  std::string aql;    // --aql: the standard's column, as printed
   double aql_percent = 0;
   tables::Level level = tables::Level::ii;
   std::vector<tables::Severity> severities = {tables::Severity::normal, tables::Severity::tightened,
                                               tables::Severity::reduced};
   std::vector<bool> sampling_double = {false, true};  // single, then double
-  double alpha = 5, beta = 10;   // risks for the risk points, percent
-  double major = 0;              // percent of the nonconforming units major
-  double efficiency = 100;       // testing efficiency, percent
-  std::string base;              // -o: batch files BASE-ns.in ...; empty: none
-  bool tab_separated = false;    // --tsv
+  double alpha = 5, beta = 10;                        // risks for the risk points, percent
+  double major = 0;                                   // percent of the nonconforming units major
+  double efficiency = 100;                            // testing efficiency, percent
+  std::string base;                                   // -o: batch files BASE-ns.in ...; empty: none
+  bool tab_separated = false;                         // --tsv
 };
 
 // The arguments after the program's name. Throws UsageError.

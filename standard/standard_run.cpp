@@ -62,7 +62,8 @@ int run_standard(const std::vector<std::string>& arguments, std::ostream& out, s
     return refuse(err, kProgram, e.what());
   }
   if (request.action == StandardRequest::Action::help) return show(out, err, kProgram, usage());
-  if (request.action == StandardRequest::Action::version) return show(out, err, kProgram, std::string(kVersion) + "\n");
+  if (request.action == StandardRequest::Action::version)
+    return show(out, err, kProgram, std::string(kVersion) + "\n");
   const std::string letter = tables::code_letter(request.lot, request.level);
   const std::vector<PlanFigures> plans = figure_plans(request, letter);
   if (!request.base.empty()) {

@@ -47,8 +47,8 @@ struct DoubleRow {
   const char* code_letter;
   const char* aql;
   int n1, ac1, re1;
-  int n2, ac2, re2;           // n2 = 0: the cell resolves to the single plan in n1, ac1, re1
-  const char* arrow;          // "none", "down", "up" or "single" (an asterisk cell)
+  int n2, ac2, re2;   // n2 = 0: the cell resolves to the single plan in n1, ac1, re1
+  const char* arrow;  // "none", "down", "up" or "single" (an asterisk cell)
   const char* source_letter;
 };
 

@@ -84,8 +84,8 @@ TEST(CommandLine, ConsoleProgramHelpVersionAndRefusals) {
   const Command version = run_tool(dir, LOTVISTA_BINARY, "--version </dev/null");
   EXPECT_EQ(version.status, 0);
   EXPECT_EQ(version.out, "lotvista 1.0.0\n");
-  for (const auto& [arguments, message] :
-       {std::pair{"extra", "unexpected argument 'extra'"}, std::pair{"--colour", "unknown option --colour"}}) {
+  for (const auto& [arguments, message] : {std::pair{"extra", "unexpected argument 'extra'"},
+                                           std::pair{"--colour", "unknown option --colour"}}) {
     const Command refused = run_tool(dir, LOTVISTA_BINARY, std::string(arguments) + " </dev/null");
     EXPECT_EQ(refused.status, 2) << arguments;
     EXPECT_EQ(refused.out, "") << arguments << ": the dialog did not start";

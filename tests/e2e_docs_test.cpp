@@ -33,7 +33,8 @@ std::vector<std::string> readme_commands() {
       continue;
     }
     if (!line.empty() || start >= text.size()) {
-      if (block.rfind("out/release/lotvista", 0) == 0 || block.find(" out/release/lotvista") != std::string::npos ||
+      if (block.rfind("out/release/lotvista", 0) == 0 ||
+          block.find(" out/release/lotvista") != std::string::npos ||
           block.find("../out/release/lotvista") != std::string::npos)
         blocks.push_back(block);
       block.clear();
@@ -50,8 +51,10 @@ std::vector<std::string> man_page_commands(const std::string& page) {
     const std::size_t end = text.find("\n.fi\n", at);
     std::string block = text.substr(at + 5, end - at - 5) + "\n";
     for (std::size_t k = 0; (k = block.find('\\', k)) != std::string::npos; ++k) {
-      if (block.compare(k, 2, "\\-") == 0) block.replace(k, 2, "-");
-      else if (block.compare(k, 2, "\\e") == 0) block.replace(k, 2, "\\");
+      if (block.compare(k, 2, "\\-") == 0)
+        block.replace(k, 2, "-");
+      else if (block.compare(k, 2, "\\e") == 0)
+        block.replace(k, 2, "\\");
     }
     blocks.push_back(block);
   }
@@ -66,8 +69,8 @@ struct Outcome {
 Outcome run_block(const std::string& folder, const std::string& block, const std::string& path) {
   const std::string script = folder + "/../block.sh";
   std::ofstream(script) << "set -e -o pipefail\n" << block;
-  const std::string command = "cd '" + folder + "' && PATH='" + path + "' bash '" + script + "' >'" + folder +
-                              "/../block.out' 2>&1";
+  const std::string command =
+      "cd '" + folder + "' && PATH='" + path + "' bash '" + script + "' >'" + folder + "/../block.out' 2>&1";
   const int status = std::system(command.c_str());
   return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, read_file(folder + "/../block.out")};
 }
@@ -92,9 +95,10 @@ TEST(Docs, EveryReadmeCommandRuns) {
   fs::create_directory_symlink(kPrograms, top + "/out/release");
   const std::vector<std::string> blocks = readme_commands();
   ASSERT_GE(blocks.size(), 6u);
-  for (const std::string& block : blocks) expect_documented_end(run_block(top, block, std::getenv("PATH")), block);
-  for (const char* made : {"examples/plan80.csv", "examples/plan80.svg", "oc.svg", "compare.svg", "lots/lot-3.in",
-                           "lots/compare.svg", "keyed.csv", "lesson/standard.svg"})
+  for (const std::string& block : blocks)
+    expect_documented_end(run_block(top, block, std::getenv("PATH")), block);
+  for (const char* made : {"examples/plan80.csv", "examples/plan80.svg", "oc.svg", "compare.svg",
+                           "lots/lot-3.in", "lots/compare.svg", "keyed.csv", "lesson/standard.svg"})
     EXPECT_TRUE(fs::exists(top + "/" + made)) << made;
 }
 
@@ -113,7 +117,8 @@ TEST(Docs, EveryManPageExampleRuns) {
     }
   }
   EXPECT_GE(count, 4u);
-  for (const char* made : {"plan80.csv", "keyed.csv", "lot-2.csv", "compare.svg", "oc.svg", "close.svg", "j-nd.csv"})
+  for (const char* made :
+       {"plan80.csv", "keyed.csv", "lot-2.csv", "compare.svg", "oc.svg", "close.svg", "j-nd.csv"})
     EXPECT_TRUE(fs::exists(work + "/" + made)) << made;
 }
 

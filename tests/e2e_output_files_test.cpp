@@ -56,10 +56,10 @@ std::string long_batch(const std::string& base) {
 // The program run with every file it writes limited to `blocks` KiB, as a nearly
 // full disk limits it: the write past it fails with EFBIG instead of killing.
 // Its standard output and error go through pipes to files outside the limit.
-Command with_file_limit(const ScratchDirectory& dir, int blocks, const std::string& input, const std::string& program,
-                        const std::string& arguments) {
-  const std::string limited = "(trap '' XFSZ; ulimit -f " + std::to_string(blocks) + "; exec '" + program + "' " +
-                              arguments + ")";
+Command with_file_limit(const ScratchDirectory& dir, int blocks, const std::string& input,
+                        const std::string& program, const std::string& arguments) {
+  const std::string limited =
+      "(trap '' XFSZ; ulimit -f " + std::to_string(blocks) + "; exec '" + program + "' " + arguments + ")";
   std::ofstream(dir.path() + "/limited.sh")
       << "set -o pipefail\ncd '" << dir.path() << "/work'\n{ printf '" << input << "' | " << limited
       << " 2>&1 1>&3 | cat >'" << dir.path() << "/err.txt'; } 3>&1 | cat >'" << dir.path() << "/out.txt'\n";
@@ -75,8 +75,9 @@ TEST(OutputFiles, AFullDiskLeavesTheEarlierResultsFileAsItWas) {
   const Command run = with_file_limit(dir, 1, "B\\nplan\\n\\n", LOTVISTA_BINARY, "");
   EXPECT_EQ(run.status, 1);
   EXPECT_NE(run.out.find("Step Number = 59"), std::string::npos) << "the dialog goes on to its end";
-  EXPECT_EQ(shape(run.err), shape("lotvista: the results file was not written: cannot write plan.csv: File too large; a "
-                                   "file of that name from before is as it was\n"));
+  EXPECT_EQ(shape(run.err),
+            shape("lotvista: the results file was not written: cannot write plan.csv: File too large; a "
+                  "file of that name from before is as it was\n"));
   EXPECT_EQ(read_file(dir.path() + "/work/plan.csv"), "the results of an earlier run\r\n");
   EXPECT_EQ(entries(dir.path() + "/work"), (std::set<std::string>{"plan.in", "plan.csv"}));
 }
@@ -90,7 +91,8 @@ TEST(OutputFiles, AFullDiskLeavesTheCompanionsEarlierFilesAsTheyWere) {
   EXPECT_EQ(shape(chart_run.err), shape("lotvista-chart: cannot write plan80.svg: File too large\n"));
   EXPECT_EQ(read_file(dir.path() + "/work/plan80.svg"), "an earlier chart");
   dir.write_file("lot-1.in", "an earlier batch file");
-  const Command design_run = with_file_limit(dir, 0, "", LOTVISTA_DESIGN_BINARY, "--aql 1 --ltpd 5 --stages 1 -o lot");
+  const Command design_run =
+      with_file_limit(dir, 0, "", LOTVISTA_DESIGN_BINARY, "--aql 1 --ltpd 5 --stages 1 -o lot");
   EXPECT_EQ(design_run.status, 1);
   EXPECT_EQ(shape(design_run.err), shape("lotvista-design: cannot write lot-1.in: File too large\n"));
   EXPECT_EQ(read_file(dir.path() + "/work/lot-1.in"), "an earlier batch file");
@@ -143,7 +145,8 @@ TEST(OutputFiles, AnInterruptedRunLeavesTheEarlierResultsFileAndNoTemporaryFile)
   ASSERT_GE(child, 0);
   if (child == 0) {
     signal(SIGINT, SIG_DFL);
-    if (chdir(work.c_str()) != 0 || dup2(input[0], 0) < 0 || !std::freopen("/dev/null", "w", stdout)) _exit(99);
+    if (chdir(work.c_str()) != 0 || dup2(input[0], 0) < 0 || !std::freopen("/dev/null", "w", stdout))
+      _exit(99);
     close(input[1]);
     execl(LOTVISTA_BINARY, LOTVISTA_BINARY, static_cast<char*>(nullptr));
     _exit(98);
@@ -197,7 +200,8 @@ TEST(OutputFiles, InterruptedCompanionsLeaveTheEarlierOutputs) {
   ScratchDirectory dir;
   const std::string work = dir.path() + "/work";
   dir.write_file("lot-2.in", "an earlier batch file");
-  const pid_t design = start(work, {LOTVISTA_DESIGN_BINARY, "--aql", "1", "--ltpd", "1.5", "--stages", "2", "-o", "lot"});
+  const pid_t design =
+      start(work, {LOTVISTA_DESIGN_BINARY, "--aql", "1", "--ltpd", "1.5", "--stages", "2", "-o", "lot"});
   ASSERT_GT(design, 0);
   interrupt_and_wait(design);
   EXPECT_EQ(read_file(work + "/lot-2.in"), "an earlier batch file");
@@ -224,13 +228,15 @@ TEST(OutputFiles, ControlCharactersInNamesAreShownEscaped) {
   const Command run = chart(dir, "\"$(printf 'a\\nb.csv')\"");
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.err.rfind("lotvista-chart: a\\nb.csv: cannot open: ", 0), 0u) << run.err;
-  const Command design_run = run_tool(dir, LOTVISTA_DESIGN_BINARY, "--aql 1 --ltpd 5 -o \"$(printf 'a\\033b')\"");
+  const Command design_run =
+      run_tool(dir, LOTVISTA_DESIGN_BINARY, "--aql 1 --ltpd 5 -o \"$(printf 'a\\033b')\"");
 #ifdef LOTVISTA_CONSOLE_CRLF
   EXPECT_EQ(design_run.status, 1) << "Windows takes no control character in a name";
   EXPECT_EQ(design_run.err.rfind("lotvista-design: cannot write a\\x1Bb-1.in: ", 0), 0u) << design_run.err;
 #else
   EXPECT_EQ(design_run.status, 0) << design_run.err;
-  EXPECT_NE(design_run.err.find("lotvista-design: wrote a\\x1Bb-1.in\n"), std::string::npos) << design_run.err;
+  EXPECT_NE(design_run.err.find("lotvista-design: wrote a\\x1Bb-1.in\n"), std::string::npos)
+      << design_run.err;
 #endif
 }
 
