@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "design/design_report.h"
+#include "platform/format.h"
 
 namespace lotvista::design {
 namespace {
@@ -13,19 +14,13 @@ namespace {
 constexpr int SPREAD = 20;
 constexpr double HIGHEST = 99.0;
 
-// Four decimals are plenty for the spread; the AQL and the LTPD keep every digit.
-double rounded(double value) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.4f", value);
-  return std::strtod(text, nullptr);
-}
-
 }  // namespace
 
 std::vector<double> batch_percentages(const DesignProblem& problem) {
   std::vector<double> values = {problem.aql, problem.ltpd};
   const double from = problem.ltpd / 10, to = 2 * problem.ltpd;
-  for (int k = 0; k < SPREAD; ++k) values.push_back(rounded(std::min(from + (to - from) * k / (SPREAD - 1), HIGHEST)));
+  for (int k = 0; k < SPREAD; ++k)
+    values.push_back(rounded_to_4_decimals(std::min(from + (to - from) * k / (SPREAD - 1), HIGHEST)));
   std::sort(values.begin(), values.end());
   values.erase(std::unique(values.begin(), values.end()), values.end());
   return values;
@@ -34,9 +29,12 @@ std::vector<double> batch_percentages(const DesignProblem& problem) {
 // Each value comes first on its line; lotvista takes it and passes over the
 // remark after the blank. Every line stays well within the dialog's line limits
 // (79 characters for the name, 99 for a value).
-std::string batch_file_text(const std::string& results_name, const DesignProblem& problem, const SamplingPlan& p) {
+std::string batch_file_text(const std::string& results_name, const DesignProblem& problem,
+                            const SamplingPlan& p) {
   std::string text = results_name + " results file; plan designed by lotvista-design\n";
-  const auto line = [&](int value, const char* remark) { text += std::to_string(value) + " " + remark + "\n"; };
+  const auto line = [&](int value, const char* remark) {
+    text += std::to_string(value) + " " + remark + "\n";
+  };
   line(p.n1, "n1, first sample size");
   line(p.a1, "a1, first accept number");
   line(p.r1, "r1, first reject number");
@@ -58,7 +56,8 @@ std::string batch_file_text(const std::string& results_name, const DesignProblem
       text += " the LTPD: lots accepted with at most " + shortest_text(problem.beta) + "%";
     text += "\n";
   }
-  return text + "-1 end; designed for " + shortest_text(problem.major) + "% of the nonconforming units major\n";
+  return text + "-1 end; designed for " + shortest_text(problem.major) +
+         "% of the nonconforming units major\n";
 }
 
 }  // namespace lotvista::design

@@ -10,7 +10,7 @@ namespace {
 
 constexpr double GRID = 100;  // steps per percent
 
-// The problem with one requirement set to a grid value.
+// A problem with one requirement set to a grid value.
 using Variant = std::function<DesignProblem(long step)>;
 
 std::optional<DesignedPlan> plan_at(int stages, const DesignProblem& problem, const DesignLimits& limits) {
@@ -45,11 +45,15 @@ std::vector<RequirementChange> requirement_changes(int stages, const DesignProbl
   std::vector<RequirementChange> changes;
   // The LTPD: from the one asked for up to 99.99 %.
   const long ltpd = static_cast<long>(std::floor(problem.ltpd * GRID));
-  const auto with_ltpd = [&](long s) {
-    DesignProblem p = problem;
-    p.ltpd = static_cast<double>(s) / GRID;
-    return p;
+  // The problem with one requirement set to a grid value.
+  const auto with = [&](double DesignProblem::*field) {
+    return [&problem, field](long s) {
+      DesignProblem p = problem;
+      p.*field = static_cast<double>(s) / GRID;
+      return p;
+    };
   };
+  const Variant with_ltpd = with(&DesignProblem::ltpd);
   if (auto change =
           nearest(stages, limits, "LTPD", ltpd, static_cast<long>(100 * GRID) - 1, with_ltpd, GRID)) {
     changes.push_back(*change);
@@ -57,20 +61,12 @@ std::vector<RequirementChange> requirement_changes(int stages, const DesignProbl
   }
   // The AQL: from the one asked for down to 0.01 %.
   const long aql = static_cast<long>(std::ceil(problem.aql * GRID));
-  const auto with_aql = [&](long s) {
-    DesignProblem p = problem;
-    p.aql = static_cast<double>(s) / GRID;
-    return p;
-  };
+  const Variant with_aql = with(&DesignProblem::aql);
   if (aql > 1)
     if (auto change = nearest(stages, limits, "AQL", aql, 1, with_aql, GRID)) changes.push_back(*change);
   // The producer's risk: from the one asked for up to 99.99 %.
   const long alpha = static_cast<long>(std::floor(problem.alpha * GRID));
-  const auto with_alpha = [&](long s) {
-    DesignProblem p = problem;
-    p.alpha = static_cast<double>(s) / GRID;
-    return p;
-  };
+  const Variant with_alpha = with(&DesignProblem::alpha);
   if (auto change =
           nearest(stages, limits, "alpha", alpha, static_cast<long>(100 * GRID) - 1, with_alpha, GRID))
     changes.push_back(*change);

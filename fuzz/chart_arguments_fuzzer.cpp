@@ -12,18 +12,15 @@
 #include <vector>
 
 #include "chart/chart_request.h"
-#include "fuzz/fuzz_arguments.h"
+#include "fuzz/fuzz_support.h"
 
 namespace {
-
-void fail(const char* what) {
-  std::fprintf(stderr, "invariant broken: %s\n", what);
-  std::abort();
-}
 
 bool open_percentage(double value) { return value > 0 && value < 100; }
 
 }  // namespace
+
+using lotvista::fuzzing::broken;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace lotvista::chart;
@@ -36,12 +33,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   if (request.action == ChartRequest::Action::help || request.action == ChartRequest::Action::version)
     return 0;
-  if (request.files.size() > MAX_FILES) fail("too many files");
-  if (request.share && !(*request.share >= 0 && *request.share <= 100)) fail("share");
+  if (request.files.size() > MAX_FILES) broken("too many files");
+  if (request.share && !(*request.share >= 0 && *request.share <= 100)) broken("share");
   const lotvista::analysis::Requirements& r = request.requirements;
-  if (!open_percentage(r.alpha) || !open_percentage(r.beta)) fail("risk");
-  if ((r.aql && !open_percentage(*r.aql)) || (r.ltpd && !open_percentage(*r.ltpd))) fail("requirement");
-  if (r.aql && r.ltpd && !(*r.aql < *r.ltpd)) fail("AQL not below the LTPD");
-  if (request.max && !(*request.max > 0 && *request.max <= 100)) fail("--max");
+  if (!open_percentage(r.alpha) || !open_percentage(r.beta)) broken("risk");
+  if ((r.aql && !open_percentage(*r.aql)) || (r.ltpd && !open_percentage(*r.ltpd))) broken("requirement");
+  if (r.aql && r.ltpd && !(*r.aql < *r.ltpd)) broken("AQL not below the LTPD");
+  if (request.max && !(*request.max > 0 && *request.max <= 100)) broken("--max");
   return 0;
 }

@@ -12,17 +12,10 @@
 #include <vector>
 
 #include "design/design_request.h"
-#include "fuzz/fuzz_arguments.h"
+#include "fuzz/fuzz_support.h"
 #include "platform/utf8_text.h"
 
-namespace {
-
-void fail(const char* what) {
-  std::fprintf(stderr, "invariant broken: %s\n", what);
-  std::abort();
-}
-
-}  // namespace
+using lotvista::fuzzing::broken;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace lotvista::design;
@@ -37,16 +30,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   try {
     check_design_problem(request.problem);
   } catch (const std::invalid_argument&) {
-    fail("a requirement the search refuses");
+    broken("a requirement the search refuses");
   }
   int last = 0;
   for (int stages : request.stages) {
-    if (stages <= last || stages > 3) fail("families");
+    if (stages <= last || stages > 3) broken("families");
     last = stages;
   }
   // The dialog keeps 8 characters, a UTF-8 sequence counting as one: BASE-3 must fit.
   if (lotvista::character_count(request.base) > 6 ||
       request.base.find_first_of(". \t\n\v\f\r") != std::string::npos)
-    fail("a base name the dialog would cut");
+    broken("a base name the dialog would cut");
   return 0;
 }

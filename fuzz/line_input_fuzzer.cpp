@@ -80,7 +80,8 @@ void check_parses(const LineBuffer& b) {
     std::uint32_t value = 0;
     for (char c : m[2].str()) value = (value * 10 + static_cast<std::uint32_t>(c - '0')) % 65536;
     if (m[1] == "-") value = (65536 - value) % 65536;
-    check(count == static_cast<Count>(value >= 32768 ? static_cast<int>(value) - 65536 : static_cast<int>(value)),
+    check(count ==
+              static_cast<Count>(value >= 32768 ? static_cast<int>(value) - 65536 : static_cast<int>(value)),
           "parse_int16 value");
   } else {
     check(count == 12345, "parse_int16 without a number leaves its target");
@@ -109,7 +110,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FuzzedDataProvider provider(data, size);
   const std::size_t operations = provider.ConsumeIntegralInRange<std::size_t>(0, 64);
   std::string script;
-  for (std::size_t i = 0; i < operations; ++i) script += static_cast<char>(provider.ConsumeIntegral<std::uint8_t>());
+  for (std::size_t i = 0; i < operations; ++i)
+    script += static_cast<char>(provider.ConsumeIntegral<std::uint8_t>());
   testing::StringSource source(provider.ConsumeRemainingBytesAsString());
   TextStream stream(source);
   LineBuffer buffer;
@@ -129,7 +131,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         break;
       }
       case 1: {
-        const int limit = code / 4 % 2 == 0 ? (code / 8 % 2 == 0 ? NAME_LINE_LIMIT : VALUE_LINE_LIMIT) : code / 8;
+        const int limit =
+            code / 4 % 2 == 0 ? (code / 8 % 2 == 0 ? NAME_LINE_LIMIT : VALUE_LINE_LIMIT) : code / 8;
         const bool delivered = read_input_line(stream, buffer, limit);
         if (delivered) {
           const std::size_t length = text_length(buffer);

@@ -13,15 +13,9 @@
 
 #include "analysis/plan_analysis.h"
 #include "chart/results_reader.h"
+#include "fuzz/fuzz_support.h"
 
-namespace {
-
-void fail(const char* what) {
-  std::fprintf(stderr, "invariant broken: %s\n", what);
-  std::abort();
-}
-
-}  // namespace
+using lotvista::fuzzing::broken;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace lotvista;
@@ -31,28 +25,28 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     results = chart::read_results(bytes);
   } catch (const chart::ReadError& e) {
     const long lines = 1 + static_cast<long>(std::count(bytes.begin(), bytes.end(), '\n'));
-    if (e.line() < 0 || e.line() > lines + 1) fail("refusal names a line beyond the input");
+    if (e.line() < 0 || e.line() > lines + 1) broken("refusal names a line beyond the input");
     return 0;
   }
   const SamplingPlan& p = results.plan;
-  if (p.stages < 1 || p.stages > 3) fail("number of stages");
+  if (p.stages < 1 || p.stages > 3) broken("number of stages");
   if (p.n1 < 2 || p.n1 > MAX_SAMPLE_SIZE || p.a1 < -1 || p.a1 > MAX_ACCEPT_NUMBER || p.r1 <= p.a1)
-    fail("first stage");
+    broken("first stage");
   if (p.stages >= 2 && (p.n2 < 1 || p.n2 > MAX_SAMPLE_SIZE || p.a2 > MAX_ACCEPT_NUMBER || p.r2 <= p.a2))
-    fail("second stage");
+    broken("second stage");
   if (p.stages == 3 && (p.n3 < 1 || p.n3 > MAX_SAMPLE_SIZE || p.a3 < 0 || p.a3 > MAX_ACCEPT_NUMBER))
-    fail("third stage");
-  if (!(p.efficiency >= 0.1 && p.efficiency <= 1.0)) fail("efficiency");
-  if (results.rows.empty()) fail("no rows");
+    broken("third stage");
+  if (!(p.efficiency >= 0.1 && p.efficiency <= 1.0)) broken("efficiency");
+  if (results.rows.empty()) broken("no rows");
   int line = 0;
   for (const chart::ResultRow& row : results.rows) {
-    if (!(row.percentage >= 0 && row.percentage <= 100)) fail("percentage");
+    if (!(row.percentage >= 0 && row.percentage <= 100)) broken("percentage");
     for (double yield : row.yields)
-      if (!(yield >= 0 && yield <= 100)) fail("yield");
-    if (row.line <= line) fail("rows out of order");
+      if (!(yield >= 0 && yield <= 100)) broken("yield");
+    if (row.line <= line) broken("rows out of order");
     line = row.line;
   }
   const double acceptance = analysis::PlanAnalysis(p).acceptance(results.rows.front().percentage, 0.0);
-  if (!(acceptance >= 0 && acceptance <= 1)) fail("acceptance");
+  if (!(acceptance >= 0 && acceptance <= 1)) broken("acceptance");
   return 0;
 }

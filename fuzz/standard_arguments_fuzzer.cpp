@@ -12,19 +12,12 @@
 #include <string>
 #include <vector>
 
-#include "fuzz/fuzz_arguments.h"
+#include "fuzz/fuzz_support.h"
 #include "platform/utf8_text.h"
 #include "standard/standard_request.h"
 #include "tables/standard_plans.h"
 
-namespace {
-
-void fail(const char* what) {
-  std::fprintf(stderr, "invariant broken: %s\n", what);
-  std::abort();
-}
-
-}  // namespace
+using lotvista::fuzzing::broken;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace lotvista;
@@ -36,21 +29,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
   if (request.action != standard::StandardRequest::Action::look_up) return 0;
-  if (request.lot < 2) fail("lot");
+  if (request.lot < 2) broken("lot");
   const std::string letter = tables::code_letter(request.lot, request.level);
-  if (letter.empty()) fail("no code letter");
+  if (letter.empty()) broken("no code letter");
   bool column = false;
   for (const std::string& c : tables::aql_columns()) column = column || c == request.aql;
-  if (!column) fail("AQL column");
+  if (!column) broken("AQL column");
   for (tables::Severity severity : request.severities) {
     if (!tables::single_plan(severity, letter, request.aql) ||
         !tables::double_plan(severity, letter, request.aql))
-      fail("a plan the tables lack");
+      broken("a plan the tables lack");
   }
-  if (!(request.alpha > 0 && request.alpha < 100 && request.beta > 0 && request.beta < 100)) fail("risk");
+  if (!(request.alpha > 0 && request.alpha < 100 && request.beta > 0 && request.beta < 100)) broken("risk");
   if (!(request.major >= 0 && request.major <= 100 && request.efficiency >= 10 && request.efficiency <= 100))
-    fail("share or efficiency");
+    broken("share or efficiency");
   if (character_count(request.base) > 5 || request.base.find_first_of(". \t\n\v\f\r") != std::string::npos)
-    fail("a base name the dialog would cut");
+    broken("a base name the dialog would cut");
   return 0;
 }

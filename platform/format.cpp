@@ -21,6 +21,12 @@ std::string format(const char* templ, ...) {
   return text;
 }
 
+double rounded_to_4_decimals(double value) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.4f", value);
+  return std::strtod(text, nullptr);
+}
+
 std::string shortest_text(double value) {
   char text[64];
   const bool plain = value == 0 || (std::fabs(value) >= 1e-4 && std::fabs(value) < 1e15);

@@ -7,6 +7,9 @@ namespace lotvista {
 
 std::string format(const char* templ, ...) __attribute__((format(printf, 1, 2)));
 
+// The value rounded to four decimals, as "%.4f" writes it.
+double rounded_to_4_decimals(double value);
+
 // The shortest decimal text that reads back as the same double, without an
 // exponent where a plain number will do: 2.5, 0.1, 100.
 std::string shortest_text(double value);

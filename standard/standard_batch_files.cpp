@@ -14,12 +14,6 @@ namespace {
 
 constexpr int SPREAD = 20;
 
-double rounded(double value) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.4f", value);
-  return std::strtod(text, nullptr);
-}
-
 }  // namespace
 
 std::string batch_base_name(const std::string& base, const PlanFigures& plan) {
@@ -57,7 +51,7 @@ std::string batch_file_text(const std::string& results_name, const StandardReque
   for (const auto& [quality, remark] : qualities)
     if (quality && *quality > 0) rows.push_back({*quality, remark});
   const double top = std::min(99.0, 2 * f.risk.consumer.value_or(49.5));
-  for (int k = 1; k <= SPREAD; ++k) rows.push_back({rounded(top * k / SPREAD), ""});
+  for (int k = 1; k <= SPREAD; ++k) rows.push_back({rounded_to_4_decimals(top * k / SPREAD), ""});
   std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   rows.erase(
       std::unique(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.first == b.first; }),
