@@ -4,7 +4,6 @@
 #include <cmath>
 #include <optional>
 
-#include "platform/utf8_text.h"
 
 
 namespace lotvista::design {
@@ -25,18 +24,6 @@ std::vector<int> stage_list(const std::string& text) {
   std::sort(stages.begin(), stages.end());
   stages.erase(std::unique(stages.begin(), stages.end()), stages.end());
   return stages;
-}
-
-// The dialog cuts a base name at its first "." or blank within 8 characters and
-// after 8 characters (a UTF-8 sequence counts as one): BASE-3 must come through whole, as the batch file's name
-// and as its results file's.
-void check_base(const std::string& base) {
-  if (base.empty()) throw UsageError("option -o needs a base name, not an empty one");
-  if (base.find_first_of(". \t\n\v\f\r") != std::string::npos)
-    throw UsageError("option -o: '" + base + "' holds a '.' or a blank, where lotvista cuts a file name");
-  if (character_count(base) + 2 > 8)
-    throw UsageError("option -o: '" + base + "' is longer than 6 characters; lotvista keeps 8 of '" + base +
-                     "-1'");
 }
 
 }  // namespace
@@ -63,7 +50,7 @@ DesignRequest parse_design_arguments(const std::vector<std::string>& arguments) 
       {"--tsv", false, [&](const std::string&) { request.tab_separated = true; }},
       {"-o", true,
        [&](const std::string& value) {
-         check_base(value);
+         check_batch_base(value, "-1");
          request.base = value;
        }},
   };

@@ -74,6 +74,16 @@ double percentage_option(const std::string& option, const std::string& text, dou
   return v;
 }
 
+void check_batch_base(const std::string& base, const std::string& suffix) {
+  if (base.empty()) throw UsageError("option -o needs a base name, not an empty one");
+  if (base.find_first_of(". \t\n\v\f\r") != std::string::npos)
+    throw UsageError("option -o: '" + base + "' holds a '.' or a blank, where lotvista cuts a file name");
+  const std::size_t room = 8 - character_count(suffix);
+  if (character_count(base) > room)
+    throw UsageError("option -o: '" + base + "' is longer than " + std::to_string(room) +
+                     " characters; lotvista keeps 8 of '" + base + suffix + "'");
+}
+
 int refuse(std::ostream& err, const std::string& program, const std::string& message) {
   err << program << ": " << printable(message) << "; see --help\n" << std::flush;
   return EXIT_REFUSED;

@@ -54,6 +54,11 @@ enum class Range {
 // option, the text and the range otherwise.
 double percentage_option(const std::string& option, const std::string& text, double low, double high, Range range);
 
+// The -o base name of batch files named BASE + suffix ("-1", "-ns"): the console
+// program keeps 8 characters of a name and cuts it at a '.' or a blank, so the
+// whole name must fit. Throws UsageError otherwise.
+void check_batch_base(const std::string& base, const std::string& suffix);
+
 // "PROGRAM: MESSAGE; see --help" on err; returns EXIT_REFUSED.
 int refuse(std::ostream& err, const std::string& program, const std::string& message);
 

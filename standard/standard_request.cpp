@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/utf8_text.h"
 
 namespace lotvista::standard {
 namespace {
@@ -30,16 +29,6 @@ std::vector<T> choice_list(const std::string& option, const std::string& text,
   for (std::size_t k = 0; k < names.size(); ++k)
     if (chosen[k]) values.push_back(names[k].second);
   return values;
-}
-
-// The dialog keeps 8 characters of a name: BASE and "-ns" must fit.
-void check_base(const std::string& base) {
-  if (base.empty()) throw UsageError("option -o needs a base name, not an empty one");
-  if (base.find_first_of(". \t\n\v\f\r") != std::string::npos)
-    throw UsageError("option -o: '" + base + "' holds a '.' or a blank, where lotvista cuts a file name");
-  if (character_count(base) + 3 > 8)
-    throw UsageError("option -o: '" + base + "' is longer than 5 characters; lotvista keeps 8 of '" + base +
-                     "-ns'");
 }
 
 }  // namespace
@@ -102,7 +91,7 @@ StandardRequest parse_standard_arguments(const std::vector<std::string>& argumen
       {"--tsv", false, [&](const std::string&) { r.tab_separated = true; }},
       {"-o", true,
        [&](const std::string& value) {
-         check_base(value);
+         check_batch_base(value, "-ns");
          r.base = value;
        }},
   };
