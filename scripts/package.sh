@@ -5,7 +5,7 @@
 # Usage: package.sh [--deb-only] [--linux-build DIR] [--windows-build DIR]
 # Without a build named, each is configured and built here (Release, no tests);
 # with one, that build is packaged as it is. Installs with apt-get what it needs
-# where it is missing: cmake, g++, make and dpkg-dev for the .deb; the MinGW-w64
+# where it is missing: cmake, g++, make, dpkg-dev and file for the .deb; the MinGW-w64
 # cross compiler and groff (the man pages as text) for the .zip.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -29,6 +29,7 @@ command -v cmake >/dev/null 2>&1 || missing+=(cmake)
 command -v g++ >/dev/null 2>&1 || missing+=(g++)
 command -v make >/dev/null 2>&1 || missing+=(make)
 command -v dpkg-shlibdeps >/dev/null 2>&1 || missing+=(dpkg-dev)
+command -v file >/dev/null 2>&1 || missing+=(file)
 if ! $deb_only && [ -z "$windows_build" ]; then
   command -v x86_64-w64-mingw32-g++-posix >/dev/null 2>&1 || missing+=(g++-mingw-w64-x86-64-posix)
   command -v groff >/dev/null 2>&1 || missing+=(groff-base)

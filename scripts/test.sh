@@ -150,6 +150,7 @@ if wanted packages; then
   wanted plain || { echo "The packages stage packages the plain build: leave out both or neither" >&2; exit 1; }
   package_tools=()
   have dpkg-shlibdeps || package_tools+=(dpkg-dev)
+  have file || package_tools+=(file)  # cpack reads the programs' libraries with it
   needs packages "${package_tools[@]}"
   if wanted windows; then
     bash scripts/package.sh --linux-build out/test --windows-build out/windows
