@@ -150,7 +150,7 @@ struct StagedFile::State {
   fs::path temporary;        // empty when written directly
   int slot = -1;
   int descriptor = -1;
-  int failure = 0;           // errno of the first failed write, or -1 without one
+  int failure = 0;           // errno of the first failed write, flush or close
   bool failed = false;
   bool finished = false;
 };
