@@ -235,7 +235,9 @@ class Search {
     // ASN = n1 + n2 P2 must not exceed the best; with majors the second stage
     // passes at most (1 - p_major)^n2 of what reaches it.
     int cap = limits_.max_sample;
-    if (best_ && p2 > 0) cap = std::min<double>(cap, std::floor((best_asn() + TIE - n1) / p2));
+    // Plans above the best ASN, or above the ceiling before there is a best, are
+    // not offered: n2 beyond this cannot give one.
+    if (p2 > 0) cap = std::min<double>(cap, std::floor((best_asn() + TIE - n1) / p2));
     const double first_accepts = first_a.at_most(a1);
     const double p_major = scorer_.at_aql().units().p_major;
     if (p2 > 0 && p_major > 0) {
