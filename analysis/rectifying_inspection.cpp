@@ -1,0 +1,117 @@
+#include "analysis/rectifying_inspection.h"
+
+#include <algorithm>
+#include <queue>
+#include <stdexcept>
+
+namespace lotvista::analysis {
+namespace {
+
+// The plan cut after stage k (1-based): it accepts at stage k with its accept
+// number there and rejects above it, so its acceptance is that of the whole plan
+// by stage k.
+SamplingPlan cut_after(const SamplingPlan& plan, int k) {
+  SamplingPlan p = plan;
+  p.stages = static_cast<Count>(k);
+  if (k == 1) {
+    p.r1 = static_cast<Count>(p.a1 + 1);
+    p.n2 = p.a2 = p.r2 = p.n3 = p.a3 = 0;
+  } else if (k == 2) {
+    p.r2 = static_cast<Count>(p.a2 + 1);
+    p.n3 = p.a3 = 0;
+  }
+  return p;
+}
+
+constexpr double HIGHEST = 99.0;    // percentages searched, as for the risk points
+constexpr int GRID = 396;           // steps of 0.25 % for the first look
+constexpr double NARROWEST = 1e-9;  // no interval is split below this width
+
+}  // namespace
+
+RectifyingInspection::RectifyingInspection(const SamplingPlan& plan, int lot) : plan_(plan), lot_(lot) {
+  if (lot <= largest_sample(plan))
+    throw std::invalid_argument("the lot must be larger than the plan's units");
+  int inspected = 0;
+  const int sizes[] = {plan.n1, plan.n2, plan.n3};
+  for (int k = 1; k <= plan.stages; ++k) {
+    inspected += sizes[k - 1];
+    inspected_.push_back(inspected);
+    by_stage_.push_back(std::make_unique<PlanAnalysis>(k == plan.stages ? plan : cut_after(plan, k)));
+  }
+}
+
+std::vector<double> RectifyingInspection::stage_acceptance(double percentage, double major_fraction) {
+  std::vector<double> stages;
+  double before = 0.0;
+  for (const auto& cut : by_stage_) {
+    const double by_now = std::max(before, cut->acceptance(percentage, major_fraction));
+    stages.push_back(by_now - before);
+    before = by_now;
+  }
+  return stages;
+}
+
+double RectifyingInspection::h(double percentage, double major_fraction) {
+  const std::vector<double> accepted = stage_acceptance(percentage, major_fraction);
+  double sum = 0.0;
+  for (std::size_t i = 0; i < accepted.size(); ++i) sum += accepted[i] * (1.0 - double(inspected_[i]) / lot_);
+  return sum;
+}
+
+double RectifyingInspection::aoq(double percentage, double major_fraction) {
+  const double e = plan_.efficiency;
+  return percentage * ((1.0 - e) + e * h(percentage, major_fraction));
+}
+
+double RectifyingInspection::ati(double percentage, double major_fraction) {
+  const std::vector<double> accepted = stage_acceptance(percentage, major_fraction);
+  double units = 0.0, all = 0.0;
+  for (std::size_t i = 0; i < accepted.size(); ++i) {
+    units += accepted[i] * inspected_[i];
+    all += accepted[i];
+  }
+  return units + std::max(0.0, 1.0 - all) * lot_;
+}
+
+std::optional<RectifyingInspection::Peak> RectifyingInspection::aoql(double major_fraction,
+                                                                     double tolerance) {
+  const double e = plan_.efficiency;
+  const auto value = [&](double x, double hx) { return x * ((1.0 - e) + e * hx); };
+  std::vector<double> x(GRID + 1), hx(GRID + 1);
+  for (int i = 0; i <= GRID; ++i) {
+    x[i] = HIGHEST * i / GRID;
+    hx[i] = h(x[i], major_fraction);
+  }
+  // The first maximum ends where the curve has fallen below the highest value
+  // before it by more than the tolerance; a curve that never does only rises.
+  int best = 0, dip = -1;
+  for (int i = 1; i <= GRID && dip < 0; ++i) {
+    if (value(x[i], hx[i]) > value(x[best], hx[best]))
+      best = i;
+    else if (value(x[i], hx[i]) < value(x[best], hx[best]) - tolerance)
+      dip = i;
+  }
+  if (dip < 0) return std::nullopt;
+  // Branch and bound before the dip: on [a, b] the AOQ is at most b (1 - e + e h(a)).
+  struct Interval {
+    double a, b, ha, hb;
+    double bound(double e) const { return b * ((1.0 - e) + e * ha); }
+  };
+  const auto lower = [e](const Interval& p, const Interval& q) { return p.bound(e) < q.bound(e); };
+  std::priority_queue<Interval, std::vector<Interval>, decltype(lower)> open(lower);
+  Peak peak{value(x[best], hx[best]), x[best]};
+  for (int i = 0; i < dip; ++i) open.push({x[i], x[i + 1], hx[i], hx[i + 1]});
+  while (!open.empty() && open.top().bound(e) > peak.aoql + tolerance) {
+    const Interval top = open.top();
+    open.pop();
+    if (top.b - top.a < NARROWEST) continue;
+    const double middle = (top.a + top.b) / 2, hm = h(middle, major_fraction);
+    if (value(middle, hm) > peak.aoql) peak = {value(middle, hm), middle};
+    open.push({top.a, middle, top.ha, hm});
+    open.push({middle, top.b, hm, top.hb});
+  }
+  return peak;
+}
+
+}  // namespace lotvista::analysis

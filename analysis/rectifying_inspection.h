@@ -1,0 +1,63 @@
+// What a plan does to the stream of lots under rectifying inspection: lots of N
+// units, each unit as the engine takes it (major e p m, minor e p (1 - m), where p
+// is the incoming total nonconformance, m the major share and e the testing
+// efficiency).
+//
+// An accepted lot leaves with its N - n_i uninspected units as they came and its
+// n_i inspected units with the nonconforming units found (each with chance e)
+// replaced by conforming ones; a rejected lot is screened whole, so p (1 - e) N
+// nonconforming units remain. No conforming unit is ever taken for a
+// nonconforming one. With P_i the chance that the lot is accepted at stage i and
+// P_R = 1 - sum P_i:
+//   AOQ(p) = [sum P_i (p (N - n_i) + p (1 - e) n_i) + P_R p (1 - e) N] / N
+//          = p [(1 - e) + e h(p)],   h(p) = sum P_i (1 - n_i / N);
+//   ATI(p) = sum P_i n_i + P_R N.
+// The P_i come from the engine's evaluation of the plan cut after each stage: the
+// chance of acceptance by stage k is the acceptance of the plan that ends at stage
+// k with its accept number there, the same numbers the OC curve uses.
+//
+// h never rises with p: it is sum_k (w_k - w_{k+1}) P(accepted by stage k) with
+// w_k = 1 - n_k / N falling in k, and each P(accepted by stage k) is the OC of a
+// plan of the family, which never rises. That bounds the AOQ on any interval
+// [a, b] between a (1 - e + e h(b)) and b (1 - e + e h(a)), so the search for the
+// AOQL below cannot miss a narrow peak.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "analysis/plan_analysis.h"
+
+namespace lotvista::analysis {
+
+class RectifyingInspection {
+ public:
+  // lot must be larger than the plan's largest number of units.
+  RectifyingInspection(const SamplingPlan& plan, int lot);
+
+  // At an incoming total percentage, of which the fraction major_fraction is major.
+  // P_i of each stage (the last entries for the plan's own stages).
+  std::vector<double> stage_acceptance(double percentage, double major_fraction);
+  double aoq(double percentage, double major_fraction);  // percent
+  double ati(double percentage, double major_fraction);  // units per lot
+
+  struct Peak {
+    double aoql;        // percent
+    double percentage;  // where it is reached
+  };
+  // The first maximum of the AOQ curve over incoming percentages up to 99, to
+  // within tolerance percentage points of the AOQ; nothing when the AOQ only rises
+  // (a low efficiency, where screened lots keep p (1 - e) and more).
+  std::optional<Peak> aoql(double major_fraction, double tolerance = 1e-4);
+
+ private:
+  double h(double percentage, double major_fraction);
+
+  SamplingPlan plan_;
+  int lot_;
+  std::vector<int> inspected_;                           // n_i: units inspected up to stage i
+  std::vector<std::unique_ptr<PlanAnalysis>> by_stage_;  // the plan cut after each stage
+};
+
+}  // namespace lotvista::analysis
