@@ -134,11 +134,14 @@ if wanted windows; then
   cmake -S . -B out/windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DCMAKE_BUILD_TYPE=Release \
     -DLOTVISTA_WERROR=ON -DLOTVISTA_BUILD_TESTS=ON
   cmake --build out/windows -j "$jobs"
-  ctest --test-dir out/windows --output-on-failure -j "$jobs"
+  # Wine now and then fails to start a program at all (the test ends at once with
+  # no output, and passes when run again): a test that fails is run once more. A
+  # fault of the program fails both times.
+  ctest --test-dir out/windows --output-on-failure -j "$jobs" --repeat until-pass:2
   cmake -S . -B out/wine-e2e -DCMAKE_BUILD_TYPE=Release -DLOTVISTA_WERROR=ON \
     -DLOTVISTA_E2E_PROGRAMS_DIR="$PWD/out/windows"
   cmake --build out/wine-e2e -j "$jobs" --target e2e_tests
-  ctest --test-dir out/wine-e2e --output-on-failure -j "$jobs"
+  ctest --test-dir out/wine-e2e --output-on-failure -j "$jobs" --repeat until-pass:2
   ran+=(windows)
 else
   left_out+=(windows)
