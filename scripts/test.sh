@@ -66,27 +66,25 @@ have rsvg-convert || suite_tools+=(librsvg2-bin)
 have groff || suite_tools+=(groff-base)
 have script || suite_tools+=(bsdutils)
 
-if wanted plain; then
-  needs plain "${suite_tools[@]}"
-  # The benchmarks are built so that they keep compiling, but not run here.
-  cmake -S . -B out/test -DCMAKE_BUILD_TYPE=Release -DLOTVISTA_WERROR=ON -DLOTVISTA_BUILD_BENCHMARKS=ON
-  cmake --build out/test -j "$jobs"
-  ctest --test-dir out/test --output-on-failure -j "$jobs"
-  ran+=(plain)
-else
-  left_out+=(plain)
-fi
-
-if wanted sanitized; then
-  needs sanitized "${suite_tools[@]}"
-  # Any report fails the test that met it.
-  cmake -S . -B out/asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLOTVISTA_WERROR=ON -DLOTVISTA_SANITIZE=ON
-  cmake --build out/asan -j "$jobs"
-  ctest --test-dir out/asan --output-on-failure -j "$jobs"
-  ran+=(sanitized)
-else
-  left_out+=(sanitized)
-fi
+# One run of the suite: configure the build folder with the given options, build,
+# and run every test.
+suite_stage() {
+  local stage=$1 folder=$2
+  shift 2
+  if ! wanted "$stage"; then
+    left_out+=("$stage")
+    return
+  fi
+  needs "$stage" "${suite_tools[@]}"
+  cmake -S . -B "$folder" -DLOTVISTA_WERROR=ON "$@"
+  cmake --build "$folder" -j "$jobs"
+  ctest --test-dir "$folder" --output-on-failure -j "$jobs"
+  ran+=("$stage")
+}
+# The benchmarks are built so that they keep compiling, but not run here.
+suite_stage plain out/test -DCMAKE_BUILD_TYPE=Release -DLOTVISTA_BUILD_BENCHMARKS=ON
+# Any sanitizer report fails the test that met it.
+suite_stage sanitized out/asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLOTVISTA_SANITIZE=ON
 
 if wanted fuzz; then
   fuzz_tools=()
