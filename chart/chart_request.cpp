@@ -28,6 +28,10 @@ ChartRequest parse_chart_arguments(const std::vector<std::string>& arguments) {
        [&](const std::string& value) { request.share = percentage_option("--share", value, 0, 100, Range::closed); }},
       {"--max", true,
        [&](const std::string& value) { request.max = percentage_option("--max", value, 0, 100, Range::upper_only); }},
+      {"--lot", true,
+       [&](const std::string& value) {
+         request.lot = static_cast<int>(lot_size_option("--lot", value, 2, MAX_LOT, "1000000000"));
+       }},
       risk("--alpha", r.alpha),
       risk("--beta", r.beta),
       requirement("--aql", r.aql),

@@ -11,6 +11,7 @@
 namespace lotvista::chart {
 
 constexpr std::size_t MAX_FILES = 8;
+constexpr int MAX_LOT = 1000000000;
 
 struct ChartRequest {
   enum class Action { draw, points, help, version };
@@ -20,6 +21,7 @@ struct ChartRequest {
   std::optional<double> share;          // --share: percent of the nonconforming units major, 0 to 100
   analysis::Requirements requirements;  // --aql, --ltpd, --alpha, --beta
   std::optional<double> max;            // --max: the top of the percentage axis
+  std::optional<int> lot;               // --lot: units per lot, for the AOQ and ATI panels
 };
 
 // The arguments after the program's name. Throws UsageError.

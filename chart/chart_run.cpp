@@ -7,6 +7,7 @@
 #include <iostream>
 #include <sstream>
 
+#include "analysis/plan_analysis.h"
 #include "chart/chart_request.h"
 #include "chart/chart_svg.h"
 #include "chart/plan_figures.h"
@@ -44,6 +45,11 @@ std::string usage() {
          "                 shares of the results file, with several 0); the file's rows\n"
          "                 are markers for 0, 10, 25, 50 and 100; with --points, only\n"
          "                 that share's line\n"
+         "  --lot N        the lot size, above the plan's largest number of units: add\n"
+         "                 the average outgoing quality (AOQ, with its limit, the AOQL)\n"
+         "                 and the average total inspection (ATI) of lots of N units\n"
+         "                 under rectifying inspection; with --points, the AOQL and\n"
+         "                 where it is reached\n"
          "  --max PCT      top of the percentage axis, above 0 and at most 100; rows\n"
          "                 beyond it are not drawn (default: the largest percentage of\n"
          "                 every file or the consumer's quality, rounded up)\n"
@@ -102,7 +108,11 @@ int chart(const ChartRequest& request, std::ostream& out, std::ostream& err) {
   for (const std::string& name : request.files) {
     const ResultsData data = load(name);
     if (const auto off = first_row_off_the_plan(data)) err << kProgram << ": " << printable(disagreement_message(name, *off)) << "\n";
-    plans.push_back(figure_plan(name, data, shares, request.requirements));
+    if (request.lot && *request.lot <= analysis::largest_sample(data.plan))
+      throw UsageError("option --lot: a lot of " + std::to_string(*request.lot) + " units is not above the " +
+                       std::to_string(analysis::largest_sample(data.plan)) + " units the plan of " + name +
+                       " may inspect");
+    plans.push_back(figure_plan(name, data, shares, request.requirements, request.lot));
   }
   if (request.action == ChartRequest::Action::points) {
     if (!write_out(out, points_text(plans, request.requirements)))
@@ -138,6 +148,8 @@ int run_chart(const std::vector<std::string>& arguments, std::ostream& out, std:
     return chart(request, out, err);
   } catch (const Refusal& e) {
     return fail(err, kProgram, e.what());
+  } catch (const UsageError& e) {
+    return refuse(err, kProgram, printable(e.what()));
   }
 }
 

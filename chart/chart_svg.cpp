@@ -43,7 +43,8 @@ std::vector<std::string> legend_lines(const PlanFigures& plan) {
   std::string line;
   for (std::size_t start = 0; start < plan_text.size();) {
     std::size_t plus = plan_text.find(" + ", start);
-    const std::string piece = plan_text.substr(start, plus == std::string::npos ? std::string::npos : plus - start);
+    const std::string piece =
+        plan_text.substr(start, plus == std::string::npos ? std::string::npos : plus - start);
     const std::string joined = line.empty() ? piece : line + " + " + piece;
     if (!line.empty() && joined.size() > 24) {
       lines.push_back(line + " +");
@@ -88,13 +89,16 @@ Panel oc_panel(double top, const analysis::Requirements& requirements) {
   panel.x_top = top;
   panel.y_top = 100.0;
   using Place = ReferenceLine::Place;
-  panel.references = {{100.0 - requirements.alpha, percent_label(100.0 - requirements.alpha), Place::outside_right},
-                      {50.0, "50%", Place::outside_right},
-                      {requirements.beta, percent_label(requirements.beta), Place::outside_right}};
+  panel.references = {
+      {100.0 - requirements.alpha, percent_label(100.0 - requirements.alpha), Place::outside_right},
+      {50.0, "50%", Place::outside_right},
+      {requirements.beta, percent_label(requirements.beta), Place::outside_right}};
   if (requirements.aql)
-    panel.marked.push_back({{*requirements.aql, 100.0 - requirements.alpha}, "AQL " + percent_label(*requirements.aql)});
+    panel.marked.push_back(
+        {{*requirements.aql, 100.0 - requirements.alpha}, "AQL " + percent_label(*requirements.aql)});
   if (requirements.ltpd)
-    panel.marked.push_back({{*requirements.ltpd, requirements.beta}, "LTPD " + percent_label(*requirements.ltpd)});
+    panel.marked.push_back(
+        {{*requirements.ltpd, requirements.beta}, "LTPD " + percent_label(*requirements.ltpd)});
   return panel;
 }
 
@@ -108,18 +112,82 @@ Panel asn_panel(double top, double y_top) {
   return panel;
 }
 
+std::vector<Point> aoq_line(const ShareFigures& share) {
+  std::vector<Point> line;
+  for (const LotPoint& p : share.lot_curve) line.push_back({p.percentage, p.aoq});
+  return line;
+}
+
+std::vector<Point> ati_line(const ShareFigures& share) {
+  std::vector<Point> line;
+  for (const LotPoint& p : share.lot_curve) line.push_back({p.percentage, p.ati});
+  return line;
+}
+
+std::string significant(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.3g%%", value);
+  return text;
+}
+
+std::string aoql_text(const ShareFigures& share) {
+  if (!share.aoql) return "no AOQL: the AOQ only rises";
+  return "AOQL " + significant(share.aoql->aoql) + " at " + significant(share.aoql->percentage);
+}
+
+// The AOQ panel's height: a little above the highest point of any curve drawn.
+double aoq_top(const std::vector<const ShareFigures*>& shares) {
+  double top = 0.0;
+  for (const ShareFigures* share : shares)
+    for (const LotPoint& p : share->lot_curve) top = std::max(top, p.aoq);
+  return top > 0 ? top * 1.15 : 1.0;
+}
+
+Panel aoq_panel(double top, double y_top) {
+  Panel panel;
+  panel.id = "aoq";
+  panel.title = "Average outgoing quality";
+  panel.y_label = "Outgoing nonconformance (%)";
+  panel.x_top = top;
+  panel.y_top = y_top;
+  return panel;
+}
+
+Panel ati_panel(double top, int lot) {
+  Panel panel;
+  panel.id = "ati";
+  panel.title = "Average total inspection";
+  panel.y_label = "Expected units inspected per lot";
+  panel.x_top = top;
+  panel.y_top = lot * 1.1;
+  panel.references = {{static_cast<double>(lot), "N = " + std::to_string(lot) + ", the whole lot",
+                       ReferenceLine::Place::above_left}};
+  return panel;
+}
+
+void add_peak(Panel& panel, const ShareFigures& share, const std::string& colour,
+              const std::string& attributes) {
+  if (share.aoql)
+    panel.peaks.push_back({{share.aoql->percentage, share.aoql->aoql},
+                           colour,
+                           significant(share.aoql->aoql) + " at " + significant(share.aoql->percentage),
+                           attributes});
+}
+
 void draw_title(Svg& svg, const std::string& title) {
   // A long title gets a smaller font rather than leaving the page (a character is
   // about 0.56 of the font size wide).
   const double size = std::min(16.0, (PAGE_WIDTH - 40) / (0.56 * static_cast<double>(title.size())));
-  svg.text(PAGE_WIDTH / 2, 32, title, "class=\"title\" text-anchor=\"middle\" font-size=\"" + number(size) + "\"");
+  svg.text(PAGE_WIDTH / 2, 32, title,
+           "class=\"title\" text-anchor=\"middle\" font-size=\"" + number(size) + "\"");
 }
 
 std::string one_plan(const PlanFigures& plan, double top, const analysis::Requirements& requirements) {
   const SamplingPlan& p = plan.data.plan;
   const bool with_asn = p.stages >= 2;
   const double table_height = risk_table_height(plan.shares.size());
-  Svg svg(PAGE_WIDTH, kFirstPanelTop + PANEL_HEIGHT + table_height + (with_asn ? PANEL_HEIGHT : 0));
+  const int panels = 1 + (with_asn ? 1 : 0) + (plan.lot ? 2 : 0);
+  Svg svg(PAGE_WIDTH, kFirstPanelTop + panels * PANEL_HEIGHT + table_height);
   draw_title(svg, plan_title(p));
 
   Panel oc = oc_panel(top, requirements);
@@ -138,15 +206,37 @@ std::string one_plan(const PlanFigures& plan, double top, const analysis::Requir
   if (with_asn) {
     const int all = analysis::largest_sample(p);
     Panel asn = asn_panel(top, all * 1.1);
-    asn.references = {{static_cast<double>(all), (p.stages == 3 ? "n1 + n2 + n3 = " : "n1 + n2 = ") + std::to_string(all),
-                       ReferenceLine::Place::above_left},
-                      {static_cast<double>(p.n1), "n1 = " + std::to_string(p.n1), ReferenceLine::Place::below_left}};
+    asn.references = {
+        {static_cast<double>(all), (p.stages == 3 ? "n1 + n2 + n3 = " : "n1 + n2 = ") + std::to_string(all),
+         ReferenceLine::Place::above_left},
+        {static_cast<double>(p.n1), "n1 = " + std::to_string(p.n1), ReferenceLine::Place::below_left}};
     for (const ShareFigures& share : plan.shares) {
       const Share& s = share.share;
-      asn.series.push_back({kShareColours[s.style], s.style, "data-share=\"" + share_text(s) + "\"", asn_line(share), {}});
-      asn.legend.push_back({kShareColours[s.style], NO_MARKER, {share_name(s)}});  // the curves have no markers
+      asn.series.push_back(
+          {kShareColours[s.style], s.style, "data-share=\"" + share_text(s) + "\"", asn_line(share), {}});
+      asn.legend.push_back(
+          {kShareColours[s.style], NO_MARKER, {share_name(s)}});  // the curves have no markers
     }
     draw_panel(svg, asn, kFirstPanelTop + PANEL_HEIGHT + table_height);
+  }
+  if (plan.lot) {
+    double y = kFirstPanelTop + (with_asn ? 2 : 1) * PANEL_HEIGHT + table_height;
+    std::vector<const ShareFigures*> shown;
+    for (const ShareFigures& share : plan.shares) shown.push_back(&share);
+    Panel aoq = aoq_panel(top, aoq_top(shown));
+    Panel ati = ati_panel(top, *plan.lot);
+    for (const ShareFigures& share : plan.shares) {
+      const Share& s = share.share;
+      const std::string colour = kShareColours[s.style];
+      const std::string attributes = "data-share=\"" + share_text(s) + "\"";
+      aoq.series.push_back({colour, s.style, attributes, aoq_line(share), {}});
+      aoq.legend.push_back({colour, NO_MARKER, {share_name(s), aoql_text(share)}});
+      add_peak(aoq, share, colour, attributes);
+      ati.series.push_back({colour, s.style, attributes, ati_line(share), {}});
+      ati.legend.push_back({colour, NO_MARKER, {share_name(s)}});
+    }
+    draw_panel(svg, aoq, y);
+    draw_panel(svg, ati, y + PANEL_HEIGHT);
   }
   return svg.finish();
 }
@@ -155,7 +245,8 @@ std::string side_by_side(const std::vector<PlanFigures>& plans, double top,
                          const analysis::Requirements& requirements) {
   const Share share = plans.front().shares.front().share;
   const double table_height = risk_table_height(plans.size());
-  Svg svg(PAGE_WIDTH, kFirstPanelTop + 2 * PANEL_HEIGHT + table_height);
+  const std::optional<int> lot = plans.front().lot;
+  Svg svg(PAGE_WIDTH, kFirstPanelTop + (lot ? 4 : 2) * PANEL_HEIGHT + table_height);
   draw_title(svg, std::to_string(plans.size()) + " plans side by side, " + share_text(share) +
                       "% of the nonconforming units major");
 
@@ -167,7 +258,8 @@ std::string side_by_side(const std::vector<PlanFigures>& plans, double top,
     const PlanFigures& plan = plans[k];
     const std::string colour = kPlanColours[k];
     const int marker = static_cast<int>(k);
-    const std::string attributes = "data-file=\"" + std::to_string(k + 1) + "\" data-share=\"" + share_text(share) + "\"";
+    const std::string attributes =
+        "data-file=\"" + std::to_string(k + 1) + "\" data-share=\"" + share_text(share) + "\"";
     const std::vector<Point> markers = row_markers(plan, share, top);
     oc.series.push_back({colour, marker, attributes, oc_line(plan.shares.front()), markers});
     legend.push_back({colour, markers.empty() ? NO_MARKER : marker, legend_lines(plan)});
@@ -180,13 +272,34 @@ std::string side_by_side(const std::vector<PlanFigures>& plans, double top,
 
   Panel asn = asn_panel(top, largest * 1.1);
   for (std::size_t k = 0; k < plans.size(); ++k) {
-    asn.series.push_back({kPlanColours[k], static_cast<int>(k),
-                          "data-file=\"" + std::to_string(k + 1) + "\" data-share=\"" + share_text(share) + "\"",
-                          asn_line(plans[k].shares.front()), {}});
+    asn.series.push_back(
+        {kPlanColours[k],
+         static_cast<int>(k),
+         "data-file=\"" + std::to_string(k + 1) + "\" data-share=\"" + share_text(share) + "\"",
+         asn_line(plans[k].shares.front()),
+         {}});
   }
   asn.legend = legend;
   for (LegendEntry& entry : asn.legend) entry.marker = NO_MARKER;  // the curves have no markers
   draw_panel(svg, asn, kFirstPanelTop + PANEL_HEIGHT + table_height);
+  if (lot) {
+    std::vector<const ShareFigures*> shown;
+    for (const PlanFigures& plan : plans) shown.push_back(&plan.shares.front());
+    Panel aoq = aoq_panel(top, aoq_top(shown));
+    Panel ati = ati_panel(top, *lot);
+    for (std::size_t k = 0; k < plans.size(); ++k) {
+      const ShareFigures& figures = plans[k].shares.front();
+      const std::string attributes =
+          "data-file=\"" + std::to_string(k + 1) + "\" data-share=\"" + share_text(share) + "\"";
+      aoq.series.push_back({kPlanColours[k], static_cast<int>(k), attributes, aoq_line(figures), {}});
+      aoq.legend.push_back({kPlanColours[k], NO_MARKER, {fitted(plans[k].name, 26), aoql_text(figures)}});
+      add_peak(aoq, figures, kPlanColours[k], attributes);
+      ati.series.push_back({kPlanColours[k], static_cast<int>(k), attributes, ati_line(figures), {}});
+    }
+    ati.legend = asn.legend;
+    draw_panel(svg, aoq, kFirstPanelTop + 2 * PANEL_HEIGHT + table_height);
+    draw_panel(svg, ati, kFirstPanelTop + 3 * PANEL_HEIGHT + table_height);
+  }
   return svg.finish();
 }
 
@@ -194,7 +307,8 @@ std::string side_by_side(const std::vector<PlanFigures>& plans, double top,
 
 std::string render_chart(const std::vector<PlanFigures>& plans, double top,
                          const analysis::Requirements& requirements) {
-  return plans.size() == 1 ? one_plan(plans.front(), top, requirements) : side_by_side(plans, top, requirements);
+  return plans.size() == 1 ? one_plan(plans.front(), top, requirements)
+                           : side_by_side(plans, top, requirements);
 }
 
 }  // namespace lotvista::chart

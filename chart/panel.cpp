@@ -26,8 +26,12 @@ void draw_reference(Svg& svg, const ReferenceLine& reference, double py) {
   svg.line(PLOT_LEFT, py, PLOT_RIGHT, py, "class=\"reference\" stroke=\"#555555\" stroke-dasharray=\"6,4\"");
   const std::string paint = "class=\"reference-label\" fill=\"#333333\"";
   switch (reference.place) {
-    case ReferenceLine::Place::above_left: svg.text(PLOT_LEFT + 6, py - 5, reference.label, paint); break;
-    case ReferenceLine::Place::below_left: svg.text(PLOT_LEFT + 6, py + 16, reference.label, paint); break;
+    case ReferenceLine::Place::above_left:
+      svg.text(PLOT_LEFT + 6, py - 5, reference.label, paint);
+      break;
+    case ReferenceLine::Place::below_left:
+      svg.text(PLOT_LEFT + 6, py + 16, reference.label, paint);
+      break;
     case ReferenceLine::Place::outside_right:
       svg.text(PLOT_RIGHT + 4, py + 4, reference.label, paint + " font-size=\"11\"");
       break;
@@ -42,8 +46,9 @@ void draw_legend(Svg& svg, const std::vector<LegendEntry>& legend, double top) {
     if (entry.marker >= 0) draw_marker(svg, entry.marker, entry.colour, LEGEND_LEFT + 18, y);
     double line_y = y + 4;
     for (std::size_t k = 0; k < entry.lines.size(); ++k) {
-      svg.text(LEGEND_LEFT + 46, line_y, entry.lines[k],
-               k == 0 ? "class=\"legend-label\"" : "class=\"legend-detail\" font-size=\"11\" fill=\"#333333\"");
+      svg.text(
+          LEGEND_LEFT + 46, line_y, entry.lines[k],
+          k == 0 ? "class=\"legend-label\"" : "class=\"legend-detail\" font-size=\"11\" fill=\"#333333\"");
       line_y += 15;
     }
     y += 24 + 15 * static_cast<double>(entry.lines.size() - 1) + (entry.lines.size() > 1 ? 2 : 0);
@@ -60,6 +65,19 @@ void draw_marked_point(Svg& svg, const MarkedPoint& point, double px, double py)
   svg.close_group();
 }
 
+void draw_peak(Svg& svg, const PeakMark& peak, double px, double py) {
+  svg.open_group("class=\"peak\" " + peak.group_attributes);
+  svg.line(PLOT_LEFT, py, px, py,
+           "stroke=\"" + peak.colour + "\" stroke-dasharray=\"6,4\" stroke-width=\"1.5\"");
+  svg.circle(px, py, 3.5, "fill=\"white\" stroke=\"" + peak.colour + "\" stroke-width=\"1.5\"");
+  // Beside the point, on the side with room for it.
+  const bool left = px > (PLOT_LEFT + PLOT_RIGHT) / 2;
+  svg.text(left ? px - 8 : px + 8, py - 7, peak.label,
+           "class=\"peak-label\" font-size=\"11\" fill=\"" + peak.colour + "\"" +
+               (left ? " text-anchor=\"end\"" : ""));
+  svg.close_group();
+}
+
 }  // namespace
 
 // Drawn around the origin of a group placed at (x, y), so the point a marker
@@ -69,11 +87,21 @@ void draw_marker(Svg& svg, int marker, const std::string& colour, double x, doub
   const std::string paint = "stroke=\"" + colour + "\" fill=\"" + colour + "\"";
   const double s = 4.5;
   switch (marker % 5) {
-    case 0: svg.circle(0, 0, s, paint); break;
-    case 1: svg.rect(-s, -s, 2 * s, 2 * s, paint); break;
-    case 2: svg.polygon({{0, -s - 1}, {s + 1, s}, {-s - 1, s}}, paint); break;
-    case 3: svg.polygon({{0, -s - 1}, {s + 1, 0}, {0, s + 1}, {-s - 1, 0}}, paint); break;
-    default: svg.polygon({{0, s + 1}, {s + 1, -s}, {-s - 1, -s}}, paint); break;
+    case 0:
+      svg.circle(0, 0, s, paint);
+      break;
+    case 1:
+      svg.rect(-s, -s, 2 * s, 2 * s, paint);
+      break;
+    case 2:
+      svg.polygon({{0, -s - 1}, {s + 1, s}, {-s - 1, s}}, paint);
+      break;
+    case 3:
+      svg.polygon({{0, -s - 1}, {s + 1, 0}, {0, s + 1}, {-s - 1, 0}}, paint);
+      break;
+    default:
+      svg.polygon({{0, s + 1}, {s + 1, -s}, {-s - 1, -s}}, paint);
+      break;
   }
   svg.close_group();
 }
@@ -87,17 +115,23 @@ void draw_panel(Svg& svg, const Panel& panel, double top) {
   svg.text((PLOT_LEFT + PLOT_RIGHT) / 2, top + 16, panel.title,
            "class=\"panel-title\" text-anchor=\"middle\" font-size=\"15\" font-weight=\"bold\"");
   draw_axes(svg, x, y, plot_top, plot_bottom);
-  for (const ReferenceLine& reference : panel.references) draw_reference(svg, reference, y.map(reference.value));
+  for (const ReferenceLine& reference : panel.references)
+    draw_reference(svg, reference, y.map(reference.value));
   for (const Series& series : panel.series) {
     svg.open_group("class=\"curve\" " + series.group_attributes);
     std::vector<Point> points;
     for (const Point& p : series.line) points.push_back({x.map(p.x), y.map(p.y)});
     svg.polyline(points, "class=\"curve-line\" stroke=\"" + series.colour + "\" stroke-width=\"2\"");
-    for (const Point& p : series.markers) draw_marker(svg, series.marker, series.colour, x.map(p.x), y.map(p.y));
+    for (const Point& p : series.markers)
+      draw_marker(svg, series.marker, series.colour, x.map(p.x), y.map(p.y));
     svg.close_group();
   }
   for (const MarkedPoint& point : panel.marked) {
-    if (point.at.x >= 0 && point.at.x <= panel.x_top) draw_marked_point(svg, point, x.map(point.at.x), y.map(point.at.y));
+    if (point.at.x >= 0 && point.at.x <= panel.x_top)
+      draw_marked_point(svg, point, x.map(point.at.x), y.map(point.at.y));
+  }
+  for (const PeakMark& peak : panel.peaks) {
+    if (peak.at.x >= 0 && peak.at.x <= panel.x_top) draw_peak(svg, peak, x.map(peak.at.x), y.map(peak.at.y));
   }
   draw_legend(svg, panel.legend, plot_top);
   svg.text((PLOT_LEFT + PLOT_RIGHT) / 2, plot_bottom + 44, "Incoming total nonconformance (%)",

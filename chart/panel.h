@@ -44,6 +44,15 @@ struct MarkedPoint {
   std::string label;
 };
 
+// A curve's highest point, drawn as a dashed line in its colour from the left
+// axis to the point, with its label beside the point.
+struct PeakMark {
+  Point at;
+  std::string colour;
+  std::string label;
+  std::string group_attributes;
+};
+
 struct Panel {
   std::string id;
   std::string title;
@@ -54,6 +63,7 @@ struct Panel {
   std::vector<Series> series;
   std::vector<LegendEntry> legend;
   std::vector<MarkedPoint> marked;
+  std::vector<PeakMark> peaks;
 };
 
 void draw_marker(Svg& svg, int marker, const std::string& colour, double x, double y);

@@ -1,11 +1,48 @@
 #include "chart/plan_figures.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "chart/axis.h"
 
 namespace lotvista::chart {
+namespace {
+
+LotPoint lot_point(analysis::RectifyingInspection& lots, double percentage, double fraction) {
+  return {percentage, lots.aoq(percentage, fraction), lots.ati(percentage, fraction)};
+}
+
+// Between a and b, the points that keep both lines within a small part of their
+// panels of the curves. The OC's points are dense where the whole plan's
+// acceptance changes, but the first stage's acceptance, which moves the ATI and
+// the AOQ too, may change where the OC is still flat.
+void refine(analysis::RectifyingInspection& lots, double fraction, int lot, const LotPoint& a,
+            const LotPoint& b, int depth, std::vector<LotPoint>& out) {
+  constexpr double AOQ_TOLERANCE = 0.002;  // percentage points
+  constexpr double ATI_TOLERANCE = 0.001;  // of the lot
+  if (depth == 0 || b.percentage - a.percentage < 1e-6) return;
+  const LotPoint m = lot_point(lots, (a.percentage + b.percentage) / 2, fraction);
+  if (std::fabs(m.aoq - (a.aoq + b.aoq) / 2) <= AOQ_TOLERANCE &&
+      std::fabs(m.ati - (a.ati + b.ati) / 2) <= ATI_TOLERANCE * lot)
+    return;
+  refine(lots, fraction, lot, a, m, depth - 1, out);
+  out.push_back(m);
+  refine(lots, fraction, lot, m, b, depth - 1, out);
+}
+
+std::vector<LotPoint> lot_curve(analysis::RectifyingInspection& lots, double fraction,
+                                const std::vector<analysis::CurvePoint>& curve, int lot) {
+  std::vector<LotPoint> points;
+  for (const analysis::CurvePoint& p : curve) {
+    const LotPoint next = lot_point(lots, p.percentage, fraction);
+    if (!points.empty()) refine(lots, fraction, lot, points.back(), next, 12, points);
+    points.push_back(next);
+  }
+  return points;
+}
+
+}  // namespace
 
 std::vector<Share> file_shares() {
   std::vector<Share> shares;
@@ -26,13 +63,21 @@ std::string share_text(const Share& share) {
 }
 
 PlanFigures figure_plan(const std::string& name, const ResultsData& data, const std::vector<Share>& shares,
-                        const analysis::Requirements& requirements) {
-  PlanFigures figures{name, data, distinct_rows(data.rows), {}};
+                        const analysis::Requirements& requirements, std::optional<int> lot) {
+  PlanFigures figures{name, data, distinct_rows(data.rows), {}, lot};
   analysis::PlanAnalysis plan(data.plan);
+  std::optional<analysis::RectifyingInspection> lots;
+  if (lot) lots.emplace(data.plan, *lot);
   for (const Share& share : shares) {
     const double fraction = share.fraction;
-    figures.shares.push_back({share, analysis::risk_points(plan, fraction, requirements.alpha, requirements.beta),
-                              analysis::assess(plan, fraction, requirements), {}});
+    ShareFigures f{share,
+                   analysis::risk_points(plan, fraction, requirements.alpha, requirements.beta),
+                   analysis::assess(plan, fraction, requirements),
+                   {},
+                   std::nullopt,
+                   {}};
+    if (lots) f.aoql = lots->aoql(fraction);
+    figures.shares.push_back(f);
   }
   return figures;
 }
@@ -52,8 +97,15 @@ void add_curves(PlanFigures& plan, double top) {
   analysis::PlanAnalysis analysis(plan.data.plan);
   std::vector<double> required;
   for (const ResultRow& row : plan.rows) required.push_back(row.percentage);
-  for (ShareFigures& share : plan.shares)
-    share.curve = analysis::sample_curve(analysis, share.share.fraction, top, required);
+  std::optional<analysis::RectifyingInspection> lots;
+  if (plan.lot) lots.emplace(plan.data.plan, *plan.lot);
+  for (ShareFigures& share : plan.shares) {
+    const double fraction = share.share.fraction;
+    std::vector<double> on_curve = required;
+    if (share.aoql && share.aoql->percentage <= top) on_curve.push_back(share.aoql->percentage);
+    share.curve = analysis::sample_curve(analysis, fraction, top, on_curve);
+    if (lots) share.lot_curve = lot_curve(*lots, fraction, share.curve, *plan.lot);
+  }
 }
 
 }  // namespace lotvista::chart

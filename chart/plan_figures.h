@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "analysis/curve_sampling.h"
+#include "analysis/rectifying_inspection.h"
 #include "analysis/risk_points.h"
 #include "chart/results_reader.h"
 
@@ -29,11 +30,22 @@ Share share_of(double percent);
 // "5", "12.5": the share's percentage as written in the chart.
 std::string share_text(const Share& share);
 
+// The stream of lots at one incoming percentage, under rectifying inspection.
+struct LotPoint {
+  double percentage;
+  double aoq;  // average outgoing quality, percent
+  double ati;  // average total inspection, units per lot
+};
+
 struct ShareFigures {
   Share share;
   analysis::RiskPoints risk;
   analysis::Assessment assessment;
   std::vector<analysis::CurvePoint> curve;  // empty when only the table is wanted
+  // With a lot size: the AOQL (nothing where the AOQ only rises) and the AOQ and
+  // ATI at the curve's percentages and the AOQL's.
+  std::optional<analysis::RectifyingInspection::Peak> aoql;
+  std::vector<LotPoint> lot_curve;
 };
 
 struct PlanFigures {
@@ -41,6 +53,7 @@ struct PlanFigures {
   ResultsData data;
   std::vector<ResultRow> rows;   // sorted, each percentage once
   std::vector<ShareFigures> shares;
+  std::optional<int> lot;        // units per lot, above the plan's largest number of units
 };
 
 // The range of the percentage axis: --max when given, otherwise the larger of the
@@ -48,11 +61,12 @@ struct PlanFigures {
 // (99 where it is not reached), up to a round tick.
 double chart_top(const std::vector<PlanFigures>& plans, std::optional<double> max);
 
-// Risk points and assessments of the shares, without curves.
+// Risk points and assessments of the shares, and with a lot their AOQL, without
+// curves.
 PlanFigures figure_plan(const std::string& name, const ResultsData& data, const std::vector<Share>& shares,
-                        const analysis::Requirements& requirements);
+                        const analysis::Requirements& requirements, std::optional<int> lot = std::nullopt);
 
-// Adds the curves of every share from 0 to top.
+// Adds the curves of every share from 0 to top, with a lot the AOQ and ATI too.
 void add_curves(PlanFigures& plan, double top);
 
 }  // namespace lotvista::chart

@@ -35,6 +35,8 @@ std::string points_text(const std::vector<PlanFigures>& plans, const analysis::R
   std::string out = several ? "file\t" : "";
   out += "major_share\tproducer_quality\tindifference_quality\tconsumer_quality";
   if (asked(requirements)) out += "\taccepted_at_aql\taccepted_at_ltpd\tmeets";
+  const bool lots = !plans.empty() && plans.front().lot.has_value();
+  if (lots) out += "\taoql\taoql_quality";
   out += "\n";
   for (const PlanFigures& plan : plans) {
     for (const ShareFigures& share : plan.shares) {
@@ -44,6 +46,13 @@ std::string points_text(const std::vector<PlanFigures>& plans, const analysis::R
       if (asked(requirements)) {
         out += "\t" + percent_text(share.assessment.accepted_at_aql) + "\t" +
                percent_text(share.assessment.accepted_at_ltpd) + "\t" + (share.assessment.meets ? "yes" : "no");
+      }
+      if (lots) {
+        // The AOQL to the fourth decimal, its tolerance; where it is reached, as the risk points.
+        char aoql[32] = "-";
+        if (share.aoql) std::snprintf(aoql, sizeof aoql, "%.4f", share.aoql->aoql);
+        out += std::string("\t") + aoql + "\t" +
+               percent_text(share.aoql ? std::optional<double>(share.aoql->percentage) : std::nullopt);
       }
       out += "\n";
     }

@@ -16,7 +16,9 @@ namespace lotvista::chart {
 std::string percent_text(std::optional<double> value);
 
 // One line per share shown, in order; with several plans, a first column naming
-// the file and one block of lines per plan. A header line first.
+// the file and one block of lines per plan. A header line first. With a lot
+// size, the AOQL and the quality where it is reached close each line ("-" where
+// the AOQ only rises).
 std::string points_text(const std::vector<PlanFigures>& plans, const analysis::Requirements& requirements);
 
 struct TableRow {

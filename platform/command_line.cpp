@@ -74,6 +74,17 @@ double percentage_option(const std::string& option, const std::string& text, dou
   return v;
 }
 
+long long lot_size_option(const std::string& option, const std::string& text, long long low, long long high,
+                          const std::string& high_text) {
+  const std::optional<double> n = number_of(text);
+  if (!n || *n != std::floor(*n) || text.find_first_of(".eE") != std::string::npos)
+    throw UsageError("option " + option + " needs a whole number of units, not '" + text + "'");
+  if (*n < static_cast<double>(low) || *n > static_cast<double>(high))
+    throw UsageError("option " + option + ": " + text + " is not a lot size from " + std::to_string(low) + " to " +
+                     high_text + " units");
+  return static_cast<long long>(*n);
+}
+
 void check_batch_base(const std::string& base, const std::string& suffix) {
   if (base.empty()) throw UsageError("option -o needs a base name, not an empty one");
   if (base.find_first_of(". \t\n\v\f\r") != std::string::npos)

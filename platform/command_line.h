@@ -54,6 +54,12 @@ enum class Range {
 // option, the text and the range otherwise.
 double percentage_option(const std::string& option, const std::string& text, double low, double high, Range range);
 
+// The option's value as a lot size: a whole number of units, written without a
+// point or an exponent, from low to high. Throws UsageError naming the option and
+// the text otherwise.
+long long lot_size_option(const std::string& option, const std::string& text, long long low, long long high,
+                          const std::string& high_text);
+
 // The -o base name of batch files named BASE + suffix ("-1", "-ns"): the console
 // program keeps 8 characters of a name and cuts it at a '.' or a blank, so the
 // whole name must fit. Throws UsageError otherwise.

@@ -45,12 +45,7 @@ StandardRequest parse_standard_arguments(const std::vector<std::string>& argumen
   const std::vector<Option> options = {
       {"--lot", true,
        [&](const std::string& value) {
-         const std::optional<double> n = number_of(value);
-         if (!n || *n != std::floor(*n) || value.find_first_of(".eE") != std::string::npos)
-           throw UsageError("option --lot needs a whole number of units, not '" + value + "'");
-         if (*n < 2 || *n > 1e15)
-           throw UsageError("option --lot: " + value + " is not a lot size from 2 to 10^15 units");
-         r.lot = static_cast<long long>(*n);
+         r.lot = lot_size_option("--lot", value, 2, 1000000000000000LL, "10^15");
          lot = true;
        }},
       {"--aql", true,

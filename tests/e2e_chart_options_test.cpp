@@ -174,6 +174,16 @@ TEST(Chart, RefusesBadInputAndLeavesNoFile) {
        "lotvista-chart: at most 8 results files side by side, not 9; see --help\n", 2},
       {"-o with --points", "in.csv --points -o x.svg", good,
        "lotvista-chart: --points prints the table instead of writing a chart: give no -o; see --help\n", 2},
+      {"a lot no larger than the plan", "in.csv --lot 50", good,
+       "lotvista-chart: option --lot: a lot of 50 units is not above the 50 units the plan of in.csv may inspect; "
+       "see --help\n",
+       2},
+      {"a lot not a whole number", "in.csv --lot 2000.5", good,
+       "lotvista-chart: option --lot needs a whole number of units, not '2000.5'; see --help\n", 2},
+      {"a lot written with an exponent", "in.csv --lot 2e3", good,
+       "lotvista-chart: option --lot needs a whole number of units, not '2e3'; see --help\n", 2},
+      {"a lot of 1", "in.csv --lot 1", good,
+       "lotvista-chart: option --lot: 1 is not a lot size from 2 to 1000000000 units; see --help\n", 2},
       {"not a results file among several", "in.csv b.csv nonsense.txt -o x.svg", good,
        "lotvista-chart: nonsense.txt:1: not a LotVista results file: expected \"N, = First Stage Sample Size\" on the "
        "first line, found \"hello\"\n"},
@@ -206,7 +216,7 @@ TEST(Chart, HelpNamesEveryOptionVersionAndUsage) {
   const Command help = chart(dir, "--help");
   EXPECT_EQ(help.status, 0);
   EXPECT_EQ(help.out.rfind("Usage: lotvista-chart RESULTS.csv [-o OUT.svg] [OPTIONS]\n", 0), 0u);
-  for (const char* option : {"-o OUT.svg", "--points", "--share PCT", "--max PCT", "--alpha PCT", "--beta PCT",
+  for (const char* option : {"-o OUT.svg", "--points", "--share PCT", "--max PCT", "--lot N", "--alpha PCT", "--beta PCT",
                              "--aql PCT", "--ltpd PCT", "--help", "--version"}) {
     EXPECT_NE(help.out.find(option), std::string::npos) << option;
   }

@@ -1,0 +1,141 @@
+// lotvista-chart --lot: the AOQ and ATI panels against an independent evaluation
+// of rectifying inspection, the AOQL marked on them and listed by --points, and
+// side by side.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/companion_runs.h"
+#include "tests/support/reference_acceptance.h"
+#include "tests/support/svg_reading.h"
+#include "tests/transcript.h"
+
+namespace lotvista {
+namespace {
+
+using namespace testing;
+
+const SamplingPlan kExamplePlan = testing::plan_of({80, 1, 4}, {80, 4, 5}, 0.95);
+const SamplingPlan kFirstStageOfIt = testing::plan_of({80, 1, 2}, {}, {}, 0.95);
+constexpr int kLot = 2000;
+
+struct LotFigures {
+  double aoq, ati;
+};
+
+// The example plan over lots of 2000 units, from the independent evaluation of
+// the whole plan and of its first stage alone.
+LotFigures reference_lot(double percentage, int share) {
+  const double e = 0.95;
+  const double by_one = static_cast<double>(reference_acceptance(kFirstStageOfIt, percentage, share));
+  const double by_two = static_cast<double>(reference_acceptance(kExamplePlan, percentage, share));
+  const double h = by_one * (1 - 80.0 / kLot) + (by_two - by_one) * (1 - 160.0 / kLot);
+  return {percentage * ((1 - e) + e * h), by_one * 80 + (by_two - by_one) * 160 + (1 - by_two) * kLot};
+}
+
+// The largest AOQ on a scan of 0.001 % steps below 6 %, and where.
+std::pair<double, double> scanned_peak(int share) {
+  std::pair<double, double> best{0, 0};
+  for (int k = 0; k <= 6000; ++k) {
+    const double p = k * 0.001;
+    const double aoq = reference_lot(p, share).aoq;
+    if (aoq > best.first) best = {aoq, p};
+  }
+  return best;
+}
+
+TEST(ChartLot, FourPanelsWithAoqAndAtiCurvesAndTheAoqlMarked) {
+  ScratchDirectory dir;
+  ASSERT_TRUE(run_batch(dir, "plan80", kExampleBatch));
+  const Command run = chart(dir, "plan80.csv --lot 2000");
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::string svg = read_file(dir.path() + "/work/plan80.svg");
+  for (const char* id : {"oc", "asn", "aoq", "ati"}) EXPECT_NE(panel(svg, id), "") << id;
+  const std::string aoq = panel(svg, "aoq"), ati = panel(svg, "ati");
+  const std::vector<Curve> aoq_curves = curves(aoq), ati_curves = curves(ati);
+  ASSERT_EQ(aoq_curves.size(), 5u);
+  ASSERT_EQ(ati_curves.size(), 5u);
+  for (int share = 0; share < 5; ++share) {
+    ASSERT_GE(aoq_curves[share].line.size(), 100u);
+    for (const auto& [x, y] : aoq_curves[share].line)
+      EXPECT_NEAR(y, reference_lot(x, share).aoq, 0.005) << "share " << share << " at " << x;
+    for (const auto& [x, y] : ati_curves[share].line)
+      EXPECT_NEAR(y, reference_lot(x, share).ati, 1.0) << "share " << share << " at " << x;
+    // Between the drawn points the line stays close to the curve too.
+    for (double x = 0.05; x < 6; x += 0.1)
+      EXPECT_NEAR(value_at(aoq_curves[share].line, x), reference_lot(x, share).aoq, 0.01)
+          << share << " at " << x;
+  }
+  EXPECT_EQ(texts_of_class(ati, "reference-label"), (std::vector<std::string>{"N = 2000, the whole lot"}));
+  const auto [peak, where] = scanned_peak(0);
+  const std::vector<std::string> details = texts_of_class(aoq, "legend-detail");
+  ASSERT_EQ(details.size(), 5u);
+  char expected[64];
+  std::snprintf(expected, sizeof expected, "AOQL %.3g%% at %.3g%%", peak, where);
+  EXPECT_EQ(details[0], expected);
+  const std::vector<std::string> peaks = texts_of_class(aoq, "peak-label");
+  ASSERT_EQ(peaks.size(), 5u) << "one AOQL line per share";
+  EXPECT_EQ("AOQL " + peaks[0], details[0]);
+  expect_well_formed_and_renderable(dir, "plan80.svg");
+}
+
+TEST(ChartLot, PointsListTheAoqlAndWhereOfEachShare) {
+  ScratchDirectory dir;
+  ASSERT_TRUE(run_batch(dir, "plan80", kExampleBatch));
+  const Command run = chart(dir, "plan80.csv --lot 2000 --points");
+  ASSERT_EQ(run.status, 0) << run.err;
+  const auto rows = tab_rows(run.out);
+  ASSERT_EQ(rows.size(), 6u);
+  EXPECT_EQ(rows[0], (std::vector<std::string>{"major_share", "producer_quality", "indifference_quality",
+                                               "consumer_quality", "aoql", "aoql_quality"}));
+  for (int share = 0; share < 5; ++share) {
+    const auto [peak, where] = scanned_peak(share);
+    ASSERT_EQ(rows[share + 1].size(), 6u);
+    EXPECT_NEAR(std::stod(rows[share + 1][4]), peak, 1.5e-4) << share;
+    // The AOQ is flat at its peak: where it is reached is known less closely.
+    EXPECT_NEAR(std::stod(rows[share + 1][5]), where, 0.05) << share;
+  }
+  const Command without = chart(dir, "plan80.csv --points");
+  EXPECT_EQ(tab_rows(without.out)[0].size(), 4u) << "without --lot nothing changes";
+}
+
+TEST(ChartLot, AtLowEfficiencyTheAoqOnlyRisesAndNoAoqlIsGiven) {
+  ScratchDirectory dir;
+  // 20 % efficiency: screened lots keep 80 % of their nonconforming units.
+  ASSERT_TRUE(run_batch(dir, "low", "low\n50\n1\n\n20\n5\n-1\n"));
+  const Command points = chart(dir, "low.csv --lot 1000 --points --share 0");
+  ASSERT_EQ(points.status, 0) << points.err;
+  const auto rows = tab_rows(points.out);
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[1][4], "-");
+  EXPECT_EQ(rows[1][5], "-");
+  const Command drawn = chart(dir, "low.csv --lot 1000 --share 0");
+  ASSERT_EQ(drawn.status, 0) << drawn.err;
+  const std::string aoq = panel(read_file(dir.path() + "/work/low.svg"), "aoq");
+  EXPECT_EQ(texts_of_class(aoq, "legend-detail"), (std::vector<std::string>{"no AOQL: the AOQ only rises"}));
+  EXPECT_TRUE(texts_of_class(aoq, "peak-label").empty());
+}
+
+TEST(ChartLot, SideBySideOneAoqAndAtiCurvePerPlan) {
+  ScratchDirectory dir;
+  ASSERT_TRUE(run_batch(dir, "plan80", kExampleBatch));
+  ASSERT_TRUE(run_batch(dir, "p132", "p132\n132\n3\n\n100\n1\n5\n-1\n"));
+  const Command run = chart(dir, "plan80.csv p132.csv --lot 2000 -o both.svg");
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::string svg = read_file(dir.path() + "/work/both.svg");
+  const std::vector<Curve> aoq = curves(panel(svg, "aoq")), ati = curves(panel(svg, "ati"));
+  ASSERT_EQ(aoq.size(), 2u);
+  ASSERT_EQ(ati.size(), 2u);
+  for (const auto& [x, y] : aoq[0].line) EXPECT_NEAR(y, reference_lot(x, 0).aoq, 0.005) << x;
+  const SamplingPlan single = testing::plan_of({132, 3, 4});
+  for (const auto& [x, y] : ati[1].line) {
+    const double accepted = static_cast<double>(reference_acceptance(single, x, 0));
+    EXPECT_NEAR(y, 132 * accepted + kLot * (1 - accepted), 1.0) << x;
+  }
+  EXPECT_EQ(texts_of_class(panel(svg, "aoq"), "peak-label").size(), 2u);
+  expect_well_formed_and_renderable(dir, "both.svg");
+}
+
+}  // namespace
+}  // namespace lotvista
