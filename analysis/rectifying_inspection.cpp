@@ -30,8 +30,7 @@ constexpr double NARROWEST = 1e-9;  // no interval is split below this width
 }  // namespace
 
 RectifyingInspection::RectifyingInspection(const SamplingPlan& plan, int lot) : plan_(plan), lot_(lot) {
-  if (lot <= largest_sample(plan))
-    throw std::invalid_argument("the lot must be larger than the plan's units");
+  if (lot < largest_sample(plan)) throw std::invalid_argument("the lot must hold the plan's units");
   int inspected = 0;
   const int sizes[] = {plan.n1, plan.n2, plan.n3};
   for (int k = 1; k <= plan.stages; ++k) {
@@ -85,11 +84,14 @@ std::optional<RectifyingInspection::Peak> RectifyingInspection::aoql(double majo
   }
   // The first maximum ends where the curve has fallen below the highest value
   // before it by more than the tolerance; a curve that never does only rises.
-  int best = 0, dip = -1;
-  for (int i = 1; i <= GRID && dip < 0; ++i) {
+  // At full efficiency nothing comes back after a fall, and the AOQL is the
+  // largest AOQ of all: the whole range is searched.
+  const bool whole = e >= 1.0;
+  int best = 0, dip = whole ? GRID : -1;
+  for (int i = 1; i <= GRID && (whole || dip < 0); ++i) {
     if (value(x[i], hx[i]) > value(x[best], hx[best]))
       best = i;
-    else if (value(x[i], hx[i]) < value(x[best], hx[best]) - tolerance)
+    else if (!whole && value(x[i], hx[i]) < value(x[best], hx[best]) - tolerance)
       dip = i;
   }
   if (dip < 0) return std::nullopt;
@@ -112,6 +114,37 @@ std::optional<RectifyingInspection::Peak> RectifyingInspection::aoql(double majo
     open.push({middle, top.b, hm, top.hb});
   }
   return peak;
+}
+
+bool RectifyingInspection::aoq_stays_within(double limit, double highest, double major_fraction,
+                                            double tolerance) {
+  const double e = plan_.efficiency;
+  constexpr int FIRST = 32;  // intervals of the first look
+  // Below the limit itself the AOQ, at most p, cannot pass it.
+  const double from = std::min(limit, highest);
+  struct Interval {
+    double a, b, ha;
+  };
+  std::vector<Interval> open;
+  double previous = from, h_previous = h(from, major_fraction);
+  if (from * ((1.0 - e) + e * h_previous) > limit) return false;
+  for (int i = 1; i <= FIRST; ++i) {
+    const double x = from + (highest - from) * i / FIRST, hx = h(x, major_fraction);
+    if (x * ((1.0 - e) + e * hx) > limit) return false;
+    open.push_back({previous, x, h_previous});
+    previous = x, h_previous = hx;
+  }
+  // On [a, b] the AOQ is at most b (1 - e + e h(a)), since h never rises.
+  while (!open.empty()) {
+    const Interval top = open.back();
+    open.pop_back();
+    if (top.b * ((1.0 - e) + e * top.ha) <= limit + tolerance || top.b - top.a < NARROWEST) continue;
+    const double middle = (top.a + top.b) / 2, hm = h(middle, major_fraction);
+    if (middle * ((1.0 - e) + e * hm) > limit) return false;
+    open.push_back({middle, top.b, hm});
+    open.push_back({top.a, middle, top.ha});
+  }
+  return true;
 }
 
 }  // namespace lotvista::analysis

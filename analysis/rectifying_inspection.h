@@ -31,14 +31,19 @@
 
 namespace lotvista::analysis {
 
+// The largest lot the programs take, in units.
+constexpr int MAX_LOT = 1000000000;
+
 class RectifyingInspection {
  public:
-  // lot must be larger than the plan's largest number of units.
+  // lot must be at least the plan's largest number of units.
   RectifyingInspection(const SamplingPlan& plan, int lot);
 
   // At an incoming total percentage, of which the fraction major_fraction is major.
   // P_i of each stage (the last entries for the plan's own stages).
   std::vector<double> stage_acceptance(double percentage, double major_fraction);
+  // h(p) = sum P_i (1 - n_i / N): AOQ = p [(1 - e) + e h(p)]. It never rises.
+  double uninspected_share(double percentage, double major_fraction) { return h(percentage, major_fraction); }
   double aoq(double percentage, double major_fraction);  // percent
   double ati(double percentage, double major_fraction);  // units per lot
 
@@ -46,10 +51,16 @@ class RectifyingInspection {
     double aoql;        // percent
     double percentage;  // where it is reached
   };
-  // The first maximum of the AOQ curve over incoming percentages up to 99, to
-  // within tolerance percentage points of the AOQ; nothing when the AOQ only rises
-  // (a low efficiency, where screened lots keep p (1 - e) and more).
+  // The AOQL over incoming percentages up to 99, to within tolerance percentage
+  // points: at full efficiency the largest AOQ; below it the first maximum of the
+  // AOQ curve, or nothing when the AOQ only rises (a low efficiency, where
+  // screened lots keep p (1 - e) and more).
   std::optional<Peak> aoql(double major_fraction, double tolerance = 1e-4);
+
+  // Whether the AOQ is at most limit (percent) at every incoming percentage from 0
+  // to highest: false as soon as one point is above it, true once the bound above
+  // covers every interval with limit + tolerance.
+  bool aoq_stays_within(double limit, double highest, double major_fraction, double tolerance = 1e-7);
 
  private:
   double h(double percentage, double major_fraction);

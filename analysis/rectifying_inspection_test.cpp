@@ -107,9 +107,24 @@ TEST(RectifyingInspection, LowEfficiencyHasNoPeakAndThePeakIsTheHighestPoint) {
   EXPECT_NEAR(full.aoq(peak->percentage, 0.1), peak->aoql, 1e-12);
 }
 
-TEST(RectifyingInspection, TheLotMustBeLargerThanThePlansUnits) {
-  EXPECT_THROW(RectifyingInspection(plan_of({80, 1, 4}, {80, 4, 5}), 160), std::invalid_argument);
-  EXPECT_NO_THROW(RectifyingInspection(plan_of({80, 1, 4}, {80, 4, 5}), 161));
+TEST(RectifyingInspection, TheLotMustHoldThePlansUnits) {
+  EXPECT_THROW(RectifyingInspection(plan_of({80, 1, 4}, {80, 4, 5}), 159), std::invalid_argument);
+  EXPECT_NO_THROW(RectifyingInspection(plan_of({80, 1, 4}, {80, 4, 5}), 160));
+}
+
+TEST(RectifyingInspection, AoqStaysWithinALimitJustAboveThePeakAndNotJustBelowIt) {
+  RectifyingInspection full(plan_of({80, 1, 4}, {80, 4, 5}), 2000);
+  const double peak = full.aoql(0.1, 1e-7)->aoql;
+  EXPECT_TRUE(full.aoq_stays_within(peak + 1e-5, 99, 0.1));
+  EXPECT_FALSE(full.aoq_stays_within(peak - 1e-5, 99, 0.1));
+  // Below full efficiency the AOQ climbs again beyond its first maximum, towards
+  // p (1 - e) and past any limit.
+  RectifyingInspection partial(plan_of({80, 1, 4}, {80, 4, 5}, 0.9), 2000);
+  const auto first = partial.aoql(0.0, 1e-7);
+  ASSERT_TRUE(first.has_value());
+  EXPECT_TRUE(partial.aoq_stays_within(first->aoql + 1e-5, first->percentage, 0.0));
+  EXPECT_FALSE(partial.aoq_stays_within(first->aoql - 1e-5, first->percentage, 0.0));
+  EXPECT_FALSE(partial.aoq_stays_within(first->aoql + 1e-5, 99, 0.0));
 }
 
 }  // namespace

@@ -30,7 +30,7 @@ ChartRequest parse_chart_arguments(const std::vector<std::string>& arguments) {
        [&](const std::string& value) { request.max = percentage_option("--max", value, 0, 100, Range::upper_only); }},
       {"--lot", true,
        [&](const std::string& value) {
-         request.lot = static_cast<int>(lot_size_option("--lot", value, 2, MAX_LOT, "1000000000"));
+         request.lot = static_cast<int>(lot_size_option("--lot", value, 2, analysis::MAX_LOT, "1000000000"));
        }},
       risk("--alpha", r.alpha),
       risk("--beta", r.beta),

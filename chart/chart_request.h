@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "analysis/rectifying_inspection.h"
 #include "analysis/risk_points.h"
 #include "platform/command_line.h"
 
 namespace lotvista::chart {
 
 constexpr std::size_t MAX_FILES = 8;
-constexpr int MAX_LOT = 1000000000;
 
 struct ChartRequest {
   enum class Action { draw, points, help, version };

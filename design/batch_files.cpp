@@ -26,11 +26,13 @@ std::vector<double> batch_percentages(const DesignProblem& problem) {
   return values;
 }
 
-// Each value comes first on its line; lotvista takes it and passes over the
-// remark after the blank. Every line stays well within the dialog's line limits
-// (79 characters for the name, 99 for a value).
-std::string batch_file_text(const std::string& results_name, const DesignProblem& problem,
-                            const SamplingPlan& p) {
+namespace {
+
+// The name line and the plan's answers in the dialog's order. Each value comes
+// first on its line; lotvista takes it and passes over the remark after the
+// blank. Every line stays well within the dialog's line limits (79 characters for
+// the name, 99 for a value).
+std::string plan_lines(const std::string& results_name, const SamplingPlan& p, double efficiency) {
   std::string text = results_name + " results file; plan designed by lotvista-design\n";
   const auto line = [&](int value, const char* remark) {
     text += std::to_string(value) + " " + remark + "\n";
@@ -47,7 +49,14 @@ std::string batch_file_text(const std::string& results_name, const DesignProblem
     line(p.n3, "n3, third sample size");
     line(p.a3, "a3, final accept number (cumulative)");
   }
-  text += shortest_text(problem.efficiency) + " testing efficiency, %\n";
+  return text + shortest_text(efficiency) + " testing efficiency, %\n";
+}
+
+}  // namespace
+
+std::string batch_file_text(const std::string& results_name, const DesignProblem& problem,
+                            const SamplingPlan& p) {
+  std::string text = plan_lines(results_name, p, problem.efficiency);
   for (double percentage : batch_percentages(problem)) {
     text += shortest_text(percentage);
     if (percentage == problem.aql)
@@ -57,6 +66,31 @@ std::string batch_file_text(const std::string& results_name, const DesignProblem
     text += "\n";
   }
   return text + "-1 end; designed for " + shortest_text(problem.major) +
+         "% of the nonconforming units major\n";
+}
+
+std::string inspection_batch_file_text(const std::string& results_name, const InspectionProblem& problem,
+                                       const InspectedPlan& plan) {
+  std::string text = plan_lines(results_name, plan.scored.plan, problem.efficiency);
+  // The average, the LTPD or where the AOQ reaches the AOQL, and twenty
+  // percentages evenly spaced up to twice the higher of those (at most 99).
+  std::vector<std::pair<double, std::string>> rows = {
+      {problem.average, " the process average: ATI " + fixed(plan.ati, 2) + " units a lot of " +
+                            std::to_string(problem.lot)}};
+  if (problem.ltpd)
+    rows.push_back({*problem.ltpd, " the LTPD: lots accepted with at most " + shortest_text(problem.beta) + "%"});
+  if (plan.aoql)
+    rows.push_back({rounded_to_4_decimals(plan.aoql->percentage),
+                    " where the AOQ reaches its limit, the AOQL of " + fixed(plan.aoql->aoql, 4) + "%"});
+  double top = 0;
+  for (const auto& row : rows) top = std::max(top, row.first);
+  top = std::min(HIGHEST, 2 * top);
+  for (int k = 1; k <= SPREAD; ++k) rows.push_back({rounded_to_4_decimals(top * k / SPREAD), ""});
+  std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  rows.erase(std::unique(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.first == b.first; }),
+             rows.end());
+  for (const auto& [percentage, remark] : rows) text += shortest_text(percentage) + remark + "\n";
+  return text + "-1 end; least total inspection, " + shortest_text(problem.major) +
          "% of the nonconforming units major\n";
 }
 

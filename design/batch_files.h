@@ -9,12 +9,19 @@
 #include <string>
 #include <vector>
 
+#include "design/least_inspection.h"
 #include "design/plan_search.h"
 
 namespace lotvista::design {
 
 std::string batch_file_text(const std::string& results_name, const DesignProblem& problem,
                             const SamplingPlan& plan);
+
+// The same for a plan of least total inspection: the process average (with the
+// plan's ATI), the LTPD or where the AOQ reaches the AOQL, and twenty percentages
+// evenly spaced up to twice the higher of them (at most 99).
+std::string inspection_batch_file_text(const std::string& results_name, const InspectionProblem& problem,
+                                       const InspectedPlan& plan);
 
 // The percentages of the file, in the order written.
 std::vector<double> batch_percentages(const DesignProblem& problem);

@@ -30,7 +30,8 @@ std::vector<int> stage_list(const std::string& text) {
 
 DesignRequest parse_design_arguments(const std::vector<std::string>& arguments) {
   DesignRequest request;
-  bool aql = false, ltpd = false;
+  bool aql = false, ltpd = false, alpha = false, beta = false, equal = false, least = false;
+  std::optional<double> average, aoql;
   DesignProblem& p = request.problem;
   const auto percentage = [](const char* option, double& field, double low, double high, Range range, bool* given) {
     return Option{option, true, [=, &field](const std::string& value) {
@@ -38,15 +39,31 @@ DesignRequest parse_design_arguments(const std::vector<std::string>& arguments) 
                     if (given) *given = true;
                   }};
   };
+  const auto optional_percentage = [](const char* option, std::optional<double>& field) {
+    return Option{option, true, [=, &field](const std::string& value) {
+                    field = percentage_option(option, value, 0, 100, Range::open);
+                  }};
+  };
   const std::vector<Option> options = {
       percentage("--aql", p.aql, 0, 100, Range::open, &aql),
       percentage("--ltpd", p.ltpd, 0, 100, Range::open, &ltpd),
-      percentage("--alpha", p.alpha, 0, 100, Range::open, nullptr),
-      percentage("--beta", p.beta, 0, 100, Range::open, nullptr),
+      percentage("--alpha", p.alpha, 0, 100, Range::open, &alpha),
+      percentage("--beta", p.beta, 0, 100, Range::open, &beta),
       percentage("--major", p.major, 0, 100, Range::closed, nullptr),
       percentage("--efficiency", p.efficiency, 10, 100, Range::closed, nullptr),
+      {"--lot", true,
+       [&](const std::string& value) {
+         p.lot = static_cast<int>(lot_size_option("--lot", value, 2, analysis::MAX_LOT, "1000000000"));
+       }},
+      optional_percentage("--average", average),
+      {"--least-inspection", false, [&](const std::string&) { least = true; }},
+      optional_percentage("--aoql", aoql),
       {"--stages", true, [&](const std::string& value) { request.stages = stage_list(value); }},
-      {"--equal-stages", false, [&](const std::string&) { p.equal_stages = true; }},
+      {"--equal-stages", false,
+       [&](const std::string&) {
+         p.equal_stages = true;
+         equal = true;
+       }},
       {"--tsv", false, [&](const std::string&) { request.tab_separated = true; }},
       {"-o", true,
        [&](const std::string& value) {
@@ -58,9 +75,39 @@ DesignRequest parse_design_arguments(const std::vector<std::string>& arguments) 
   if (asked == Request::help) request.action = DesignRequest::Action::help;
   if (asked == Request::version) request.action = DesignRequest::Action::version;
   if (asked != Request::run) return request;
-  if (!aql) throw UsageError("the AQL is missing: give --aql PCT");
-  if (!ltpd) throw UsageError("the LTPD is missing: give --ltpd PCT");
-  if (p.aql >= p.ltpd) throw UsageError("the AQL must be below the LTPD");
+  if (!least && !aoql) {
+    if (average) throw UsageError("--average is the process average of --least-inspection or --aoql");
+    if (!aql) throw UsageError("the AQL is missing: give --aql PCT");
+    if (!ltpd) throw UsageError("the LTPD is missing: give --ltpd PCT");
+    if (p.aql >= p.ltpd) throw UsageError("the AQL must be below the LTPD");
+    return request;
+  }
+  // The designs of least total inspection.
+  const std::string design = least ? "--least-inspection" : "--aoql";
+  if (least && aoql) throw UsageError("--least-inspection and --aoql are two designs: give one");
+  if (!p.lot) throw UsageError(design + " needs the lot size: give --lot N");
+  if (!average) throw UsageError(design + " needs the process average: give --average PCT");
+  if (aql || alpha) throw UsageError(design + " does not hold the producer's point: give no --aql or --alpha");
+  if (equal) throw UsageError("--equal-stages is for the smallest-ASN design, not " + design);
+  InspectionProblem& i = request.inspection;
+  i.average = *average;
+  i.lot = *p.lot;
+  i.major = p.major;
+  i.efficiency = p.efficiency;
+  if (least) {
+    if (!ltpd) throw UsageError("--least-inspection needs the consumer's point: give --ltpd PCT");
+    if (*average >= p.ltpd) throw UsageError("the process average must be below the LTPD");
+    i.ltpd = p.ltpd;
+    i.beta = p.beta;
+  } else {
+    if (ltpd || beta) throw UsageError("--aoql takes the place of the consumer's point: give no --ltpd or --beta");
+    if (p.efficiency != 100)
+      throw UsageError("--aoql needs a testing efficiency of 100: below it the AOQ rises again beyond its first "
+                       "maximum");
+    if (*average >= *aoql) throw UsageError("the process average must be below the AOQL");
+    i.aoql = aoql;
+  }
+  request.goal = DesignRequest::Goal::least_inspection;
   return request;
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "design/least_inspection.h"
 #include "design/plan_search.h"
 #include "platform/command_line.h"
 
@@ -12,7 +13,11 @@ namespace lotvista::design {
 struct DesignRequest {
   enum class Action { design, help, version };
   Action action = Action::design;
-  DesignProblem problem;
+  // The smallest ASN meeting both points, or the least total inspection under the
+  // consumer's point (--least-inspection) or an AOQL (--aoql).
+  enum class Goal { smallest_asn, least_inspection } goal = Goal::smallest_asn;
+  DesignProblem problem;        // the smallest-ASN design; its lot, when given, for both
+  InspectionProblem inspection;  // the least-inspection designs
   std::vector<int> stages = {1, 2, 3};  // ascending, each once
   std::string base;                      // -o: batch files BASE-1.in ...; empty: none
   bool tab_separated = false;            // --tsv

@@ -3,10 +3,13 @@
 #include <chrono>
 #include <cstdio>
 #include <iostream>
+#include <optional>
 
 #include "design/batch_files.h"
 #include "design/design_report.h"
 #include "design/design_request.h"
+#include "design/inspection_report.h"
+#include "design/least_inspection.h"
 #include "design/plan_search.h"
 #include "design/requirement_change.h"
 #include "platform/utf8_text.h"
@@ -20,15 +23,20 @@ const char* const kVersion = "lotvista-design 1.0.0";
 
 std::string usage() {
   return "Usage: lotvista-design --aql PCT --ltpd PCT [OPTIONS]\n"
+         "       lotvista-design --least-inspection --lot N --average PCT --ltpd PCT [OPTIONS]\n"
+         "       lotvista-design --aoql PCT --lot N --average PCT [OPTIONS]\n"
          "Finds the smallest one-, two- and three-stage trinomial sampling plans that\n"
          "lotvista accepts and that meet the producer's point (lots at the AQL accepted\n"
          "with at least 100 - alpha percent) and the consumer's point (lots at the LTPD\n"
-         "accepted with at most beta percent).\n"
+         "accepted with at most beta percent); or, for lots of N units under rectifying\n"
+         "inspection, the plans of least average total inspection (ATI) at the process\n"
+         "average under the consumer's point or an AOQL.\n"
          "\n"
          "Requirements (percentages of incoming total nonconformance):\n"
-         "  --aql PCT          acceptable quality level, above 0 (required)\n"
-         "  --ltpd PCT         lot tolerance percent defective, above the AQL and below\n"
-         "                     100 (required)\n"
+         "  --aql PCT          acceptable quality level, above 0 (required for the\n"
+         "                     smallest plans)\n"
+         "  --ltpd PCT         lot tolerance percent defective, above the AQL (or the\n"
+         "                     average) and below 100\n"
          "  --alpha PCT        producer's risk, strictly between 0 and 100 (default 5)\n"
          "  --beta PCT         consumer's risk, strictly between 0 and 100 (default 10)\n"
          "\n"
@@ -36,10 +44,23 @@ std::string usage() {
          "  --major PCT        share of the nonconforming units that are major, 0 to 100\n"
          "                     (default 0)\n"
          "  --efficiency PCT   testing efficiency, 10 to 100 (default 100)\n"
+         "  --lot N            units per lot, 2 or more: no plan takes more; the table\n"
+         "                     adds each plan's AOQL, where it is reached, and its ATI\n"
+         "                     at the AQL\n"
+         "\n"
+         "Least total inspection (needs --lot and --average):\n"
+         "  --average PCT      the process average, the incoming quality expected in\n"
+         "                     normal production, below the LTPD or the AOQL\n"
+         "  --least-inspection the smallest ATI at the average among the plans that meet\n"
+         "                     the consumer's point (no producer's point)\n"
+         "  --aoql PCT         the smallest ATI at the average among the plans whose AOQ\n"
+         "                     is nowhere above PCT, in place of the consumer's point\n"
+         "                     (at 100% efficiency)\n"
          "\n"
          "Plans:\n"
          "  --stages LIST      the families to design, of 1, 2 and 3 (default 1,2,3)\n"
          "  --equal-stages     two stages: the second sample as large as the first\n"
+         "                     (smallest plans only)\n"
          "\n"
          "Output:\n"
          "  -o BASE            also write BASE-1.in, BASE-2.in, BASE-3.in, batch files\n"
@@ -90,6 +111,71 @@ class ProgressLine {
   std::chrono::steady_clock::time_point last_{};
 };
 
+// Every family searched leaves its batch file as this run found it: written
+// when it has a plan, removed when an earlier run left one and this run has none.
+// `texts` holds each family's file, or nothing when it has no plan.
+int write_batch_files(const std::string& base, const std::vector<std::pair<int, std::optional<std::string>>>& texts,
+                      std::ostream& err) {
+  std::vector<std::pair<std::string, std::string>> files;
+  std::vector<std::string> stale;
+  for (const auto& [stages, text] : texts) {
+    const std::string name = base + "-" + std::to_string(stages) + ".in";
+    if (text)
+      files.push_back({name, *text});
+    else
+      stale.push_back(name);
+  }
+  std::string error;
+  std::vector<std::string> removed;
+  if (!write_whole_files(files, error, stale, &removed)) return fail(err, kProgram, error);
+  for (const auto& file : files) err << kProgram << ": wrote " << printable(file.first) << "\n";
+  for (const std::string& name : removed)
+    err << kProgram << ": removed " << printable(name) << ", left by an earlier run: this run found no plan for it\n";
+  return EXIT_DONE;
+}
+
+int smallest_asn(const DesignRequest& request, std::ostream& out, std::ostream& err, ProgressLine& line) {
+  std::vector<FamilyResult> results;
+  std::vector<std::pair<int, std::optional<std::string>>> texts;
+  bool any = false;
+  for (int stages : request.stages) {
+    results.push_back(search_family(stages, request.problem, {}, line.callback()));
+    FamilyResult& result = results.back();
+    if (!result.plan) result.change = change_text(requirement_changes(stages, request.problem));
+    line.clear();
+    any = any || result.plan.has_value();
+    const std::string name = request.base + "-" + std::to_string(stages);
+    texts.push_back({stages, result.plan ? std::optional<std::string>(batch_file_text(name, request.problem,
+                                                                                        result.plan->plan))
+                                         : std::nullopt});
+  }
+  if (!request.base.empty() && write_batch_files(request.base, texts, err) != EXIT_DONE) return EXIT_NOT_DONE;
+  const std::string table = request.tab_separated ? report_tab_separated(request.problem, results)
+                                                  : report_for_people(request.problem, results);
+  if (!write_out(out, table)) return fail(err, kProgram, "cannot write the table to standard output");
+  return any ? EXIT_DONE : EXIT_NOT_DONE;
+}
+
+int least_total_inspection(const DesignRequest& request, std::ostream& out, std::ostream& err) {
+  std::vector<InspectionResult> results;
+  std::vector<std::pair<int, std::optional<std::string>>> texts;
+  bool any = false;
+  for (int stages : request.stages) {
+    results.push_back(least_inspection(stages, request.inspection));
+    const InspectionResult& result = results.back();
+    any = any || result.plan.has_value();
+    const std::string name = request.base + "-" + std::to_string(stages);
+    texts.push_back({stages, result.plan ? std::optional<std::string>(
+                                               inspection_batch_file_text(name, request.inspection, *result.plan))
+                                         : std::nullopt});
+  }
+  if (!request.base.empty() && write_batch_files(request.base, texts, err) != EXIT_DONE) return EXIT_NOT_DONE;
+  const std::string table = request.tab_separated ? inspection_report_tab_separated(request.inspection, results)
+                                                  : inspection_report_for_people(request.inspection, results);
+  if (!write_out(out, table)) return fail(err, kProgram, "cannot write the table to standard output");
+  return any ? EXIT_DONE : EXIT_NOT_DONE;
+}
+
 }  // namespace
 
 int run_design(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err, bool progress) {
@@ -101,39 +187,9 @@ int run_design(const std::vector<std::string>& arguments, std::ostream& out, std
   }
   if (request.action == DesignRequest::Action::help) return show(out, err, kProgram, usage());
   if (request.action == DesignRequest::Action::version) return show(out, err, kProgram, std::string(kVersion) + "\n");
+  if (request.goal == DesignRequest::Goal::least_inspection) return least_total_inspection(request, out, err);
   ProgressLine line(err, progress);
-  std::vector<FamilyResult> results;
-  for (int stages : request.stages) {
-    results.push_back(search_family(stages, request.problem, {}, line.callback()));
-    if (!results.back().plan) results.back().change = change_text(requirement_changes(stages, request.problem));
-    line.clear();
-  }
-  // Every family searched leaves its batch file as this run found it: written
-  // when it has a plan, removed when an earlier run left one and this run has none.
-  std::vector<std::pair<std::string, std::string>> files;
-  std::vector<std::string> stale;
-  bool any = false;
-  for (const FamilyResult& result : results) {
-    any = any || result.plan.has_value();
-    if (request.base.empty()) continue;
-    const std::string name = request.base + "-" + std::to_string(result.stages);
-    if (result.plan)
-      files.push_back({name + ".in", batch_file_text(name, request.problem, result.plan->plan)});
-    else
-      stale.push_back(name + ".in");
-  }
-  if (!request.base.empty()) {
-    std::string error;
-    std::vector<std::string> removed;
-    if (!write_whole_files(files, error, stale, &removed)) return fail(err, kProgram, error);
-    for (const auto& file : files) err << kProgram << ": wrote " << printable(file.first) << "\n";
-    for (const std::string& name : removed)
-      err << kProgram << ": removed " << printable(name) << ", left by an earlier run: this run found no plan for it\n";
-  }
-  const std::string table =
-      request.tab_separated ? report_tab_separated(results) : report_for_people(request.problem, results);
-  if (!write_out(out, table)) return fail(err, kProgram, "cannot write the table to standard output");
-  return any ? EXIT_DONE : EXIT_NOT_DONE;
+  return smallest_asn(request, out, err, line);
 }
 
 }  // namespace lotvista::design

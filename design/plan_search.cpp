@@ -66,11 +66,17 @@ class Search {
       result.why = "with majors, no sample of 2 or more units passes the AQL";
       return result;
     }
-    const int largest_total = limits_.max_sample * stages;
+    const int largest_total = std::min(limits_.max_sample * stages, problem_.lot.value_or(1 << 30));
+    if (largest_total < 2 * stages) {
+      result.why = "a lot of " + std::to_string(largest_total) + " units cannot hold " + std::to_string(stages) +
+                   " samples of 2 or more";
+      return result;
+    }
     smallest_total_ = smallest_separating_total(largest_total);
     if (smallest_total_ > largest_total) {
       result.why = "even the best test on " + std::to_string(largest_total) +
-                   " units cannot meet both points";
+                   (largest_total < limits_.max_sample * stages ? " units, the whole lot," : " units") +
+                   " cannot meet both points";
       return result;
     }
     if (stages == 1) {
@@ -144,7 +150,9 @@ class Search {
     if (progress_) progress_(stages, first, bound);
   }
 
-  int first_sample_limit() const { return std::min(limits_.max_sample, major_limit_); }
+  int first_sample_limit() const { return std::min({limits_.max_sample, major_limit_, lot_ - 1}); }
+  // The most units a later sample can add to the first n1.
+  int later_sample_limit(int n1) const { return std::min(limits_.max_sample, lot_ - n1); }
 
   // No plan with a larger ASN is looked for.
   double best_asn() const { return best_ ? std::min(best_->asn_at_aql, ceiling_) : ceiling_; }
@@ -184,7 +192,7 @@ class Search {
   // One stage: the first n1 for which the smallest a1 meeting the producer's point
   // also meets the consumer's (acceptance never falls when a1 rises).
   void one_stage() {
-    const int last = first_sample_limit();
+    const int last = std::min({limits_.max_sample, major_limit_, lot_});
     for (int n1 = std::max(2, smallest_total_); n1 <= last && !best_; ++n1) {
       if (n1 % 64 == 0) report(1, n1, last);
       SampleTerms& at_aql = scorer_.at_aql().of(n1);
@@ -234,7 +242,7 @@ class Search {
     SampleTerms& first_a = scorer_.at_aql().of(n1);
     // ASN = n1 + n2 P2 must not exceed the best; with majors the second stage
     // passes at most (1 - p_major)^n2 of what reaches it.
-    int cap = limits_.max_sample;
+    int cap = later_sample_limit(n1);
     // Plans above the best ASN, or above the ceiling before there is a best, are
     // not offered: n2 beyond this cannot give one.
     if (p2 > 0) cap = std::min<double>(cap, std::floor((best_asn() + TIE - n1) / p2));
@@ -279,7 +287,7 @@ class Search {
   // depend on a3 and acceptance rises with it: the least a3 meeting the producer's
   // point is the only one to try against the consumer's.
   void three_stages() {
-    const int last = first_sample_limit();
+    const int last = std::min(first_sample_limit(), lot_ / 3);
     const int first = std::max(2, (smallest_total_ + 2) / 3);  // 3n units at least
     for (int n = first; n <= last; ++n) {
       if (n > best_asn() + TIE) break;  // the ASN is at least n1
@@ -383,6 +391,7 @@ class Search {
   double level_ = 0.95;
   double beta_ = 0.10;
   int major_limit_ = 1 << 30;
+  const int lot_ = problem_.lot.value_or(1 << 30);
   int smallest_total_ = 0;
   double ceiling_ = 1e300;
   std::optional<DesignedPlan> best_;
@@ -406,7 +415,7 @@ void check_design_problem(const DesignProblem& p) {
   // Outside these the bounds would take the logarithm of zero or less, or turn a
   // NaN into a count. Each test is false for a NaN.
   const auto within = [](double value, double low, double high) { return value >= low && value <= high; };
-  if (!(p.aql > 0 && p.aql < p.ltpd && p.ltpd < 100) || !(p.alpha > 0 && p.alpha < 100) ||
+  if (!(p.aql > 0 && p.aql < p.ltpd && p.ltpd < 100) || !(p.alpha > 0 && p.alpha < 100) || (p.lot && *p.lot < 2) ||
       !(p.beta > 0 && p.beta < 100) || !within(p.major, 0, 100) || !within(p.efficiency, 10, 100))
     throw std::invalid_argument("a design requirement outside its range");
 }

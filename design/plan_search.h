@@ -31,6 +31,7 @@ struct DesignProblem {
   double major = 0.0;       // percent of the nonconforming units that are major
   double efficiency = 100;  // testing efficiency, percent, 10 to 100
   bool equal_stages = false;  // two stages: n2 = n1
+  std::optional<int> lot;     // units per lot: no plan takes more (2 or more)
 };
 
 // The dialog's limits; tests search smaller families.

@@ -61,6 +61,7 @@ std::optional<DesignedPlan> exhaustive(int stages, const DesignProblem& problem,
   PlanScorer scorer(problem, limits);
   std::optional<DesignedPlan> best;
   const auto consider = [&](const SamplingPlan& plan) {
+    if (problem.lot && analysis::largest_sample(plan) > *problem.lot) return;
     if (!scorer.meets_producer(scorer.acceptance(scorer.at_aql(), plan))) return;
     if (!scorer.meets_consumer(scorer.acceptance(scorer.at_ltpd(), plan))) return;
     const DesignedPlan scored = scorer.score(plan);
@@ -133,6 +134,11 @@ DesignProblem with(DesignProblem p, double alpha, double beta, bool equal = fals
   return p;
 }
 
+DesignProblem in_lots_of(DesignProblem p, int lot) {
+  p.lot = lot;
+  return p;
+}
+
 const SmallCase kSmallCases[] = {
     {"10 % / 40 %", problem(10, 40), {40, 999}},
     {"2 % / 30 %, 10 % major", problem(2, 30, 10), {40, 999}},
@@ -142,6 +148,7 @@ const SmallCase kSmallCases[] = {
     {"4 % / 30 %, accept numbers up to 3", problem(4, 30), {40, 3}},
     {"1 % / 40 %, 50 % major, samples up to 25", problem(1, 40, 50), {25, 999}},
     {"2 % / 10 %: nothing fits in 20 units", problem(2, 10), {20, 999}},
+    {"10 % / 40 %, lots of 36: the lot caps the samples", in_lots_of(problem(10, 40), 36), {40, 999}},
 };
 
 // Most cases have a plan in each family, so the comparison is not of two empty answers.

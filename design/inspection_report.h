@@ -1,0 +1,17 @@
+// The plans of least total inspection as a table for people (aligned, labelled)
+// or for programs (tab-separated with one header line).
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "design/least_inspection.h"
+
+namespace lotvista::design {
+
+std::string inspection_report_for_people(const InspectionProblem& problem,
+                                         const std::vector<InspectionResult>& results);
+std::string inspection_report_tab_separated(const InspectionProblem& problem,
+                                            const std::vector<InspectionResult>& results);
+
+}  // namespace lotvista::design

@@ -1,0 +1,551 @@
+#include "design/least_inspection.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <vector>
+
+#include "analysis/plan_analysis.h"
+#include "analysis/risk_points.h"
+#include "design/plan_scorer.h"
+#include "engine/unit_probabilities.h"
+
+namespace lotvista::design {
+namespace {
+
+constexpr double ASN_TIE = 1e-9;  // as the ASN design's ties
+
+// The scorer's two qualities: its "AQL" is the process average, its "LTPD" the
+// consumer's (the average again where the AOQL is the limit: never used).
+DesignProblem scoring_problem(const InspectionProblem& p) {
+  DesignProblem d;
+  d.aql = p.average;
+  d.ltpd = p.ltpd.value_or(p.average);
+  d.beta = p.beta;
+  d.major = p.major;
+  d.efficiency = p.efficiency;
+  return d;
+}
+
+SamplingPlan plan_of_stages(int stages) {
+  SamplingPlan p;
+  p.stages = static_cast<Count>(stages);
+  return p;
+}
+
+SamplingPlan one_stage_plan(int n, int a) {
+  SamplingPlan p = plan_of_stages(1);
+  p.n1 = static_cast<Count>(n), p.a1 = static_cast<Count>(a), p.r1 = static_cast<Count>(a + 1);
+  return p;
+}
+
+// The largest x in [low, high] for which a falling condition holds (true up to
+// some x, false after), given that it holds at low: galloping down from start,
+// where it usually is, then halving the last step.
+template <class Condition>
+int largest_holding(int low, int start, const Condition& holds) {
+  int below = start, above = start + 1;  // holds at below, once found; fails at above
+  for (int step = 1; !holds(below); step *= 2) {
+    above = below;
+    below = std::max(low, below - step);
+    if (below == low) break;
+  }
+  while (above - below > 1) {
+    const int middle = below + (above - below) / 2;
+    (holds(middle) ? below : above) = middle;
+  }
+  return below;
+}
+
+// The least x in [start, high] for which a rising condition holds (false up to
+// some x, true after): galloping up from start, where it usually is, then halving
+// the last step. Nothing when it fails at high.
+template <class Condition>
+std::optional<int> least_holding(int start, int high, const Condition& holds) {
+  if (start > high) return std::nullopt;
+  int failed = start - 1, at = start;  // fails at failed; holds at at, once found
+  for (int step = 1; !holds(at); step *= 2) {
+    if (at == high) return std::nullopt;
+    failed = at;
+    at = std::min(high, at + step);
+  }
+  while (at - failed > 1) {
+    const int middle = failed + (at - failed) / 2;
+    (holds(middle) ? at : failed) = middle;
+  }
+  return at;
+}
+
+// The most any test deciding on `total` units can accept at quality `good` while
+// accepting at most `level` at the worse quality `bad` (Neyman-Pearson: the
+// likelihood-ratio test on the count of nonconforming units, randomised at the
+// boundary; given that a unit is nonconforming, its chance of being major is the
+// same at both, so the count is sufficient). Every plan of the families is such a
+// test on its largest number of units.
+double most_accepted(int total, double good, double bad, double level) {
+  if (bad >= 1.0) return 1.0;
+  const double ln_good = std::log(good), ln_good_q = std::log1p(-good);
+  const double ln_bad = std::log(bad), ln_bad_q = std::log1p(-bad);
+  double accepted_good = 0.0, accepted_bad = 0.0;
+  for (int d = 0; d <= total; ++d) {
+    const double ln_c = std::lgamma(total + 1.0) - std::lgamma(d + 1.0) - std::lgamma(total - d + 1.0);
+    const double tg = std::exp(ln_c + d * ln_good + (total - d) * ln_good_q);
+    const double tb = std::exp(ln_c + d * ln_bad + (total - d) * ln_bad_q);
+    if (accepted_bad + tb >= level) return accepted_good + (tb > 0 ? (level - accepted_bad) / tb : 0.0) * tg;
+    accepted_good += tg;
+    accepted_bad += tb;
+  }
+  return accepted_good;
+}
+
+// Every bound below rests on two facts.
+// 1. The limit (acceptance at the LTPD at most beta, or the AOQ at most L at every
+//    quality) holds for a plan only if it holds for every plan that accepts no more
+//    at any quality. Acceptance rises with every accept and reject number and falls
+//    as a sample grows (the count can only climb); the AOQ at full efficiency is
+//    p h(p) with h = sum_k (w_k - w_{k+1}) P(accepted by stage k), w_k = 1 - n_k / N
+//    falling in k, so it rises with each P(accepted by stage k) and falls as a later
+//    sample grows. A plan cut after its first or second stage accepts no more than
+//    the plan at any quality, and neither does its h.
+// 2. ATI = sum P_i n_i + P_R N at the average, and every lot that reaches a stage
+//    has that stage's units inspected, every rejected one all N: the ATI is at least
+//    n1 + P(second sample) n2 + P(third sample) n3, and at least
+//    n1 + P(rejected at stage 1) (N - n1) + P(second sample) n2; and with A the
+//    acceptance at the average, at least A n1 + (1 - A) N, so at least
+//    N - (N - n1) A_max, where A_max bounds the acceptance at the average of any
+//    plan on as many units that holds the limit (most_accepted).
+class InspectionSearch {
+ public:
+  InspectionSearch(const InspectionProblem& problem, const DesignLimits& limits)
+      : problem_(problem),
+        limits_(limits),
+        scorer_(scoring_problem(problem), limits),
+        tie_(1e-9 * problem.lot),
+        fraction_(problem.major / 100.0),
+        efficiency_(efficiency_fraction(problem.efficiency)),
+        ln_integers_(ln_of_integers_up_to(limits.max_sample)) {
+    if (problem.aoql) {
+      // Qualities from the AOQL up: below it the AOQ, at most p, cannot pass it.
+      constexpr int POINTS = 48;
+      const double from = *problem.aoql, ratio = std::pow(analysis::HIGHEST_QUALITY / from, 1.0 / POINTS);
+      for (int k = 0; k <= POINTS; ++k)
+        grid_.push_back(k == POINTS ? analysis::HIGHEST_QUALITY : from * std::pow(ratio, k));
+      grid_terms_.resize(grid_.size());
+    }
+  }
+
+  InspectionResult run(int stages) {
+    InspectionResult result;
+    result.stages = stages;
+    if (problem_.lot < 2 * stages) {
+      result.why = "a lot of " + std::to_string(problem_.lot) + " units cannot hold " +
+                   std::to_string(stages) + " samples of 2 or more";
+      return result;
+    }
+    if (stages == 1) one_stage();
+    if (stages == 2) two_stages();
+    if (stages == 3) three_stages();
+    if (best_) {
+      result.plan = confirmed(*best_);
+    } else if (problem_.ltpd) {
+      result.why = "no plan within the dialog's limits and the lot meets the consumer's point";
+    } else {
+      result.why = "no plan within the dialog's limits and the lot keeps the AOQ at most the AOQL asked for";
+    }
+    return result;
+  }
+
+ private:
+  QualityTerms& average() { return scorer_.at_aql(); }
+
+  bool holds(const SamplingPlan& plan) {
+    if (problem_.ltpd) return scorer_.meets_consumer(scorer_.acceptance(scorer_.at_ltpd(), plan));
+    return aoq_within(plan);
+  }
+
+  QualityTerms& at_grid(std::size_t k) {
+    if (!grid_terms_[k]) {
+      const ShareSplit split = split_by_fraction(grid_[k], fraction_);
+      grid_terms_[k] = std::make_unique<QualityTerms>(units_of_share(split.major, split.minor, efficiency_),
+                                                      limits_.max_sample, ln_integers_);
+    }
+    return *grid_terms_[k];
+  }
+
+  // P(accepted by stage k) for each stage of the plan, from the given terms.
+  void accepted_by_stage(QualityTerms& at, const SamplingPlan& p, double by_stage[3]) {
+    by_stage[0] = at.never_accepted() ? 0.0 : at.of(p.n1).at_most(p.a1);
+    if (p.stages == 2) by_stage[1] = scorer_.acceptance(at, p);
+    if (p.stages == 3) {
+      SamplingPlan cut = p;
+      cut.stages = 2, cut.r2 = static_cast<Count>(p.a2 + 1), cut.n3 = cut.a3 = 0;
+      by_stage[1] = scorer_.acceptance(at, cut);
+      by_stage[2] = scorer_.acceptance(at, p);
+    }
+  }
+
+  // h = sum P_i (1 - n_i / N), as the analysis library forms it.
+  double uninspected_share(QualityTerms& at, const SamplingPlan& p) {
+    double by_stage[3] = {0, 0, 0};
+    accepted_by_stage(at, p, by_stage);
+    const int inspected[3] = {p.n1, p.n1 + p.n2, p.n1 + p.n2 + p.n3};
+    double before = 0.0, sum = 0.0;
+    for (int k = 0; k < p.stages; ++k) {
+      const double by_now = std::max(before, by_stage[k]);
+      sum += (by_now - before) * (1.0 - double(inspected[k]) / problem_.lot);
+      before = by_now;
+    }
+    return sum;
+  }
+
+  // Whether the AOQ p h(p) (at full efficiency) is at most the AOQL asked for at
+  // every quality, to within 1e-7: first on a grid from the terms kept for the
+  // search, starting where the last plan failed, then between the grid's points by
+  // the bound b h(a) on [a, b] (h never rises), with fresh evaluations wherever
+  // that bound does not settle it.
+  bool aoq_within(const SamplingPlan& plan) {
+    constexpr double TOLERANCE = 1e-7, NARROWEST = 1e-9;
+    const double limit = *problem_.aoql;
+    std::vector<double> h(grid_.size(), -1.0);
+    const auto passes = [&](std::size_t k) {
+      h[k] = uninspected_share(at_grid(k), plan);
+      return grid_[k] * h[k] <= limit;
+    };
+    if (witness_ < grid_.size() && !passes(witness_)) return false;
+    for (std::size_t k = 0; k < grid_.size(); ++k) {
+      if (h[k] < 0 && !passes(k)) {
+        witness_ = k;
+        return false;
+      }
+    }
+    struct Interval {
+      double a, b, ha;
+    };
+    std::vector<Interval> open;
+    for (std::size_t k = 0; k + 1 < grid_.size(); ++k)
+      if (grid_[k + 1] * h[k] > limit + TOLERANCE) open.push_back({grid_[k], grid_[k + 1], h[k]});
+    if (open.empty()) return true;
+    SamplingPlan p = plan;
+    p.efficiency = efficiency_;
+    analysis::RectifyingInspection lots(p, problem_.lot);
+    while (!open.empty()) {
+      const Interval top = open.back();
+      open.pop_back();
+      if (top.b * top.ha <= limit + TOLERANCE || top.b - top.a < NARROWEST) continue;
+      const double middle = (top.a + top.b) / 2, hm = lots.uninspected_share(middle, fraction_);
+      if (middle * hm > limit) return false;
+      open.push_back({middle, top.b, hm});
+      open.push_back({top.a, middle, top.ha});
+    }
+    return true;
+  }
+
+  // The ATI at the average from the search's terms, in the same operations as the
+  // analysis library's, so that it is the same double.
+  double ati(const SamplingPlan& p) {
+    QualityTerms& at = average();
+    if (at.never_accepted()) return problem_.lot;
+    double by_stage[3] = {0, 0, 0};
+    accepted_by_stage(at, p, by_stage);
+    const int inspected[3] = {p.n1, p.n1 + p.n2, p.n1 + p.n2 + p.n3};
+    double before = 0.0, units = 0.0, all = 0.0;
+    for (int k = 0; k < p.stages; ++k) {
+      const double by_now = std::max(before, by_stage[k]);
+      const double accepted = by_now - before;
+      units += accepted * inspected[k];
+      all += accepted;
+      before = by_now;
+    }
+    return units + std::max(0.0, 1.0 - all) * problem_.lot;
+  }
+
+  // A_max for plans of at most `total` units. The limit at the LTPD bounds it
+  // directly. The AOQ p h(p) at most L at a quality p0 needs h(p0) <= L / p0, and
+  // h(p0) >= OC(p0) (1 - total / N): the OC at p0 is at most L / (p0 (1 - total / N)),
+  // for every p0 above the average; a few are tried. The p_minor floor of 1e-10
+  // per unit can shift the sums by about 1.5e-6 over 15,000 units: a margin covers it.
+  double acceptance_bound(int total) {
+    constexpr double NP_MARGIN = 1e-5;
+    const UnitProbabilities& a = average().units();
+    const double good = a.p_minor + a.p_major;
+    if (average().never_accepted() || good <= 0) return 1.0;
+    double bound = 1.0;
+    if (problem_.ltpd) {
+      const UnitProbabilities& l = scorer_.at_ltpd().units();
+      bound = most_accepted(total, good, l.p_minor + l.p_major, problem_.beta / 100.0);
+    } else if (total < problem_.lot) {
+      for (double factor : {1.25, 1.6, 2.0, 3.0, 5.0}) {
+        const double p0 = std::max(*problem_.aoql, problem_.average) * factor;
+        if (p0 >= analysis::HIGHEST_QUALITY) break;
+        const double level = *problem_.aoql / (p0 * (1.0 - double(total) / problem_.lot));
+        if (level >= 1.0) continue;
+        const ShareSplit split = split_by_fraction(p0, fraction_);
+        const UnitProbabilities u = units_of_share(split.major, split.minor, efficiency_).units;
+        bound = std::min(bound, most_accepted(total, good, u.p_minor + u.p_major, level));
+      }
+    }
+    return std::min(1.0, bound + NP_MARGIN);
+  }
+
+  // N - (N - n1) A_max for plans of at most `total` units.
+  double least_ati(int first, int total) {
+    return problem_.lot - (problem_.lot - first) * acceptance_bound(std::min(total, problem_.lot));
+  }
+
+  // A lower bound on the ATI of plans still to come that is above the best.
+  bool beyond(double lower_bound) const { return best_ && lower_bound > best_->ati + tie_; }
+
+  void offer(const SamplingPlan& plan) {
+    InspectedPlan candidate;
+    candidate.scored = scorer_.score(plan);
+    candidate.ati = ati(candidate.scored.plan);
+    if (!best_ || less_inspection(candidate, *best_, problem_.lot)) best_ = candidate;
+  }
+
+  // The accept number at `field` from `highest` down: a smaller one only raises
+  // the ATI (the plan accepts less at the average), so it is offered only while it
+  // can still tie.
+  void offer_downwards(SamplingPlan& p, Count SamplingPlan::*field, int highest, int lowest) {
+    for (int a = highest; a >= lowest; --a) {
+      p.*field = static_cast<Count>(a);
+      if (field == &SamplingPlan::a1) p.r1 = static_cast<Count>(a + 1);
+      if (beyond(ati(p))) break;
+      offer(p);
+    }
+  }
+
+  // One stage: for each n, the largest accept number that holds the limit (the
+  // ATI falls as it rises). Every lot has its n units inspected.
+  void one_stage() {
+    const int last = std::min(limits_.max_sample, problem_.lot);
+    for (int n = 2; n <= last; ++n) {
+      if (beyond(n)) break;
+      if (best_ && beyond(least_ati(n, n))) continue;
+      SamplingPlan p = one_stage_plan(n, 0);
+      if (!holds(p)) continue;
+      const int top = std::min(limits_.max_accept, n - 1);
+      const int highest = largest_holding(0, top, [&](int a) { return holds(one_stage_plan(n, a)); });
+      offer_downwards(p, &SamplingPlan::a1, highest, 0);
+    }
+  }
+
+  // Two stages. For fixed n1, a1, r1 and a2 the limit holds from some n2 on, and
+  // the ATI never falls as n2 grows (fewer lots pass at the second stage, and those
+  // that do leave fewer units uninspected): that least n2 is the only one to try.
+  // It never falls as a2 rises, nor, at a2 = r1 - 1, as r1 rises.
+  void two_stages() {
+    const int last = std::min(limits_.max_sample, problem_.lot - 1);
+    for (int n1 = 2; n1 <= last; ++n1) {
+      if (beyond(n1)) break;
+      if (best_ && beyond(least_ati(n1, n1 + limits_.max_sample))) continue;
+      SampleTerms& first = average().of(n1);
+      const int top_a1 = std::min(limits_.max_accept, n1 - 1);
+      for (int a1 = -1; a1 <= top_a1; ++a1) {
+        if (a1 >= 0 && !holds(one_stage_plan(n1, a1))) break;  // so does every plan starting so
+        const double p1 = first.at_most(a1);
+        for (int r1 = a1 + 2; r1 <= limits_.max_accept + 1; ++r1) {
+          const double q = PlanScorer::second_sample_chance(first, a1, r1);
+          if (!two_stage_second(n1, a1, r1, q, std::max(0.0, 1.0 - p1 - q))) break;
+          if (r1 - 1 >= n1) break;  // a larger r1 changes nothing but narrows a2
+        }
+      }
+    }
+  }
+
+  // Returns false when no larger r1 can give a better plan either.
+  bool two_stage_second(int n1, int a1, int r1, double q, double rejected_first) {
+    const int cap = std::min(limits_.max_sample, problem_.lot - n1);
+    SamplingPlan p = plan_of_stages(2);
+    p.n1 = static_cast<Count>(n1), p.a1 = static_cast<Count>(a1), p.r1 = static_cast<Count>(r1);
+    const int first_a2 = std::max(a1, r1 - 1);
+    int previous = 1;
+    for (int a2 = first_a2; a2 <= limits_.max_accept; ++a2) {
+      const bool first = a2 == first_a2;
+      p.a2 = static_cast<Count>(a2), p.r2 = static_cast<Count>(a2 + 1);
+      // a2 < n1 + n2; and the least n2 never falls as a2 rises
+      const int low = std::max({previous, a2 - n1 + 1, 1});
+      if (beyond(n1 + q * low)) return !first;  // as below, before any n2 is tried
+      if (beyond(n1 + rejected_first * (problem_.lot - n1) + q * low)) return true;
+      // The ATI never falls as n2 grows: at the least n2 it may have, it bounds all.
+      p.n2 = static_cast<Count>(low);
+      if (beyond(ati(p))) continue;
+      const std::optional<int> n2 = least_holding(low, cap, [&](int size) {
+        p.n2 = static_cast<Count>(size);
+        return holds(p);
+      });
+      if (!n2) return !first;  // a larger a2, or r1 with its first a2, accepts more
+      previous = *n2;
+      p.n2 = static_cast<Count>(*n2);
+      if (beyond(n1 + q * *n2)) return !first;  // grows with a2, and with r1 at its first a2
+      if (beyond(n1 + rejected_first * (problem_.lot - n1) + q * *n2)) return true;  // grows with a2
+      if (!beyond(ati(p))) offer(p);
+    }
+    return true;
+  }
+
+  // Three stages of n units each. For fixed n, a1, r1, a2 and r2 the largest a3
+  // that holds the limit gives the least ATI; the limit fails for every larger r2
+  // once it fails at a3 = r2 - 1, and for every larger a2 (and r1) once the plan
+  // cut after its second stage fails it.
+  void three_stages() {
+    const int last = std::min(limits_.max_sample, problem_.lot / 3);
+    for (int n = 2; n <= last; ++n) {
+      if (beyond(n)) break;
+      if (best_ && beyond(least_ati(n, 3 * n))) continue;
+      SampleTerms& terms = average().of(n);
+      const int top_a1 = std::min(limits_.max_accept, n - 1);
+      for (int a1 = -1; a1 <= top_a1; ++a1) {
+        if (a1 >= 0 && !holds(one_stage_plan(n, a1))) break;
+        for (int r1 = a1 + 2; r1 <= limits_.max_accept + 1; ++r1) {
+          const double q2 = PlanScorer::second_sample_chance(terms, a1, r1);
+          if (beyond(n * (1 + q2))) break;  // grows with r1
+          if (!three_stage_second(n, a1, r1, q2)) break;
+          if (r1 - 1 >= n) break;
+        }
+      }
+    }
+  }
+
+  // The plan with the least a3 of its r2 accepts no more than any plan with a
+  // larger a2 (at its least r2 and a3) or a larger r2: once it fails the limit,
+  // they do too. For fixed n, a1, r1 and a2 the largest a3 that holds never rises
+  // with r2 (the plan accepts more at every a3).
+  static SamplingPlan two_stage_cut(const SamplingPlan& p) {
+    SamplingPlan cut = p;
+    cut.stages = 2, cut.r2 = static_cast<Count>(p.a2 + 1), cut.n3 = cut.a3 = 0;
+    return cut;
+  }
+
+  // Whether the plan with the least a3 its r2 allows holds the limit.
+  bool holds_least(SamplingPlan p, int r2) {
+    p.a3 = static_cast<Count>(r2 - 1);
+    return holds(p);
+  }
+
+  bool three_stage_second(int n, int a1, int r1, double q2) {
+    SampleTerms& terms = average().of(n);
+    const double first_accepted = terms.at_most(a1);
+    const double rejected_first = std::max(0.0, 1.0 - first_accepted - q2);
+    // Lots that go on cost at least 2n, those rejected at once N.
+    if (beyond(first_accepted * n + rejected_first * problem_.lot + q2 * 2 * n)) return true;
+    const int top_a2 = std::min(limits_.max_accept, 2 * n - 1);
+    const int top_a3 = std::min(limits_.max_accept, 3 * n - 1);
+    SamplingPlan p = plan_of_stages(3);
+    p.n1 = p.n2 = p.n3 = static_cast<Count>(n);
+    p.a1 = static_cast<Count>(a1), p.r1 = static_cast<Count>(r1);
+    for (int a2 = a1; a2 <= top_a2; ++a2) {
+      p.a2 = static_cast<Count>(a2);
+      const double by_two = scorer_.acceptance(average(), two_stage_cut(p));  // r2 does not change it
+      // Lots accepted by the second stage cost n or 2n, rejected at the first N, and
+      // all others at least 3n, whatever r2 and a3 are.
+      if (beyond(first_accepted * n + (by_two - first_accepted) * 2 * n + rejected_first * problem_.lot +
+                 std::max(0.0, 1.0 - by_two - rejected_first) * 3 * n))
+        continue;
+      int highest = top_a3;
+      // Beyond 2n + 1 a larger r2 changes nothing but narrows a3.
+      const int first_r2 = std::max(r1, a2 + 2);
+      for (int r2 = first_r2; r2 <= std::min(top_a3 + 1, 2 * n + 1); ++r2) {
+        const double q3 = PlanScorer::third_sample_chance(terms, terms, a1, r1, a2, r2);
+        if (beyond(n * (1 + q2 + q3))) break;  // grows with r2
+        p.r2 = static_cast<Count>(r2);
+        // Lots decided by the second stage cost n or 2n if accepted, N if rejected;
+        // those that go on at least 3n.
+        const double rejected = std::max(0.0, 1.0 - by_two - q3);
+        // And the ATI never falls as a3 falls: at the largest a3 still possible it
+        // bounds every plan of this r2.
+        p.a3 = static_cast<Count>(std::max(highest, r2 - 1));
+        if (beyond(first_accepted * n + (by_two - first_accepted) * 2 * n + q3 * 3 * n +
+                   rejected * problem_.lot) ||
+            beyond(ati(p))) {
+          if (r2 == first_r2 && !holds_least(p, r2)) return a2 > a1;
+          continue;
+        }
+        // The largest a3 of the last r2 usually holds; else the least one tells
+        // whether any does.
+        p.a3 = static_cast<Count>(std::max(highest, r2 - 1));
+        if (!holds(p)) {
+          if (!holds_least(p, r2)) {
+            if (r2 == first_r2) return a2 > a1;
+            break;
+          }
+          highest = largest_holding(r2 - 1, std::max(highest, r2 - 1) - 1, [&](int a3) {
+            p.a3 = static_cast<Count>(a3);
+            return holds(p);
+          });
+        } else {
+          highest = std::max(highest, r2 - 1);
+        }
+        offer_downwards(p, &SamplingPlan::a3, highest, r2 - 1);
+      }
+    }
+    return true;
+  }
+
+  // The reported figures come from the analysis library, as the chart shows them.
+  InspectedPlan confirmed(const InspectedPlan& found) const {
+    InspectedPlan plan = found;
+    DesignedPlan& d = plan.scored;
+    analysis::PlanAnalysis analysis(d.plan);
+    d.acceptance_at_aql = analysis.acceptance(problem_.average, fraction_);
+    d.asn_at_aql = analysis.average_sample_number(problem_.average, fraction_).value_or(d.asn_at_aql);
+    if (problem_.ltpd) {
+      d.acceptance_at_ltpd = analysis.acceptance(*problem_.ltpd, fraction_);
+      d.asn_at_ltpd = analysis.average_sample_number(*problem_.ltpd, fraction_).value_or(d.asn_at_ltpd);
+    }
+    analysis::RectifyingInspection lots(d.plan, problem_.lot);
+    plan.ati = lots.ati(problem_.average, fraction_);
+    plan.aoql = lots.aoql(fraction_);
+    return plan;
+  }
+
+  const InspectionProblem problem_;
+  const DesignLimits limits_;
+  PlanScorer scorer_;
+  const double tie_;
+  const double fraction_;
+  const double efficiency_;
+  const std::vector<double> ln_integers_;
+  std::vector<double> grid_;                               // qualities the AOQ is first checked at
+  std::vector<std::unique_ptr<QualityTerms>> grid_terms_;  // their terms, made when first needed
+  std::size_t witness_ = SIZE_MAX;                         // where the last plan's AOQ passed the limit
+  std::optional<InspectedPlan> best_;
+};
+
+}  // namespace
+
+bool less_inspection(const InspectedPlan& a, const InspectedPlan& b, int lot) {
+  if (std::fabs(a.ati - b.ati) > 1e-9 * lot) return a.ati < b.ati;
+  if (std::fabs(a.scored.asn_at_aql - b.scored.asn_at_aql) > ASN_TIE)
+    return a.scored.asn_at_aql < b.scored.asn_at_aql;
+  if (a.scored.largest_sample != b.scored.largest_sample)
+    return a.scored.largest_sample < b.scored.largest_sample;
+  const SamplingPlan& x = a.scored.plan;
+  const SamplingPlan& y = b.scored.plan;
+  const int xs[] = {x.n1, x.a1, x.r1, x.n2, x.a2, x.r2, x.n3, x.a3};
+  const int ys[] = {y.n1, y.a1, y.r1, y.n2, y.a2, y.r2, y.n3, y.a3};
+  return std::lexicographical_compare(std::begin(xs), std::end(xs), std::begin(ys), std::end(ys));
+}
+
+void check_inspection_problem(const InspectionProblem& p) {
+  const auto within = [](double value, double low, double high) { return value >= low && value <= high; };
+  const bool limit_ok = p.ltpd.has_value() != p.aoql.has_value() &&
+                        (!p.ltpd || (*p.ltpd > p.average && *p.ltpd < 100 && p.beta > 0 && p.beta < 100)) &&
+                        (!p.aoql || (*p.aoql > 0 && *p.aoql < 100 && p.efficiency == 100));
+  if (!(p.average > 0 && p.average < 100) || p.lot < 2 || !limit_ok || !within(p.major, 0, 100) ||
+      !within(p.efficiency, 10, 100))
+    throw std::invalid_argument("a least-inspection requirement outside its range");
+}
+
+InspectionResult least_inspection(int stages, const InspectionProblem& problem, const DesignLimits& limits) {
+  check_inspection_problem(problem);
+  if (stages < 1 || stages > 3 || limits.max_sample < 2 || limits.max_sample > MAX_SAMPLE_SIZE ||
+      limits.max_accept < 0 || limits.max_accept > MAX_ACCEPT_NUMBER)
+    throw std::invalid_argument("least_inspection: a family or limit the dialog does not have");
+  InspectionSearch search(problem, limits);
+  return search.run(stages);
+}
+
+}  // namespace lotvista::design
