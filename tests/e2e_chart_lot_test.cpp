@@ -8,6 +8,7 @@
 
 #include "tests/companion_runs.h"
 #include "tests/support/reference_acceptance.h"
+#include "tests/support/reference_lots.h"
 #include "tests/support/svg_reading.h"
 #include "tests/transcript.h"
 
@@ -17,33 +18,14 @@ namespace {
 using namespace testing;
 
 const SamplingPlan kExamplePlan = testing::plan_of({80, 1, 4}, {80, 4, 5}, 0.95);
-const SamplingPlan kFirstStageOfIt = testing::plan_of({80, 1, 2}, {}, {}, 0.95);
 constexpr int kLot = 2000;
 
-struct LotFigures {
-  double aoq, ati;
-};
-
-// The example plan over lots of 2000 units, from the independent evaluation of
-// the whole plan and of its first stage alone.
-LotFigures reference_lot(double percentage, int share) {
-  const double e = 0.95;
-  const double by_one = static_cast<double>(reference_acceptance(kFirstStageOfIt, percentage, share));
-  const double by_two = static_cast<double>(reference_acceptance(kExamplePlan, percentage, share));
-  const double h = by_one * (1 - 80.0 / kLot) + (by_two - by_one) * (1 - 160.0 / kLot);
-  return {percentage * ((1 - e) + e * h), by_one * 80 + (by_two - by_one) * 160 + (1 - by_two) * kLot};
+ReferenceLot reference_lot(double percentage, int share) {
+  return testing::reference_lot(kExamplePlan, kLot, percentage, share);
 }
 
-// The largest AOQ on a scan of 0.001 % steps below 6 %, and where.
-std::pair<double, double> scanned_peak(int share) {
-  std::pair<double, double> best{0, 0};
-  for (int k = 0; k <= 6000; ++k) {
-    const double p = k * 0.001;
-    const double aoq = reference_lot(p, share).aoq;
-    if (aoq > best.first) best = {aoq, p};
-  }
-  return best;
-}
+// The largest AOQ on a scan of 0.001 % steps up to 6 %, and where.
+std::pair<double, double> scanned_peak(int share) { return scanned_aoql(kExamplePlan, kLot, share, 6.0); }
 
 TEST(ChartLot, FourPanelsWithAoqAndAtiCurvesAndTheAoqlMarked) {
   ScratchDirectory dir;

@@ -312,7 +312,8 @@ TEST(Design, HelpNamesEveryOptionAndVersion) {
   EXPECT_EQ(help.status, 0);
   EXPECT_EQ(help.out.rfind("Usage: lotvista-design --aql PCT --ltpd PCT [OPTIONS]\n", 0), 0u);
   const std::string page = read_file(std::string(LOTVISTA_SOURCE_DIR) + "/man/lotvista-design.1");
-  for (const char* option : {"aql", "ltpd", "alpha", "beta", "major", "efficiency", "stages", "equal-stages", "tsv"}) {
+  for (const char* option : {"aql", "ltpd", "alpha", "beta", "major", "efficiency", "lot", "average",
+                             "least-inspection", "aoql", "stages", "equal-stages", "tsv"}) {
     EXPECT_NE(help.out.find(std::string("--") + option), std::string::npos) << option;
     std::string roff = std::string("\\-\\-") + option;  // every '-' is "\-" in the page
     for (std::size_t at = roff.find('-', 4); at != std::string::npos; at = roff.find('-', at + 2)) roff.insert(at, "\\");

@@ -1,0 +1,174 @@
+// lotvista-design with a lot size: the AOQL and ATI of the smallest plans, and
+// the plans of least total inspection under the consumer's point or an AOQL,
+// checked against the independent evaluation of rectifying inspection, with their
+// batch files run through lotvista.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/companion_runs.h"
+#include "tests/support/reference_acceptance.h"
+#include "tests/support/reference_lots.h"
+#include "tests/transcript.h"
+
+namespace lotvista {
+namespace {
+
+using namespace testing;
+
+Command design(const ScratchDirectory& dir, const std::string& arguments) {
+  return run_tool(dir, LOTVISTA_DESIGN_BINARY, arguments);
+}
+
+// The plan of a line of a --tsv table.
+SamplingPlan plan_of_row(const std::vector<std::string>& row) {
+  const auto count = [&](int k) { return std::stoi(row[k]); };
+  const Stage first{count(1), count(2), count(3)};
+  if (row[0] == "1") return plan_of(first);
+  const Stage second{count(4), count(5), count(6)};
+  if (row[0] == "2") return plan_of(first, second);
+  return plan_of(first, second, {count(7), count(8)});
+}
+
+TEST(DesignLot, SmallestPlansGainTheirAoqlAndAtiAndFitTheLot) {
+  ScratchDirectory dir;
+  const Command run = design(dir, "--aql 1 --ltpd 5 --lot 2000 --tsv");
+  ASSERT_EQ(run.status, 0) << run.err;
+  const auto rows = tab_rows(run.out);
+  ASSERT_EQ(rows.size(), 4u);
+  EXPECT_EQ(std::vector<std::string>(rows[0].begin() + 14, rows[0].end()),
+            (std::vector<std::string>{"aoql", "aoql_quality", "ati_at_aql", "note"}));
+  for (int family = 1; family <= 3; ++family) {
+    ASSERT_EQ(rows[family].size(), 18u);
+    const SamplingPlan plan = plan_of_row(rows[family]);
+    const auto [aoql, where] = scanned_aoql(plan, 2000, 0, 10.0);
+    EXPECT_NEAR(std::stod(rows[family][14]), aoql, 1.5e-4) << family;
+    EXPECT_NEAR(std::stod(rows[family][15]), where, 0.05) << family;
+    EXPECT_NEAR(std::stod(rows[family][16]), reference_lot(plan, 2000, 1.0, 0).ati, 0.005 + 1e-9) << family;
+  }
+  // A lot of 150 units leaves no room for the three-stage plan of 180 units: the
+  // family gets the best that fits, or none.
+  const Command small = design(dir, "--aql 1 --ltpd 5 --lot 150 --tsv");
+  const auto fitted = tab_rows(small.out);
+  ASSERT_EQ(fitted.size(), 4u);
+  EXPECT_EQ(fitted[1][13], "132");
+  EXPECT_EQ(fitted[2][13], "142");
+  if (fitted[3][1] != "-") {
+    EXPECT_LE(std::stoi(fitted[3][13]), 150);
+  } else {
+    EXPECT_NE(fitted[3].back().find("no plan"), std::string::npos);
+  }
+  const Command without = design(dir, "--aql 1 --ltpd 5 --stages 1");
+  EXPECT_EQ(without.out.find("AOQL"), std::string::npos) << "without --lot nothing changes";
+}
+
+// Each family's plan of least inspection meets the consumer's point, its ATI at
+// the average is the independent evaluation's, and with the average at the AQL
+// it inspects no more than the smallest-ASN plan, which meets the consumer's
+// point too.
+TEST(DesignLot, LeastInspectionMeetsTheConsumersPointAndBeatsTheSmallestAsnPlan) {
+  ScratchDirectory dir;
+  const Command least = design(dir, "--least-inspection --lot 2000 --average 1 --ltpd 5 --tsv");
+  ASSERT_EQ(least.status, 0) << least.err;
+  const Command smallest = design(dir, "--aql 1 --ltpd 5 --lot 2000 --tsv");
+  const auto rows = tab_rows(least.out), asn_rows = tab_rows(smallest.out);
+  ASSERT_EQ(rows.size(), 4u);
+  EXPECT_EQ(rows[0],
+            (std::vector<std::string>{"stages", "n1", "a1", "r1", "n2", "a2", "r2", "n3", "a3",
+                                      "ati_at_average", "accepted_at_average", "accepted_at_ltpd", "aoql",
+                                      "aoql_quality", "asn_at_average", "largest_sample", "note"}));
+  for (int family = 1; family <= 3; ++family) {
+    const SamplingPlan plan = plan_of_row(rows[family]);
+    EXPECT_LE(100 * reference_acceptance(plan, 5.0, 0), 10.0) << family;
+    const double ati = reference_lot(plan, 2000, 1.0, 0).ati;
+    EXPECT_NEAR(std::stod(rows[family][9]), ati, 0.005 + 1e-9) << family;
+    EXPECT_NEAR(std::stod(rows[family][10]), 100 * reference_acceptance(plan, 1.0, 0), 0.005 + 1e-9)
+        << family;
+    EXPECT_LE(ati, std::stod(asn_rows[family][16]) + 0.005) << family;
+  }
+  // The table for people says what was asked.
+  const Command people = design(dir, "--least-inspection --lot 2000 --average 1 --ltpd 5 --stages 1");
+  EXPECT_EQ(
+      people.out.substr(0, people.out.find('\n')),
+      "Plans of least total inspection for lots of 2000 units at a process average of 1%, with lots at the "
+      "LTPD of 5% accepted with at most 10%;");
+}
+
+// The AOQL design: each plan's AOQ stays at most the AOQL by a fine scan, and
+// its batch file runs through lotvista as it is.
+TEST(DesignLot, AoqlPlansKeepTheAoqBelowTheLimitAndTheirBatchFilesRun) {
+  ScratchDirectory dir;
+  const Command run = design(dir, "--aoql 2 --lot 2000 --average 1 --tsv -o aoql");
+  ASSERT_EQ(run.status, 0) << run.err;
+  const auto rows = tab_rows(run.out);
+  ASSERT_EQ(rows.size(), 4u);
+  EXPECT_EQ(rows[0][11], "aoql");
+  for (int family = 1; family <= 3; ++family) {
+    const SamplingPlan plan = plan_of_row(rows[family]);
+    const auto [aoql, where] = scanned_aoql(plan, 2000, 0, 20.0);
+    EXPECT_LE(aoql, 2.0 + 1e-7) << family;
+    EXPECT_NEAR(std::stod(rows[family][11]), aoql, 1.5e-4) << family;
+    EXPECT_NEAR(std::stod(rows[family][9]), reference_lot(plan, 2000, 1.0, 0).ati, 0.005 + 1e-9) << family;
+    const std::string base = "aoql-" + std::to_string(family);
+    const std::string batch = read_file(dir.path() + "/work/" + base + ".in");
+    EXPECT_NE(batch.find("\n1 the process average: ATI " + rows[family][9] + " units a lot of 2000\n"),
+              std::string::npos)
+        << batch;
+    EXPECT_NE(batch.find(" where the AOQ reaches its limit, the AOQL of " + rows[family][11] + "%\n"),
+              std::string::npos)
+        << batch;
+    EXPECT_EQ(batch.substr(batch.rfind("-1 ")),
+              "-1 end; least total inspection, 0% of the nonconforming units major\n");
+    const auto console = dir.run("B\n" + base + "\n\n");
+    ASSERT_EQ(console.exit_status, 0);
+    EXPECT_NE(console.console.find(transcript::summary(plan)), std::string::npos) << base << ":\n"
+                                                                                  << console.console;
+    const std::string results = console.files.at(base + ".csv");
+    EXPECT_EQ(results.substr(0, transcript::file_head(plan).size()), transcript::file_head(plan)) << base;
+  }
+}
+
+TEST(DesignLot, RefusesWhatTheLeastInspectionDesignsCannotDo) {
+  const struct {
+    const char* arguments;
+    const char* message;
+  } cases[] = {
+      {"--aql 1 --ltpd 5 --lot 1", "option --lot: 1 is not a lot size from 2 to 1000000000 units"},
+      {"--aql 1 --ltpd 5 --lot 20.5", "option --lot needs a whole number of units, not '20.5'"},
+      {"--aql 1 --ltpd 5 --lot 1e4", "option --lot needs a whole number of units, not '1e4'"},
+      {"--aql 1 --ltpd 5 --average 1", "--average is the process average of --least-inspection or --aoql"},
+      {"--least-inspection --average 1 --ltpd 5", "--least-inspection needs the lot size: give --lot N"},
+      {"--least-inspection --lot 100 --ltpd 5",
+       "--least-inspection needs the process average: give --average PCT"},
+      {"--least-inspection --lot 100 --average 1",
+       "--least-inspection needs the consumer's point: give --ltpd PCT"},
+      {"--least-inspection --lot 100 --average 5 --ltpd 5", "the process average must be below the LTPD"},
+      {"--least-inspection --lot 100 --average 1 --ltpd 5 --aql 0.5",
+       "--least-inspection does not hold the producer's point: give no --aql or --alpha"},
+      {"--least-inspection --lot 100 --average 1 --ltpd 5 --equal-stages",
+       "--equal-stages is for the smallest-ASN design, not --least-inspection"},
+      {"--aoql 2 --average 1", "--aoql needs the lot size: give --lot N"},
+      {"--aoql 0 --lot 100 --average 1", "option --aoql: 0 is not a percentage strictly between 0 and 100"},
+      {"--aoql 100 --lot 100 --average 1",
+       "option --aoql: 100 is not a percentage strictly between 0 and 100"},
+      {"--aoql 2 --lot 100 --average 1 --ltpd 5",
+       "--aoql takes the place of the consumer's point: give no --ltpd or --beta"},
+      {"--aoql 2 --lot 100 --average 1 --efficiency 90",
+       "--aoql needs a testing efficiency of 100: below it the AOQ rises again beyond its first maximum"},
+      {"--aoql 2 --lot 100 --average 2", "the process average must be below the AOQL"},
+      {"--aoql 2 --least-inspection --lot 100 --average 1 --ltpd 5",
+       "--least-inspection and --aoql are two designs: give one"},
+  };
+  for (const auto& c : cases) {
+    ScratchDirectory dir;
+    const Command run = design(dir, std::string(c.arguments) + " -o x");
+    EXPECT_EQ(run.status, 2) << c.arguments;
+    EXPECT_EQ(run.out, "") << c.arguments;
+    EXPECT_EQ(run.err, std::string("lotvista-design: ") + c.message + "; see --help\n") << c.arguments;
+    EXPECT_TRUE(fs::is_empty(dir.path() + "/work")) << c.arguments;
+  }
+}
+
+}  // namespace
+}  // namespace lotvista
