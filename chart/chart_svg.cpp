@@ -124,9 +124,10 @@ std::vector<Point> ati_line(const ShareFigures& share) {
   return line;
 }
 
+// Two decimals, as the risk table's; small values keep two significant digits.
 std::string significant(double value) {
   char text[32];
-  std::snprintf(text, sizeof text, "%.3g%%", value);
+  std::snprintf(text, sizeof text, value >= 0.1 ? "%.2f%%" : "%.2g%%", value);
   return text;
 }
 

@@ -2,7 +2,8 @@
 # Regenerates the charts shown in the README: docs/plan80.svg, the chart of the
 # shipped batch example, and docs/side_by_side.svg, that plan beside the one-stage
 # plan of examples/one125.in, and docs/standard_plans.svg, the standard's normal
-# plans for J at AQL 1.0 beside the least-ASN design. Builds the programs, runs the batch files in a
+# plans for J at AQL 1.0 beside the least-ASN design, and docs/lots.svg, the
+# least-ASN plan beside the plan of least inspection in lots of 2,000. Builds the programs, runs the batch files in a
 # scratch directory and charts their results files there.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -22,5 +23,10 @@ mkdir -p docs
   "$top/out/release/lotvista-design" --aql 1 --ltpd 5 --stages 2 -o best >/dev/null
   for base in j-ns j-nd best-2; do printf 'B\n%s\n\n' "$base" | "$top/out/release/lotvista" >/dev/null; done
   "$top/out/release/lotvista-chart" j-ns.csv j-nd.csv best-2.csv -o "$top/docs/standard_plans.svg"
+  # The least-ASN plan beside the plan of least inspection, in lots of 2,000.
+  "$top/out/release/lotvista-design" --aql 1 --ltpd 5 --stages 2 --lot 2000 -o asn >/dev/null
+  "$top/out/release/lotvista-design" --least-inspection --lot 2000 --average 1 --ltpd 5 --stages 2 -o ati >/dev/null
+  for base in asn-2 ati-2; do printf 'B\n%s\n\n' "$base" | "$top/out/release/lotvista" >/dev/null; done
+  "$top/out/release/lotvista-chart" asn-2.csv ati-2.csv --lot 2000 -o "$top/docs/lots.svg"
 )
-echo "wrote docs/plan80.svg, docs/side_by_side.svg and docs/standard_plans.svg"
+echo "wrote docs/plan80.svg, docs/side_by_side.svg, docs/standard_plans.svg and docs/lots.svg"

@@ -54,8 +54,10 @@ TEST(ChartLot, FourPanelsWithAoqAndAtiCurvesAndTheAoqlMarked) {
   const std::vector<std::string> details = texts_of_class(aoq, "legend-detail");
   ASSERT_EQ(details.size(), 5u);
   char expected[64];
-  std::snprintf(expected, sizeof expected, "AOQL %.3g%% at %.3g%%", peak, where);
-  EXPECT_EQ(details[0], expected);
+  std::snprintf(expected, sizeof expected, "AOQL %.2f%% at ", peak);
+  EXPECT_EQ(details[0].substr(0, details[0].find(" at ") + 4), expected);
+  // The AOQ is flat at its peak: where it is reached is known less closely.
+  EXPECT_NEAR(std::stod(details[0].substr(details[0].find(" at ") + 4)), where, 0.05);
   const std::vector<std::string> peaks = texts_of_class(aoq, "peak-label");
   ASSERT_EQ(peaks.size(), 5u) << "one AOQL line per share";
   EXPECT_EQ("AOQL " + peaks[0], details[0]);
