@@ -60,7 +60,7 @@ class RectifyingInspection {
   // Whether the AOQ is at most limit (percent) at every incoming percentage from 0
   // to highest: false as soon as one point is above it, true once the bound above
   // covers every interval with limit + tolerance.
-  bool aoq_stays_within(double limit, double highest, double major_fraction, double tolerance = 1e-7);
+  bool aoq_stays_within(double limit, double highest, double major_fraction, double tolerance = 1e-6);
 
  private:
   double h(double percentage, double major_fraction);

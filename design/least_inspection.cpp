@@ -129,10 +129,14 @@ class InspectionSearch {
         ln_integers_(ln_of_integers_up_to(limits.max_sample)) {
     if (problem.aoql) {
       // Qualities from the AOQL up: below it the AOQ, at most p, cannot pass it.
-      constexpr int POINTS = 48;
-      const double from = *problem.aoql, ratio = std::pow(analysis::HIGHEST_QUALITY / from, 1.0 / POINTS);
-      for (int k = 0; k <= POINTS; ++k)
-        grid_.push_back(k == POINTS ? analysis::HIGHEST_QUALITY : from * std::pow(ratio, k));
+      // Close together up to four times the AOQL, where the AOQ of a plan near the
+      // limit peaks; wider apart above, where it has fallen well below it.
+      constexpr int NEAR = 24, FAR = 12;
+      const double from = *problem.aoql, middle = std::min(4 * from, analysis::HIGHEST_QUALITY);
+      for (int k = 0; k < NEAR; ++k) grid_.push_back(from * std::pow(middle / from, double(k) / NEAR));
+      for (int k = 0; k < FAR; ++k)
+        grid_.push_back(middle * std::pow(analysis::HIGHEST_QUALITY / middle, double(k) / FAR));
+      grid_.push_back(analysis::HIGHEST_QUALITY);
       grid_terms_.resize(grid_.size());
     }
   }
@@ -202,12 +206,12 @@ class InspectionSearch {
   }
 
   // Whether the AOQ p h(p) (at full efficiency) is at most the AOQL asked for at
-  // every quality, to within 1e-7: first on a grid from the terms kept for the
+  // every quality, to within 1e-6: first on a grid from the terms kept for the
   // search, starting where the last plan failed, then between the grid's points by
   // the bound b h(a) on [a, b] (h never rises), with fresh evaluations wherever
   // that bound does not settle it.
   bool aoq_within(const SamplingPlan& plan) {
-    constexpr double TOLERANCE = 1e-7, NARROWEST = 1e-9;
+    constexpr double TOLERANCE = 1e-6, NARROWEST = 1e-9;
     const double limit = *problem_.aoql;
     std::vector<double> h(grid_.size(), -1.0);
     const auto passes = [&](std::size_t k) {

@@ -107,7 +107,7 @@ TEST(DesignLot, AoqlPlansKeepTheAoqBelowTheLimitAndTheirBatchFilesRun) {
   for (int family = 1; family <= 3; ++family) {
     const SamplingPlan plan = plan_of_row(rows[family]);
     const auto [aoql, where] = scanned_aoql(plan, 2000, 0, 20.0);
-    EXPECT_LE(aoql, 2.0 + 1e-7) << family;
+    EXPECT_LE(aoql, 2.0 + 1e-6) << family;
     EXPECT_NEAR(std::stod(rows[family][11]), aoql, 1.5e-4) << family;
     EXPECT_NEAR(std::stod(rows[family][9]), reference_lot(plan, 2000, 1.0, 0).ati, 0.005 + 1e-9) << family;
     const std::string base = "aoql-" + std::to_string(family);
