@@ -65,6 +65,13 @@ DesignRequest parse_design_arguments(const std::vector<std::string>& arguments) 
          equal = true;
        }},
       {"--tsv", false, [&](const std::string&) { request.tab_separated = true; }},
+      {"--jobs", true,
+       [&](const std::string& value) {
+         const std::optional<double> n = number_of(value);
+         if (!n || *n != std::floor(*n) || *n < 1 || *n > 256 || value.find_first_of(".eE") != std::string::npos)
+           throw UsageError("option --jobs needs a whole number of threads from 1 to 256, not '" + value + "'");
+         request.jobs = static_cast<int>(*n);
+       }},
       {"-o", true,
        [&](const std::string& value) {
          check_batch_base(value, "-1");

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdio>
 #include <iostream>
+#include <mutex>
 #include <optional>
 
 #include "design/batch_files.h"
@@ -12,6 +13,7 @@
 #include "design/least_inspection.h"
 #include "design/plan_search.h"
 #include "design/requirement_change.h"
+#include "platform/parallel.h"
 #include "platform/utf8_text.h"
 #include "platform/whole_files.h"
 
@@ -67,6 +69,8 @@ std::string usage() {
          "                     that lotvista runs as they are (BASE: at most 6 characters,\n"
          "                     no '.' or blank)\n"
          "  --tsv              the table tab-separated, with one header line\n"
+         "  --jobs N           search up to N families at once, each on a thread of its\n"
+         "                     own (default: the machine's cores); the plans are the same\n"
          "  --help             show this help and exit\n"
          "  --version          show the version and exit\n"
          "\n"
@@ -89,6 +93,7 @@ class ProgressLine {
   Progress callback() {
     if (!shown_) return {};
     return [this](int stages, int first, int bound) {
+      const std::lock_guard<std::mutex> hold(mutex_);  // families report from their own threads
       const auto now = std::chrono::steady_clock::now();
       if (now - last_ < std::chrono::milliseconds(200)) return;
       last_ = now;
@@ -100,6 +105,7 @@ class ProgressLine {
     };
   }
   void clear() {
+    const std::lock_guard<std::mutex> hold(mutex_);
     if (written_) err_ << "\r" << std::string(60, ' ') << "\r" << std::flush;
     written_ = false;
   }
@@ -109,6 +115,7 @@ class ProgressLine {
   bool shown_;
   bool written_ = false;
   std::chrono::steady_clock::time_point last_{};
+  std::mutex mutex_;
 };
 
 // Every family searched leaves its batch file as this run found it: written
@@ -135,19 +142,21 @@ int write_batch_files(const std::string& base, const std::vector<std::pair<int, 
 }
 
 int smallest_asn(const DesignRequest& request, std::ostream& out, std::ostream& err, ProgressLine& line) {
-  std::vector<FamilyResult> results;
+  std::vector<FamilyResult> results(request.stages.size());
+  for_each_in_parallel(results.size(), request.jobs, [&](std::size_t k) {
+    const int stages = request.stages[k];
+    results[k] = search_family(stages, request.problem, {}, line.callback());
+    if (!results[k].plan) results[k].change = change_text(requirement_changes(stages, request.problem));
+  });
+  line.clear();
   std::vector<std::pair<int, std::optional<std::string>>> texts;
   bool any = false;
-  for (int stages : request.stages) {
-    results.push_back(search_family(stages, request.problem, {}, line.callback()));
-    FamilyResult& result = results.back();
-    if (!result.plan) result.change = change_text(requirement_changes(stages, request.problem));
-    line.clear();
+  for (const FamilyResult& result : results) {
     any = any || result.plan.has_value();
-    const std::string name = request.base + "-" + std::to_string(stages);
-    texts.push_back({stages, result.plan ? std::optional<std::string>(batch_file_text(name, request.problem,
-                                                                                        result.plan->plan))
-                                         : std::nullopt});
+    const std::string name = request.base + "-" + std::to_string(result.stages);
+    texts.push_back({result.stages, result.plan ? std::optional<std::string>(batch_file_text(
+                                                      name, request.problem, result.plan->plan))
+                                                : std::nullopt});
   }
   if (!request.base.empty() && write_batch_files(request.base, texts, err) != EXIT_DONE) return EXIT_NOT_DONE;
   const std::string table = request.tab_separated ? report_tab_separated(request.problem, results)
@@ -157,17 +166,18 @@ int smallest_asn(const DesignRequest& request, std::ostream& out, std::ostream& 
 }
 
 int least_total_inspection(const DesignRequest& request, std::ostream& out, std::ostream& err) {
-  std::vector<InspectionResult> results;
+  std::vector<InspectionResult> results(request.stages.size());
+  for_each_in_parallel(results.size(), request.jobs, [&](std::size_t k) {
+    results[k] = least_inspection(request.stages[k], request.inspection);
+  });
   std::vector<std::pair<int, std::optional<std::string>>> texts;
   bool any = false;
-  for (int stages : request.stages) {
-    results.push_back(least_inspection(stages, request.inspection));
-    const InspectionResult& result = results.back();
+  for (const InspectionResult& result : results) {
     any = any || result.plan.has_value();
-    const std::string name = request.base + "-" + std::to_string(stages);
-    texts.push_back({stages, result.plan ? std::optional<std::string>(
-                                               inspection_batch_file_text(name, request.inspection, *result.plan))
-                                         : std::nullopt});
+    const std::string name = request.base + "-" + std::to_string(result.stages);
+    texts.push_back({result.stages, result.plan ? std::optional<std::string>(inspection_batch_file_text(
+                                                      name, request.inspection, *result.plan))
+                                                : std::nullopt});
   }
   if (!request.base.empty() && write_batch_files(request.base, texts, err) != EXIT_DONE) return EXIT_NOT_DONE;
   const std::string table = request.tab_separated ? inspection_report_tab_separated(request.inspection, results)
@@ -187,6 +197,7 @@ int run_design(const std::vector<std::string>& arguments, std::ostream& out, std
   }
   if (request.action == DesignRequest::Action::help) return show(out, err, kProgram, usage());
   if (request.action == DesignRequest::Action::version) return show(out, err, kProgram, std::string(kVersion) + "\n");
+  if (request.jobs == 0) request.jobs = machine_cores();
   if (request.goal == DesignRequest::Goal::least_inspection) return least_total_inspection(request, out, err);
   ProgressLine line(err, progress);
   return smallest_asn(request, out, err, line);

@@ -208,6 +208,24 @@ TEST(Design, AFailedWriteOfStandardOutputFails) {
 
 // A producer's risk so close to 100 % that the level is within the rounding
 // margin of 0: no bound may take the logarithm of a negative number.
+// The families are searched on threads of their own: the tables and batch files
+// are the same byte for byte whatever the number of threads.
+TEST(Design, ResultsDoNotDependOnTheNumberOfThreads) {
+  for (const char* options : {"--aql 1 --ltpd 5 --major 10 --tsv",  // a family without a plan among them
+                              "--least-inspection --lot 2000 --average 1 --ltpd 5"}) {
+    std::string first;
+    for (const char* jobs : {"1", "2", "3", "16"}) {
+      ScratchDirectory dir;
+      const Command run = design(dir, std::string(options) + " -o p --jobs " + jobs);
+      const std::string files = read_file(dir.path() + "/work/p-1.in") + read_file(dir.path() + "/work/p-2.in") +
+                                read_file(dir.path() + "/work/p-3.in");
+      const std::string whole = std::to_string(run.status) + run.out + run.err + files;
+      if (first.empty()) first = whole;
+      EXPECT_EQ(whole, first) << options << " --jobs " << jobs;
+    }
+  }
+}
+
 TEST(Design, ProducersRiskNearOneHundredStillFindsPlans) {
   ScratchDirectory dir;
   const Command run = design(dir, "--aql 1 --ltpd 5 --major 10 --alpha 99.9999999999 --stages 1 --tsv");
@@ -242,6 +260,8 @@ TEST(Design, RefusesBadInputBeforeAnySearchAndWritesNothing) {
       {"--aql 1 --ltpd 5 -o ''", "option -o needs a base name, not an empty one"},
       {"--aql 1 --ltpd 5 -o toolong", "option -o: 'toolong' is longer than 6 characters; lotvista keeps 8 of 'toolong-1'"},
       {"--aql 1 --ltpd 5 -o a.b", "option -o: 'a.b' holds a '.' or a blank, where lotvista cuts a file name"},
+      {"--aql 1 --ltpd 5 --jobs 0", "option --jobs needs a whole number of threads from 1 to 256, not '0'"},
+      {"--aql 1 --ltpd 5 --jobs 2.5", "option --jobs needs a whole number of threads from 1 to 256, not '2.5'"},
   };
   for (const auto& c : cases) {
     ScratchDirectory dir;
@@ -313,7 +333,7 @@ TEST(Design, HelpNamesEveryOptionAndVersion) {
   EXPECT_EQ(help.out.rfind("Usage: lotvista-design --aql PCT --ltpd PCT [OPTIONS]\n", 0), 0u);
   const std::string page = read_file(std::string(LOTVISTA_SOURCE_DIR) + "/man/lotvista-design.1");
   for (const char* option : {"aql", "ltpd", "alpha", "beta", "major", "efficiency", "lot", "average",
-                             "least-inspection", "aoql", "stages", "equal-stages", "tsv"}) {
+                             "least-inspection", "aoql", "stages", "equal-stages", "tsv", "jobs"}) {
     EXPECT_NE(help.out.find(std::string("--") + option), std::string::npos) << option;
     std::string roff = std::string("\\-\\-") + option;  // every '-' is "\-" in the page
     for (std::size_t at = roff.find('-', 4); at != std::string::npos; at = roff.find('-', at + 2)) roff.insert(at, "\\");
