@@ -2,7 +2,8 @@
 // NUL byte.
 //
 // Invariants: the parse either refuses with a UsageError or gives a requirement
-// the search takes without complaint (inside every range, no NaN), families from
+// the search takes without complaint (inside every range, no NaN; the
+// least-inspection problem for --least-inspection and --aoql), families from
 // 1 to 3 in ascending order, and a base name that the dialog keeps whole.
 #include <cstdint>
 #include <cstdio>
@@ -28,10 +29,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   if (request.action != DesignRequest::Action::design) return 0;
   try {
-    check_design_problem(request.problem);
+    if (request.goal == DesignRequest::Goal::least_inspection)
+      check_inspection_problem(request.inspection);
+    else
+      check_design_problem(request.problem);
   } catch (const std::invalid_argument&) {
     broken("a requirement the search refuses");
   }
+  if (request.jobs < 0 || request.jobs > 256) broken("a number of threads");
   int last = 0;
   for (int stages : request.stages) {
     if (stages <= last || stages > 3) broken("families");
