@@ -10,6 +10,7 @@
 
 #include "analysis/plan_analysis.h"
 #include "analysis/risk_points.h"
+#include "design/monotone_search.h"
 #include "design/plan_scorer.h"
 #include "engine/unit_probabilities.h"
 
@@ -40,43 +41,6 @@ SamplingPlan one_stage_plan(int n, int a) {
   SamplingPlan p = plan_of_stages(1);
   p.n1 = static_cast<Count>(n), p.a1 = static_cast<Count>(a), p.r1 = static_cast<Count>(a + 1);
   return p;
-}
-
-// The largest x in [low, high] for which a falling condition holds (true up to
-// some x, false after), given that it holds at low: galloping down from start,
-// where it usually is, then halving the last step.
-template <class Condition>
-int largest_holding(int low, int start, const Condition& holds) {
-  int below = start, above = start + 1;  // holds at below, once found; fails at above
-  for (int step = 1; !holds(below); step *= 2) {
-    above = below;
-    below = std::max(low, below - step);
-    if (below == low) break;
-  }
-  while (above - below > 1) {
-    const int middle = below + (above - below) / 2;
-    (holds(middle) ? below : above) = middle;
-  }
-  return below;
-}
-
-// The least x in [start, high] for which a rising condition holds (false up to
-// some x, true after): galloping up from start, where it usually is, then halving
-// the last step. Nothing when it fails at high.
-template <class Condition>
-std::optional<int> least_holding(int start, int high, const Condition& holds) {
-  if (start > high) return std::nullopt;
-  int failed = start - 1, at = start;  // fails at failed; holds at at, once found
-  for (int step = 1; !holds(at); step *= 2) {
-    if (at == high) return std::nullopt;
-    failed = at;
-    at = std::min(high, at + step);
-  }
-  while (at - failed > 1) {
-    const int middle = failed + (at - failed) / 2;
-    (holds(middle) ? at : failed) = middle;
-  }
-  return at;
 }
 
 // The most any test deciding on `total` units can accept at quality `good` while

@@ -1,0 +1,48 @@
+// Searches over a whole number for where a condition that changes only once
+// changes, galloping from where it was last time (neighbouring searches of the
+// plan searches find it close by) and then halving the last step.
+#pragma once
+
+#include <algorithm>
+#include <optional>
+
+namespace lotvista::design {
+
+// The largest x in [low, high] for which a falling condition holds (true up to
+// some x, false after), given that it holds at low: galloping down from start,
+// where it usually is, then halving the last step.
+template <class Condition>
+int largest_holding(int low, int start, const Condition& holds) {
+  int below = start, above = start + 1;  // holds at below, once found; fails at above
+  for (int step = 1; !holds(below); step *= 2) {
+    above = below;
+    below = std::max(low, below - step);
+    if (below == low) break;
+  }
+  while (above - below > 1) {
+    const int middle = below + (above - below) / 2;
+    (holds(middle) ? below : above) = middle;
+  }
+  return below;
+}
+
+// The least x in [start, high] for which a rising condition holds (false up to
+// some x, true after): galloping up from start, where it usually is, then halving
+// the last step. Nothing when it fails at high.
+template <class Condition>
+std::optional<int> least_holding(int start, int high, const Condition& holds) {
+  if (start > high) return std::nullopt;
+  int failed = start - 1, at = start;  // fails at failed; holds at at, once found
+  for (int step = 1; !holds(at); step *= 2) {
+    if (at == high) return std::nullopt;
+    failed = at;
+    at = std::min(high, at + step);
+  }
+  while (at - failed > 1) {
+    const int middle = failed + (at - failed) / 2;
+    (holds(middle) ? at : failed) = middle;
+  }
+  return at;
+}
+
+}  // namespace lotvista::design
