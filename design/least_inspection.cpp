@@ -12,6 +12,7 @@
 #include "analysis/risk_points.h"
 #include "design/monotone_search.h"
 #include "design/plan_scorer.h"
+#include "design/third_stage_paths.h"
 #include "engine/unit_probabilities.h"
 
 namespace lotvista::design {
@@ -387,10 +388,15 @@ class InspectionSearch {
     return cut;
   }
 
-  // Whether the plan with the least a3 its r2 allows holds the limit.
-  bool holds_least(SamplingPlan p, int r2) {
-    p.a3 = static_cast<Count>(r2 - 1);
-    return holds(p);
+  // A lower bound on the ATI of a three-stage plan from the fast sums: their
+  // ATI, less a margin far beyond their rounding. Without them, the engine's.
+  double fast_ati(const std::optional<ThirdStagePaths>& paths, double first_accepted, double by_two,
+                  const SamplingPlan& p) {
+    if (!paths) return ati(p);
+    const double accepted = paths->acceptance(by_two, p.a2, p.r2, p.a3);
+    const int n = p.n1;
+    return first_accepted * n + (by_two - first_accepted) * 2 * n + (accepted - by_two) * 3 * n +
+           (1.0 - accepted) * problem_.lot - 1e-8 * problem_.lot;
   }
 
   bool three_stage_second(int n, int a1, int r1, double q2) {
@@ -404,8 +410,27 @@ class InspectionSearch {
     SamplingPlan p = plan_of_stages(3);
     p.n1 = p.n2 = p.n3 = static_cast<Count>(n);
     p.a1 = static_cast<Count>(a1), p.r1 = static_cast<Count>(r1);
+    // Fast sums over the paths to the third stage. They can differ from the
+    // engine's in the last bits, so they decide only beyond a margin; the engine
+    // decides the rest.
+    const int highest_count = std::min(top_a3, 2 * n);
+    std::optional<ThirdStagePaths> at_average, at_ltpd;
+    if (!average().never_accepted()) at_average.emplace(terms, a1, r1, highest_count);
+    if (problem_.ltpd && !scorer_.at_ltpd().never_accepted())
+      at_ltpd.emplace(scorer_.at_ltpd().of(n), a1, r1, highest_count);
+    double by_two_at_ltpd = 0.0;
+    const auto holds_three = [&](const SamplingPlan& plan) {
+      if (at_ltpd) {
+        constexpr double FAST_MARGIN = 1e-7;  // percent
+        const double fast = at_ltpd->acceptance(by_two_at_ltpd, plan.a2, plan.r2, plan.a3) * 100;
+        if (fast <= problem_.beta - FAST_MARGIN) return true;
+        if (fast > problem_.beta + FAST_MARGIN) return false;
+      }
+      return holds(plan);
+    };
     for (int a2 = a1; a2 <= top_a2; ++a2) {
       p.a2 = static_cast<Count>(a2);
+      if (at_ltpd) by_two_at_ltpd = at_ltpd->accepted_by_stage_two(a2);
       const double by_two = scorer_.acceptance(average(), two_stage_cut(p));  // r2 does not change it
       // Lots accepted by the second stage cost n or 2n, rejected at the first N, and
       // all others at least 3n, whatever r2 and a3 are.
@@ -425,23 +450,27 @@ class InspectionSearch {
         // And the ATI never falls as a3 falls: at the largest a3 still possible it
         // bounds every plan of this r2.
         p.a3 = static_cast<Count>(std::max(highest, r2 - 1));
+        const auto least_holds = [&] {
+          SamplingPlan least = p;
+          least.a3 = static_cast<Count>(r2 - 1);
+          return holds_three(least);
+        };
         if (beyond(first_accepted * n + (by_two - first_accepted) * 2 * n + q3 * 3 * n +
                    rejected * problem_.lot) ||
-            beyond(ati(p))) {
-          if (r2 == first_r2 && !holds_least(p, r2)) return a2 > a1;
+            beyond(fast_ati(at_average, first_accepted, by_two, p))) {
+          if (r2 == first_r2 && !least_holds()) return a2 > a1;
           continue;
         }
         // The largest a3 of the last r2 usually holds; else the least one tells
         // whether any does.
-        p.a3 = static_cast<Count>(std::max(highest, r2 - 1));
-        if (!holds(p)) {
-          if (!holds_least(p, r2)) {
+        if (!holds_three(p)) {
+          if (!least_holds()) {
             if (r2 == first_r2) return a2 > a1;
             break;
           }
           highest = largest_holding(r2 - 1, std::max(highest, r2 - 1) - 1, [&](int a3) {
             p.a3 = static_cast<Count>(a3);
-            return holds(p);
+            return holds_three(p);
           });
         } else {
           highest = std::max(highest, r2 - 1);

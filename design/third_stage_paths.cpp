@@ -7,25 +7,29 @@
 namespace lotvista::design {
 
 ThirdStagePaths::ThirdStagePaths(SampleTerms& terms, int a1, int r1, int highest)
-    : terms_(terms), a1_(a1), r1_(r1), reach_(static_cast<std::size_t>(highest) + 1, 0.0),
-      reached_(reach_.size(), 0.0) {
-  const int n = terms.size();
-  const int low = std::max(a1 + 1, 0);
-  const int high = std::min(r1 - 1, n);
-  const double* t = terms.terms_through(n);
-  double running = 0.0;
-  for (int s = 0; s <= highest; ++s) {
+    : terms_(terms), a1_(a1), r1_(r1), highest_(highest) {}
+
+void ThirdStagePaths::extend_to(int last) const {
+  last = std::min(last, highest_);
+  if (last < static_cast<int>(reach_.size())) return;
+  const int n = terms_.size();
+  const int low = std::max(a1_ + 1, 0);
+  const int high = std::min(r1_ - 1, n);
+  const double* t = terms_.terms_through(n);
+  double running = reached_.empty() ? 0.0 : reached_.back();
+  for (int s = static_cast<int>(reach_.size()); s <= last; ++s) {
     double w = 0.0;
     for (int d1 = std::max(low, s - n); d1 <= std::min(high, s); ++d1) w += t[d1] * t[s - d1];
-    reach_[s] = w;
+    reach_.push_back(w);
     running += w;
-    reached_[s] = running;
+    reached_.push_back(running);
   }
 }
 
 double ThirdStagePaths::accepted_by_stage_two(int a2) const { return two_stage_sum(a2, a1_, r1_, terms_, terms_); }
 
 double ThirdStagePaths::third_sample_chance(int a2, int r2) const {
+  extend_to(r2 - 1);
   const int last = std::min<int>(r2 - 1, static_cast<int>(reach_.size()) - 1);
   if (last <= a2) return 0.0;
   return reached_[last] - (a2 >= 0 ? reached_[a2] : 0.0);
@@ -33,6 +37,7 @@ double ThirdStagePaths::third_sample_chance(int a2, int r2) const {
 
 double ThirdStagePaths::acceptance(double by_two, int a2, int r2, int a3) const {
   const int n = terms_.size();
+  extend_to(r2 - 1);
   const int last = std::min<int>(r2 - 1, static_cast<int>(reach_.size()) - 1);
   double sum = by_two;
   const int first = std::max(a2 + 1, 0);

@@ -18,7 +18,8 @@ namespace lotvista::design {
 
 class ThirdStagePaths {
  public:
-  // terms: the sample terms of n at one quality; counts s up to highest.
+  // terms: the sample terms of n at one quality; counts s up to highest, each
+  // summed when first needed.
   ThirdStagePaths(SampleTerms& terms, int a1, int r1, int highest);
 
   // P(accepted by the end of stage 2) with this a2, as the engine sums it.
@@ -29,10 +30,13 @@ class ThirdStagePaths {
   double acceptance(double by_two, int a2, int r2, int a3) const;
 
  private:
+  // w(s) and the running sums up to s, extended to last (at most highest).
+  void extend_to(int last) const;
+
   SampleTerms& terms_;
-  int a1_, r1_;
-  std::vector<double> reach_;    // w(s)
-  std::vector<double> reached_;  // w(0) + ... + w(s)
+  int a1_, r1_, highest_;
+  mutable std::vector<double> reach_;    // w(s)
+  mutable std::vector<double> reached_;  // w(0) + ... + w(s)
 };
 
 }  // namespace lotvista::design
