@@ -132,7 +132,16 @@ class InspectionSearch {
 
   bool holds(const SamplingPlan& plan) {
     if (problem_.ltpd) return scorer_.meets_consumer(scorer_.acceptance(scorer_.at_ltpd(), plan));
-    return aoq_within(plan);
+    const bool within = aoq_within(plan);
+    // The grid's terms of every size the search has met would grow to hundreds
+    // of megabytes: past a budget they are forgotten and made again as needed.
+    constexpr std::size_t BUDGET = 4'000'000;  // terms, about 128 MB
+    std::size_t room = 0;
+    for (const auto& terms : grid_terms_) room += terms ? terms->room() : 0;
+    if (room > BUDGET)
+      for (const auto& terms : grid_terms_)
+        if (terms) terms->forget();
+    return within;
   }
 
   QualityTerms& at_grid(std::size_t k) {

@@ -25,6 +25,12 @@ class QualityTerms {
 
   SampleTerms& of(int n);
 
+  // How many terms the sizes made so far have room for (each takes n + 1, about
+  // 32 bytes a term), and forgetting them all, to be made again when next asked
+  // for: no SampleTerms or pointer into one from before may be used after it.
+  std::size_t room() const { return room_; }
+  void forget();
+
   // P(no major unit among n), an upper bound of any stage's acceptance.
   double no_major(int n) const;
 
@@ -32,6 +38,7 @@ class QualityTerms {
   const ShareUnits share_;
   const std::vector<double>& ln_integers_;
   std::vector<std::unique_ptr<SampleTerms>> terms_;
+  std::size_t room_ = 0;
 };
 
 }  // namespace lotvista::design
