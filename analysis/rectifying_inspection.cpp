@@ -40,6 +40,21 @@ RectifyingInspection::RectifyingInspection(const SamplingPlan& plan, int lot) : 
   }
 }
 
+LotStream lot_stream(const double* accepted_by, const int* inspected, int stages, int lot) {
+  LotStream stream;
+  double before = 0.0, all = 0.0;
+  for (int k = 0; k < stages; ++k) {
+    const double by_now = std::max(before, accepted_by[k]);
+    const double accepted = by_now - before;
+    stream.h += accepted * (1.0 - double(inspected[k]) / lot);
+    stream.ati += accepted * inspected[k];
+    all += accepted;
+    before = by_now;
+  }
+  stream.ati += std::max(0.0, 1.0 - all) * lot;
+  return stream;
+}
+
 std::vector<double> RectifyingInspection::stage_acceptance(double percentage, double major_fraction) {
   std::vector<double> stages;
   double before = 0.0;
@@ -51,11 +66,14 @@ std::vector<double> RectifyingInspection::stage_acceptance(double percentage, do
   return stages;
 }
 
+LotStream RectifyingInspection::stream(double percentage, double major_fraction) {
+  double accepted_by[3] = {0, 0, 0};
+  for (std::size_t k = 0; k < by_stage_.size(); ++k) accepted_by[k] = by_stage_[k]->acceptance(percentage, major_fraction);
+  return lot_stream(accepted_by, inspected_.data(), static_cast<int>(by_stage_.size()), lot_);
+}
+
 double RectifyingInspection::h(double percentage, double major_fraction) {
-  const std::vector<double> accepted = stage_acceptance(percentage, major_fraction);
-  double sum = 0.0;
-  for (std::size_t i = 0; i < accepted.size(); ++i) sum += accepted[i] * (1.0 - double(inspected_[i]) / lot_);
-  return sum;
+  return stream(percentage, major_fraction).h;
 }
 
 double RectifyingInspection::aoq(double percentage, double major_fraction) {
@@ -64,13 +82,7 @@ double RectifyingInspection::aoq(double percentage, double major_fraction) {
 }
 
 double RectifyingInspection::ati(double percentage, double major_fraction) {
-  const std::vector<double> accepted = stage_acceptance(percentage, major_fraction);
-  double units = 0.0, all = 0.0;
-  for (std::size_t i = 0; i < accepted.size(); ++i) {
-    units += accepted[i] * inspected_[i];
-    all += accepted[i];
-  }
-  return units + std::max(0.0, 1.0 - all) * lot_;
+  return stream(percentage, major_fraction).ati;
 }
 
 std::optional<RectifyingInspection::Peak> RectifyingInspection::aoql(double major_fraction,

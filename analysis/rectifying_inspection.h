@@ -34,6 +34,16 @@ namespace lotvista::analysis {
 // The largest lot the programs take, in units.
 constexpr int MAX_LOT = 1000000000;
 
+// The stream of lots at one quality, from the chance that a lot is accepted by
+// each stage (cumulative: by stage k) and the units inspected up to each:
+// h = sum P_i (1 - n_i / N) and ATI = sum P_i n_i + P_R N. Every program that
+// forms them does so here, so they are the same doubles everywhere.
+struct LotStream {
+  double h = 0.0;
+  double ati = 0.0;
+};
+LotStream lot_stream(const double* accepted_by, const int* inspected, int stages, int lot);
+
 class RectifyingInspection {
  public:
   // lot must be at least the plan's largest number of units.
@@ -64,6 +74,7 @@ class RectifyingInspection {
 
  private:
   double h(double percentage, double major_fraction);
+  LotStream stream(double percentage, double major_fraction);
 
   SamplingPlan plan_;
   int lot_;

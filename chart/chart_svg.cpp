@@ -81,13 +81,19 @@ std::vector<Point> row_markers(const PlanFigures& plan, const Share& share, doub
   return markers;
 }
 
-Panel oc_panel(double top, const analysis::Requirements& requirements) {
+// A panel without reference lines yet, from 0 to x_top and 0 to y_top.
+Panel plain_panel(const char* id, const char* title, const char* y_label, double x_top, double y_top) {
   Panel panel;
-  panel.id = "oc";
-  panel.title = "Operating characteristic";
-  panel.y_label = "Expected first-pass yield (%)";
-  panel.x_top = top;
-  panel.y_top = 100.0;
+  panel.id = id;
+  panel.title = title;
+  panel.y_label = y_label;
+  panel.x_top = x_top;
+  panel.y_top = y_top;
+  return panel;
+}
+
+Panel oc_panel(double top, const analysis::Requirements& requirements) {
+  Panel panel = plain_panel("oc", "Operating characteristic", "Expected first-pass yield (%)", top, 100.0);
   using Place = ReferenceLine::Place;
   panel.references = {
       {100.0 - requirements.alpha, percent_label(100.0 - requirements.alpha), Place::outside_right},
@@ -103,24 +109,13 @@ Panel oc_panel(double top, const analysis::Requirements& requirements) {
 }
 
 Panel asn_panel(double top, double y_top) {
-  Panel panel;
-  panel.id = "asn";
-  panel.title = "Average sample number";
-  panel.y_label = "Expected units inspected per lot";
-  panel.x_top = top;
-  panel.y_top = y_top;
-  return panel;
+  return plain_panel("asn", "Average sample number", "Expected units inspected per lot", top, y_top);
 }
 
-std::vector<Point> aoq_line(const ShareFigures& share) {
+// The AOQ or the ATI of the share's stream of lots.
+std::vector<Point> lot_line(const ShareFigures& share, double LotPoint::*value) {
   std::vector<Point> line;
-  for (const LotPoint& p : share.lot_curve) line.push_back({p.percentage, p.aoq});
-  return line;
-}
-
-std::vector<Point> ati_line(const ShareFigures& share) {
-  std::vector<Point> line;
-  for (const LotPoint& p : share.lot_curve) line.push_back({p.percentage, p.ati});
+  for (const LotPoint& p : share.lot_curve) line.push_back({p.percentage, p.*value});
   return line;
 }
 
@@ -145,22 +140,11 @@ double aoq_top(const std::vector<const ShareFigures*>& shares) {
 }
 
 Panel aoq_panel(double top, double y_top) {
-  Panel panel;
-  panel.id = "aoq";
-  panel.title = "Average outgoing quality";
-  panel.y_label = "Outgoing nonconformance (%)";
-  panel.x_top = top;
-  panel.y_top = y_top;
-  return panel;
+  return plain_panel("aoq", "Average outgoing quality", "Outgoing nonconformance (%)", top, y_top);
 }
 
 Panel ati_panel(double top, int lot) {
-  Panel panel;
-  panel.id = "ati";
-  panel.title = "Average total inspection";
-  panel.y_label = "Expected units inspected per lot";
-  panel.x_top = top;
-  panel.y_top = lot * 1.1;
+  Panel panel = plain_panel("ati", "Average total inspection", "Expected units inspected per lot", top, lot * 1.1);
   panel.references = {{static_cast<double>(lot), "N = " + std::to_string(lot) + ", the whole lot",
                        ReferenceLine::Place::above_left}};
   return panel;
@@ -230,10 +214,10 @@ std::string one_plan(const PlanFigures& plan, double top, const analysis::Requir
       const Share& s = share.share;
       const std::string colour = kShareColours[s.style];
       const std::string attributes = "data-share=\"" + share_text(s) + "\"";
-      aoq.series.push_back({colour, s.style, attributes, aoq_line(share), {}});
+      aoq.series.push_back({colour, s.style, attributes, lot_line(share, &LotPoint::aoq), {}});
       aoq.legend.push_back({colour, NO_MARKER, {share_name(s), aoql_text(share)}});
       add_peak(aoq, share, colour, attributes);
-      ati.series.push_back({colour, s.style, attributes, ati_line(share), {}});
+      ati.series.push_back({colour, s.style, attributes, lot_line(share, &LotPoint::ati), {}});
       ati.legend.push_back({colour, NO_MARKER, {share_name(s)}});
     }
     draw_panel(svg, aoq, y);
@@ -292,10 +276,10 @@ std::string side_by_side(const std::vector<PlanFigures>& plans, double top,
       const ShareFigures& figures = plans[k].shares.front();
       const std::string attributes =
           "data-file=\"" + std::to_string(k + 1) + "\" data-share=\"" + share_text(share) + "\"";
-      aoq.series.push_back({kPlanColours[k], static_cast<int>(k), attributes, aoq_line(figures), {}});
+      aoq.series.push_back({kPlanColours[k], static_cast<int>(k), attributes, lot_line(figures, &LotPoint::aoq), {}});
       aoq.legend.push_back({kPlanColours[k], NO_MARKER, {fitted(plans[k].name, 26), aoql_text(figures)}});
       add_peak(aoq, figures, kPlanColours[k], attributes);
-      ati.series.push_back({kPlanColours[k], static_cast<int>(k), attributes, ati_line(figures), {}});
+      ati.series.push_back({kPlanColours[k], static_cast<int>(k), attributes, lot_line(figures, &LotPoint::ati), {}});
     }
     ati.legend = asn.legend;
     draw_panel(svg, aoq, kFirstPanelTop + 2 * PANEL_HEIGHT + table_height);

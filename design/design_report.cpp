@@ -5,14 +5,9 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cmath>
-#include <cstdlib>
-#include <cstring>
 
 namespace lotvista::design {
 namespace {
-
-}  // namespace
 
 const char* family_name(int stages) {
   if (stages == 1) return "one stage";
@@ -20,16 +15,20 @@ const char* family_name(int stages) {
   return "three stages";
 }
 
+// The plan's counts as tab-separated cells, "-" for those its family lacks.
+std::string plan_counts(const SamplingPlan& p) {
+  const auto count = [&](bool present, int value) { return "\t" + (present ? std::to_string(value) : "-"); };
+  return count(true, p.n1) + count(true, p.a1) + count(true, p.r1) + count(p.stages >= 2, p.n2) +
+         count(p.stages >= 2, p.a2) + count(p.stages >= 2, p.r2) + count(p.stages == 3, p.n3) +
+         count(p.stages == 3, p.a3);
+}
+
+}  // namespace
+
 std::string fixed(double value, int decimals) {
   char text[64];
   std::snprintf(text, sizeof text, "%.*f", decimals, value);
   return text;
-}
-
-std::string padded(const std::string& text, std::size_t width, bool right) {
-  if (text.size() >= width) return text;
-  const std::string fill(width - text.size(), ' ');
-  return right ? fill + text : text + fill;
 }
 
 LotFigures lot_figures(const SamplingPlan& plan, int lot, double aql, double major) {
@@ -43,77 +42,93 @@ std::vector<std::string> aoql_cells(const std::optional<analysis::RectifyingInsp
   return {fixed(aoql->aoql, decimals) + unit, fixed(aoql->percentage, 2) + unit};
 }
 
-std::string report_for_people(const DesignProblem& problem, const std::vector<FamilyResult>& results) {
-  std::string out = "Smallest plans with lots at the AQL of " + shortest_text(problem.aql) +
-                    "% accepted with at least " + shortest_text(100 - problem.alpha) + "% and at the LTPD of " +
-                    shortest_text(problem.ltpd) + "% with at most " + shortest_text(problem.beta) + "%;\n" +
-                    shortest_text(problem.major) + "% of the nonconforming units major, testing efficiency " +
-                    shortest_text(problem.efficiency) + "%" +
-                    (problem.equal_stages ? ", equal stages for two" : "") +
-                    (problem.lot ? ", lots of " + std::to_string(*problem.lot) + " units" : "") + ".\n\n";
+std::string aligned_table(const std::vector<Column>& columns, const std::vector<ReportLine>& lines) {
   std::size_t plan_width = 4;
-  for (const FamilyResult& r : results)
-    if (r.plan) plan_width = std::max(plan_width, plan_text(r.plan->plan).size());
-  std::vector<std::pair<std::string, std::size_t>> heads = {
-      {"accepted at AQL", 15}, {"at LTPD", 8}, {"ASN at AQL", 10}, {"at LTPD", 8}, {"most units", 10}};
-  if (problem.lot) heads.insert(heads.end(), {{"AOQL", 7}, {"at", 6}, {"ATI at AQL", 10}});
-  out += padded("family", 13, false) + "  " + padded("plan", plan_width, false);
-  for (const auto& [head, width] : heads) out += "  " + padded(head, width, true);
+  for (const ReportLine& line : lines)
+    if (line.plan) plan_width = std::max(plan_width, plan_text(*line.plan).size());
+  std::string out = padded("family", 13, false) + "  " + padded("plan", plan_width, false);
+  for (const Column& column : columns) out += "  " + padded(column.head, column.width, true);
   out += "\n";
-  for (const FamilyResult& r : results) {
-    out += padded(family_name(r.stages), 13, false) + "  ";
-    if (!r.plan) {
-      out += "no plan: " + r.why + "\n";
-      if (!r.change.empty()) out += std::string(15, ' ') + r.change + "\n";
+  for (const ReportLine& line : lines) {
+    out += padded(family_name(line.stages), 13, false) + "  ";
+    if (!line.plan) {
+      out += "no plan: " + line.why + "\n";
+      if (!line.change.empty()) out += std::string(15, ' ') + line.change + "\n";
       continue;
     }
-    const DesignedPlan& d = *r.plan;
-    std::vector<std::string> cells = {fixed(d.acceptance_at_aql * 100, 2) + "%",
-                                      fixed(d.acceptance_at_ltpd * 100, 2) + "%", fixed(d.asn_at_aql, 2),
-                                      fixed(d.asn_at_ltpd, 2), std::to_string(d.largest_sample)};
-    if (problem.lot) {
-      const LotFigures lots = lot_figures(d.plan, *problem.lot, problem.aql, problem.major);
-      for (const std::string& cell : aoql_cells(lots.aoql, 2, "%")) cells.push_back(cell);
-      cells.push_back(fixed(lots.ati, 2));
-    }
-    out += padded(plan_text(d.plan), plan_width, false);
-    for (std::size_t k = 0; k < heads.size(); ++k) out += "  " + padded(cells[k], heads[k].second, true);
+    out += padded(plan_text(*line.plan), plan_width, false);
+    for (std::size_t k = 0; k < columns.size(); ++k) out += "  " + padded(line.cells[k], columns[k].width, true);
     out += "\n";
   }
   return out;
 }
 
-std::string plan_counts(const SamplingPlan& p) {
-  const auto count = [&](bool present, int value) { return "\t" + (present ? std::to_string(value) : "-"); };
-  return count(true, p.n1) + count(true, p.a1) + count(true, p.r1) + count(p.stages >= 2, p.n2) +
-         count(p.stages >= 2, p.a2) + count(p.stages >= 2, p.r2) + count(p.stages == 3, p.n3) +
-         count(p.stages == 3, p.a3);
-}
-
-std::string report_tab_separated(const DesignProblem& problem, const std::vector<FamilyResult>& results) {
-  std::string out =
-      "stages\tn1\ta1\tr1\tn2\ta2\tr2\tn3\ta3\taccepted_at_aql\taccepted_at_ltpd\tasn_at_aql\tasn_at_ltpd\t"
-      "largest_sample\t";
-  out += problem.lot ? "aoql\taoql_quality\tati_at_aql\tnote\n" : "note\n";
-  for (const FamilyResult& r : results) {
-    out += std::to_string(r.stages);
-    if (!r.plan) {
-      for (int k = 0; k < (problem.lot ? 16 : 13); ++k) out += "\t-";
-      out += "\tno plan: " + r.why + (r.change.empty() ? "" : "; " + r.change) + "\n";
+std::string tab_separated_table(const std::vector<std::string>& names, const std::vector<ReportLine>& lines) {
+  std::string out = "stages\tn1\ta1\tr1\tn2\ta2\tr2\tn3\ta3";
+  for (const std::string& name : names) out += "\t" + name;
+  out += "\tnote\n";
+  for (const ReportLine& line : lines) {
+    out += std::to_string(line.stages);
+    if (!line.plan) {
+      for (std::size_t k = 0; k < 8 + names.size(); ++k) out += "\t-";
+      out += "\tno plan: " + line.why + (line.change.empty() ? "" : "; " + line.change) + "\n";
       continue;
     }
-    const DesignedPlan& d = *r.plan;
-    out += plan_counts(d.plan);
-    out += "\t" + fixed(d.acceptance_at_aql * 100, 2) + "\t" + fixed(d.acceptance_at_ltpd * 100, 2) + "\t" +
-           fixed(d.asn_at_aql, 2) + "\t" + fixed(d.asn_at_ltpd, 2) + "\t" + std::to_string(d.largest_sample);
-    if (problem.lot) {
-      const LotFigures lots = lot_figures(d.plan, *problem.lot, problem.aql, problem.major);
-      for (const std::string& cell : aoql_cells(lots.aoql, 4, "")) out += "\t" + cell;
-      out += "\t" + fixed(lots.ati, 2);
-    }
+    out += plan_counts(*line.plan);
+    for (const std::string& cell : line.cells) out += "\t" + cell;
     out += "\t\n";
   }
   return out;
+}
+
+namespace {
+
+// A family's line: with a plan its acceptance and ASN at both points and its most
+// units, with a lot also its AOQL, where, and its ATI at the AQL.
+ReportLine family_line(const DesignProblem& problem, const FamilyResult& r, bool people) {
+  ReportLine line{r.stages, nullptr, {}, r.why, r.change};
+  if (!r.plan) return line;
+  const DesignedPlan& d = *r.plan;
+  const std::string percent = people ? "%" : "";
+  line.plan = &d.plan;
+  line.cells = {fixed(d.acceptance_at_aql * 100, 2) + percent, fixed(d.acceptance_at_ltpd * 100, 2) + percent,
+                fixed(d.asn_at_aql, 2), fixed(d.asn_at_ltpd, 2), std::to_string(d.largest_sample)};
+  if (problem.lot) {
+    const LotFigures lots = lot_figures(d.plan, *problem.lot, problem.aql, problem.major);
+    for (const std::string& cell : aoql_cells(lots.aoql, people ? 2 : 4, percent)) line.cells.push_back(cell);
+    line.cells.push_back(fixed(lots.ati, 2));
+  }
+  return line;
+}
+
+std::vector<ReportLine> family_lines(const DesignProblem& problem, const std::vector<FamilyResult>& results,
+                                     bool people) {
+  std::vector<ReportLine> lines;
+  for (const FamilyResult& r : results) lines.push_back(family_line(problem, r, people));
+  return lines;
+}
+
+}  // namespace
+
+std::string report_for_people(const DesignProblem& problem, const std::vector<FamilyResult>& results) {
+  const std::string head =
+      "Smallest plans with lots at the AQL of " + shortest_text(problem.aql) + "% accepted with at least " +
+      shortest_text(100 - problem.alpha) + "% and at the LTPD of " + shortest_text(problem.ltpd) +
+      "% with at most " + shortest_text(problem.beta) + "%;\n" + shortest_text(problem.major) +
+      "% of the nonconforming units major, testing efficiency " + shortest_text(problem.efficiency) + "%" +
+      (problem.equal_stages ? ", equal stages for two" : "") +
+      (problem.lot ? ", lots of " + std::to_string(*problem.lot) + " units" : "") + ".\n\n";
+  std::vector<Column> columns = {
+      {"accepted at AQL", 15}, {"at LTPD", 8}, {"ASN at AQL", 10}, {"at LTPD", 8}, {"most units", 10}};
+  if (problem.lot) columns.insert(columns.end(), {{"AOQL", 7}, {"at", 6}, {"ATI at AQL", 10}});
+  return head + aligned_table(columns, family_lines(problem, results, true));
+}
+
+std::string report_tab_separated(const DesignProblem& problem, const std::vector<FamilyResult>& results) {
+  std::vector<std::string> names = {"accepted_at_aql", "accepted_at_ltpd", "asn_at_aql", "asn_at_ltpd",
+                                    "largest_sample"};
+  if (problem.lot) names.insert(names.end(), {"aoql", "aoql_quality", "ati_at_aql"});
+  return tab_separated_table(names, family_lines(problem, results, false));
 }
 
 }  // namespace lotvista::design

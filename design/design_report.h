@@ -18,11 +18,24 @@ std::string report_for_people(const DesignProblem& problem, const std::vector<Fa
 std::string report_tab_separated(const DesignProblem& problem, const std::vector<FamilyResult>& results);
 
 // What the tables of both designs share.
-const char* family_name(int stages);
 std::string fixed(double value, int decimals);
-std::string padded(const std::string& text, std::size_t width, bool right);
-// The plan's counts as tab-separated cells, "-" for those its family lacks.
-std::string plan_counts(const SamplingPlan& plan);
+
+// A family's line in a table: its plan and the cells under the heads, or, without
+// a plan, why and a change of requirement that gives one (either may be empty).
+struct ReportLine {
+  int stages = 1;
+  const SamplingPlan* plan = nullptr;
+  std::vector<std::string> cells;
+  std::string why, change;
+};
+struct Column {
+  std::string head;
+  std::size_t width;
+};
+// Aligned for people: the family, the plan in words, the cells right-aligned.
+std::string aligned_table(const std::vector<Column>& columns, const std::vector<ReportLine>& lines);
+// Tab-separated with one header line: stages, n1 to a3, the named cells, note.
+std::string tab_separated_table(const std::vector<std::string>& names, const std::vector<ReportLine>& lines);
 
 // A plan in lots of N units.
 struct LotFigures {

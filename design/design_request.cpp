@@ -67,8 +67,8 @@ DesignRequest parse_design_arguments(const std::vector<std::string>& arguments) 
       {"--tsv", false, [&](const std::string&) { request.tab_separated = true; }},
       {"--jobs", true,
        [&](const std::string& value) {
-         const std::optional<double> n = number_of(value);
-         if (!n || *n != std::floor(*n) || *n < 1 || *n > 256 || value.find_first_of(".eE") != std::string::npos)
+         const std::optional<double> n = whole_number_of(value);
+         if (!n || *n < 1 || *n > 256)
            throw UsageError("option --jobs needs a whole number of threads from 1 to 256, not '" + value + "'");
          request.jobs = static_cast<int>(*n);
        }},

@@ -1,5 +1,6 @@
 #include "design/design_run.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <iostream>
@@ -141,6 +142,28 @@ int write_batch_files(const std::string& base, const std::vector<std::pair<int, 
   return EXIT_DONE;
 }
 
+using BatchTexts = std::vector<std::pair<int, std::optional<std::string>>>;
+
+// Each family's batch file text, or nothing where it has no plan.
+template <class Result, class Text>
+BatchTexts batch_texts(const DesignRequest& request, const std::vector<Result>& results, const Text& text) {
+  BatchTexts texts;
+  for (const Result& result : results) {
+    const std::string name = request.base + "-" + std::to_string(result.stages);
+    texts.push_back({result.stages, result.plan ? std::optional<std::string>(text(name, *result.plan)) : std::nullopt});
+  }
+  return texts;
+}
+
+// The batch files asked for, then the table; done when a family has a plan.
+int finish(const DesignRequest& request, const BatchTexts& texts, const std::string& table, std::ostream& out,
+           std::ostream& err) {
+  if (!request.base.empty() && write_batch_files(request.base, texts, err) != EXIT_DONE) return EXIT_NOT_DONE;
+  if (!write_out(out, table)) return fail(err, kProgram, "cannot write the table to standard output");
+  const bool any = std::any_of(texts.begin(), texts.end(), [](const auto& text) { return text.second.has_value(); });
+  return any ? EXIT_DONE : EXIT_NOT_DONE;
+}
+
 int smallest_asn(const DesignRequest& request, std::ostream& out, std::ostream& err, ProgressLine& line) {
   std::vector<FamilyResult> results(request.stages.size());
   for_each_in_parallel(results.size(), request.jobs, [&](std::size_t k) {
@@ -149,20 +172,13 @@ int smallest_asn(const DesignRequest& request, std::ostream& out, std::ostream& 
     if (!results[k].plan) results[k].change = change_text(requirement_changes(stages, request.problem));
   });
   line.clear();
-  std::vector<std::pair<int, std::optional<std::string>>> texts;
-  bool any = false;
-  for (const FamilyResult& result : results) {
-    any = any || result.plan.has_value();
-    const std::string name = request.base + "-" + std::to_string(result.stages);
-    texts.push_back({result.stages, result.plan ? std::optional<std::string>(batch_file_text(
-                                                      name, request.problem, result.plan->plan))
-                                                : std::nullopt});
-  }
-  if (!request.base.empty() && write_batch_files(request.base, texts, err) != EXIT_DONE) return EXIT_NOT_DONE;
-  const std::string table = request.tab_separated ? report_tab_separated(request.problem, results)
-                                                  : report_for_people(request.problem, results);
-  if (!write_out(out, table)) return fail(err, kProgram, "cannot write the table to standard output");
-  return any ? EXIT_DONE : EXIT_NOT_DONE;
+  const BatchTexts texts = batch_texts(request, results, [&](const std::string& name, const DesignedPlan& plan) {
+    return batch_file_text(name, request.problem, plan.plan);
+  });
+  return finish(request, texts,
+                request.tab_separated ? report_tab_separated(request.problem, results)
+                                      : report_for_people(request.problem, results),
+                out, err);
 }
 
 int least_total_inspection(const DesignRequest& request, std::ostream& out, std::ostream& err) {
@@ -170,20 +186,13 @@ int least_total_inspection(const DesignRequest& request, std::ostream& out, std:
   for_each_in_parallel(results.size(), request.jobs, [&](std::size_t k) {
     results[k] = least_inspection(request.stages[k], request.inspection);
   });
-  std::vector<std::pair<int, std::optional<std::string>>> texts;
-  bool any = false;
-  for (const InspectionResult& result : results) {
-    any = any || result.plan.has_value();
-    const std::string name = request.base + "-" + std::to_string(result.stages);
-    texts.push_back({result.stages, result.plan ? std::optional<std::string>(inspection_batch_file_text(
-                                                      name, request.inspection, *result.plan))
-                                                : std::nullopt});
-  }
-  if (!request.base.empty() && write_batch_files(request.base, texts, err) != EXIT_DONE) return EXIT_NOT_DONE;
-  const std::string table = request.tab_separated ? inspection_report_tab_separated(request.inspection, results)
-                                                  : inspection_report_for_people(request.inspection, results);
-  if (!write_out(out, table)) return fail(err, kProgram, "cannot write the table to standard output");
-  return any ? EXIT_DONE : EXIT_NOT_DONE;
+  const BatchTexts texts = batch_texts(request, results, [&](const std::string& name, const InspectedPlan& plan) {
+    return inspection_batch_file_text(name, request.inspection, plan);
+  });
+  return finish(request, texts,
+                request.tab_separated ? inspection_report_tab_separated(request.inspection, results)
+                                      : inspection_report_for_people(request.inspection, results),
+                out, err);
 }
 
 }  // namespace

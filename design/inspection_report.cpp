@@ -1,10 +1,7 @@
 #include "design/inspection_report.h"
 
-#include <algorithm>
-
 #include "design/design_report.h"
 #include "platform/format.h"
-#include "report/plan_text.h"
 
 namespace lotvista::design {
 namespace {
@@ -23,6 +20,20 @@ std::vector<std::string> cells(const InspectionProblem& problem, const Inspected
   return out;
 }
 
+std::vector<ReportLine> lines(const InspectionProblem& problem, const std::vector<InspectionResult>& results,
+                              bool people) {
+  std::vector<ReportLine> out;
+  for (const InspectionResult& r : results) {
+    ReportLine line{r.stages, nullptr, {}, r.why, ""};
+    if (r.plan) {
+      line.plan = &r.plan->scored.plan;
+      line.cells = cells(problem, *r.plan, people);
+    }
+    out.push_back(line);
+  }
+  return out;
+}
+
 }  // namespace
 
 std::string inspection_report_for_people(const InspectionProblem& problem,
@@ -36,47 +47,18 @@ std::string inspection_report_for_people(const InspectionProblem& problem,
     out += "the AOQ nowhere above an AOQL of " + shortest_text(*problem.aoql) + "%";
   out += ";\n" + shortest_text(problem.major) + "% of the nonconforming units major, testing efficiency " +
          shortest_text(problem.efficiency) + "%.\n\n";
-  std::size_t plan_width = 4;
-  for (const InspectionResult& r : results)
-    if (r.plan) plan_width = std::max(plan_width, plan_text(r.plan->scored.plan).size());
-  std::vector<std::pair<std::string, std::size_t>> heads = {{"ATI at average", 14}, {"accepted there", 14}};
-  if (problem.ltpd) heads.push_back({"at LTPD", 8});
-  heads.insert(heads.end(), {{"AOQL", 6}, {"at", 6}, {"ASN at average", 14}, {"most units", 10}});
-  out += padded("family", 13, false) + "  " + padded("plan", plan_width, false);
-  for (const auto& [head, width] : heads) out += "  " + padded(head, width, true);
-  out += "\n";
-  for (const InspectionResult& r : results) {
-    out += padded(family_name(r.stages), 13, false) + "  ";
-    if (!r.plan) {
-      out += "no plan: " + r.why + "\n";
-      continue;
-    }
-    const std::vector<std::string> row = cells(problem, *r.plan, true);
-    out += padded(plan_text(r.plan->scored.plan), plan_width, false);
-    for (std::size_t k = 0; k < heads.size(); ++k) out += "  " + padded(row[k], heads[k].second, true);
-    out += "\n";
-  }
-  return out;
+  std::vector<Column> columns = {{"ATI at average", 14}, {"accepted there", 14}};
+  if (problem.ltpd) columns.push_back({"at LTPD", 8});
+  columns.insert(columns.end(), {{"AOQL", 6}, {"at", 6}, {"ASN at average", 14}, {"most units", 10}});
+  return out + aligned_table(columns, lines(problem, results, true));
 }
 
 std::string inspection_report_tab_separated(const InspectionProblem& problem,
                                             const std::vector<InspectionResult>& results) {
-  std::string out = "stages\tn1\ta1\tr1\tn2\ta2\tr2\tn3\ta3\tati_at_average\taccepted_at_average\t";
-  if (problem.ltpd) out += "accepted_at_ltpd\t";
-  out += "aoql\taoql_quality\tasn_at_average\tlargest_sample\tnote\n";
-  const int figures = problem.ltpd ? 7 : 6;
-  for (const InspectionResult& r : results) {
-    out += std::to_string(r.stages);
-    if (!r.plan) {
-      for (int k = 0; k < 8 + figures; ++k) out += "\t-";
-      out += "\tno plan: " + r.why + "\n";
-      continue;
-    }
-    out += plan_counts(r.plan->scored.plan);
-    for (const std::string& cell : cells(problem, *r.plan, false)) out += "\t" + cell;
-    out += "\t\n";
-  }
-  return out;
+  std::vector<std::string> names = {"ati_at_average", "accepted_at_average"};
+  if (problem.ltpd) names.push_back("accepted_at_ltpd");
+  names.insert(names.end(), {"aoql", "aoql_quality", "asn_at_average", "largest_sample"});
+  return tab_separated_table(names, lines(problem, results, false));
 }
 
 }  // namespace lotvista::design

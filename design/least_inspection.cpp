@@ -165,18 +165,13 @@ class InspectionSearch {
     }
   }
 
-  // h = sum P_i (1 - n_i / N), as the analysis library forms it.
-  double uninspected_share(QualityTerms& at, const SamplingPlan& p) {
+  // h and the ATI of the plan at the terms' quality, formed by the analysis
+  // library from the engine's acceptances, so they are the doubles it gives.
+  analysis::LotStream stream(QualityTerms& at, const SamplingPlan& p) {
     double by_stage[3] = {0, 0, 0};
     accepted_by_stage(at, p, by_stage);
     const int inspected[3] = {p.n1, p.n1 + p.n2, p.n1 + p.n2 + p.n3};
-    double before = 0.0, sum = 0.0;
-    for (int k = 0; k < p.stages; ++k) {
-      const double by_now = std::max(before, by_stage[k]);
-      sum += (by_now - before) * (1.0 - double(inspected[k]) / problem_.lot);
-      before = by_now;
-    }
-    return sum;
+    return analysis::lot_stream(by_stage, inspected, p.stages, problem_.lot);
   }
 
   // Whether the AOQ p h(p) (at full efficiency) is at most the AOQL asked for at
@@ -189,7 +184,7 @@ class InspectionSearch {
     const double limit = *problem_.aoql;
     std::vector<double> h(grid_.size(), -1.0);
     const auto passes = [&](std::size_t k) {
-      h[k] = uninspected_share(at_grid(k), plan);
+      h[k] = stream(at_grid(k), plan).h;
       return grid_[k] * h[k] <= limit;
     };
     if (witness_ < grid_.size() && !passes(witness_)) return false;
@@ -221,23 +216,11 @@ class InspectionSearch {
     return true;
   }
 
-  // The ATI at the average from the search's terms, in the same operations as the
-  // analysis library's, so that it is the same double.
+  // The ATI at the average from the search's terms.
   double ati(const SamplingPlan& p) {
     QualityTerms& at = average();
     if (at.never_accepted()) return problem_.lot;
-    double by_stage[3] = {0, 0, 0};
-    accepted_by_stage(at, p, by_stage);
-    const int inspected[3] = {p.n1, p.n1 + p.n2, p.n1 + p.n2 + p.n3};
-    double before = 0.0, units = 0.0, all = 0.0;
-    for (int k = 0; k < p.stages; ++k) {
-      const double by_now = std::max(before, by_stage[k]);
-      const double accepted = by_now - before;
-      units += accepted * inspected[k];
-      all += accepted;
-      before = by_now;
-    }
-    return units + std::max(0.0, 1.0 - all) * problem_.lot;
+    return stream(at, p).ati;
   }
 
   // A_max for plans of at most `total` units. The limit at the LTPD bounds it

@@ -12,16 +12,11 @@
 #include "analysis/rectifying_inspection.h"
 #include "analysis/risk_points.h"
 #include "design/plan_scorer.h"
+#include "tests/support/family_plans.h"
 #include "tests/support/plans.h"
 
 namespace lotvista::design {
 namespace {
-
-std::string text(const SamplingPlan& p) {
-  return std::to_string(p.stages) + " stages: " + std::to_string(p.n1) + "/" + std::to_string(p.a1) + "/" +
-         std::to_string(p.r1) + " " + std::to_string(p.n2) + "/" + std::to_string(p.a2) + "/" +
-         std::to_string(p.r2) + " " + std::to_string(p.n3) + "/" + std::to_string(p.a3);
-}
 
 InspectionProblem consumer(double average, double ltpd, int lot, double major = 0, double efficiency = 100) {
   InspectionProblem p;
@@ -63,47 +58,7 @@ std::optional<InspectedPlan> exhaustive(int stages, const InspectionProblem& pro
     const std::optional<InspectedPlan> candidate = judged(problem, plan);
     if (candidate && (!best || less_inspection(*candidate, *best, problem.lot))) best = candidate;
   };
-  const int N = limits.max_sample, A = limits.max_accept;
-  SamplingPlan p;
-  p.stages = static_cast<Count>(stages);
-  for (int n1 = 2; n1 <= N; ++n1) {
-    p.n1 = static_cast<Count>(n1);
-    for (int a1 = stages == 1 ? 0 : -1; a1 <= std::min(A, n1 - 1); ++a1) {
-      p.a1 = static_cast<Count>(a1);
-      if (stages == 1) {
-        p.r1 = static_cast<Count>(a1 + 1);
-        consider(p);
-        continue;
-      }
-      if (stages == 2) {
-        for (int n2 = 1; n2 <= N; ++n2) {
-          p.n2 = static_cast<Count>(n2);
-          for (int a2 = a1; a2 <= std::min(A, n1 + n2 - 1); ++a2) {
-            p.a2 = static_cast<Count>(a2), p.r2 = static_cast<Count>(a2 + 1);
-            for (int r1 = a1 + 2; r1 <= a2 + 1; ++r1) {
-              p.r1 = static_cast<Count>(r1);
-              consider(p);
-            }
-          }
-        }
-        continue;
-      }
-      p.n2 = p.n3 = p.n1;
-      for (int a3 = 0; a3 <= std::min(A, 3 * n1 - 1); ++a3) {
-        p.a3 = static_cast<Count>(a3);
-        for (int r2 = a1 + 2; r2 <= a3 + 1; ++r2) {
-          p.r2 = static_cast<Count>(r2);
-          for (int a2 = a1; a2 <= std::min({A, 2 * n1 - 1, r2 - 2}); ++a2) {
-            p.a2 = static_cast<Count>(a2);
-            for (int r1 = a1 + 2; r1 <= r2; ++r1) {
-              p.r1 = static_cast<Count>(r1);
-              consider(p);
-            }
-          }
-        }
-      }
-    }
-  }
+  testing::for_each_family_plan(stages, limits.max_sample, limits.max_accept, consider);
   return best;
 }
 
@@ -120,7 +75,7 @@ bool expect_search_equals_exhaustive(int stages, const SmallCase& c) {
   EXPECT_EQ(searched.plan.has_value(), all.has_value())
       << c.what << ", " << stages << " stages: " << searched.why;
   if (!all || !searched.plan) return false;
-  EXPECT_EQ(text(searched.plan->scored.plan), text(all->scored.plan))
+  EXPECT_EQ(testing::plan_fields(searched.plan->scored.plan), testing::plan_fields(all->scored.plan))
       << c.what << ", " << stages << " stages";
   EXPECT_EQ(searched.plan->ati, all->ati) << c.what << ", " << stages << " stages";
   return true;

@@ -10,15 +10,10 @@
 #include "analysis/plan_analysis.h"
 #include "analysis/risk_points.h"
 #include "design/plan_scorer.h"
+#include "tests/support/family_plans.h"
 
 namespace lotvista::design {
 namespace {
-
-std::string text(const SamplingPlan& p) {
-  return std::to_string(p.stages) + " stages: " + std::to_string(p.n1) + "/" + std::to_string(p.a1) + "/" +
-         std::to_string(p.r1) + " " + std::to_string(p.n2) + "/" + std::to_string(p.a2) + "/" + std::to_string(p.r2) +
-         " " + std::to_string(p.n3) + "/" + std::to_string(p.a3);
-}
 
 DesignProblem problem(double aql, double ltpd, double major = 0.0, double efficiency = 100.0) {
   DesignProblem p;
@@ -33,8 +28,8 @@ DesignProblem problem(double aql, double ltpd, double major = 0.0, double effici
 void expect_meets_both(const DesignProblem& problem, const DesignedPlan& found) {
   analysis::PlanAnalysis plan(found.plan);
   const double fraction = problem.major / 100;
-  EXPECT_TRUE(analysis::meets_producer(plan.acceptance(problem.aql, fraction), problem.alpha)) << text(found.plan);
-  EXPECT_TRUE(analysis::meets_consumer(plan.acceptance(problem.ltpd, fraction), problem.beta)) << text(found.plan);
+  EXPECT_TRUE(analysis::meets_producer(plan.acceptance(problem.aql, fraction), problem.alpha)) << testing::plan_fields(found.plan);
+  EXPECT_TRUE(analysis::meets_consumer(plan.acceptance(problem.ltpd, fraction), problem.beta)) << testing::plan_fields(found.plan);
   EXPECT_EQ(found.acceptance_at_aql, plan.acceptance(problem.aql, fraction));
   EXPECT_EQ(found.acceptance_at_ltpd, plan.acceptance(problem.ltpd, fraction));
 }
@@ -62,53 +57,13 @@ std::optional<DesignedPlan> exhaustive(int stages, const DesignProblem& problem,
   std::optional<DesignedPlan> best;
   const auto consider = [&](const SamplingPlan& plan) {
     if (problem.lot && analysis::largest_sample(plan) > *problem.lot) return;
+    if (problem.equal_stages && plan.stages == 2 && plan.n2 != plan.n1) return;
     if (!scorer.meets_producer(scorer.acceptance(scorer.at_aql(), plan))) return;
     if (!scorer.meets_consumer(scorer.acceptance(scorer.at_ltpd(), plan))) return;
     const DesignedPlan scored = scorer.score(plan);
     if (!best || better_plan(scored, *best)) best = scored;
   };
-  const int N = limits.max_sample, A = limits.max_accept;
-  SamplingPlan p;
-  p.stages = static_cast<Count>(stages);
-  for (int n1 = 2; n1 <= N; ++n1) {
-    p.n1 = static_cast<Count>(n1);
-    for (int a1 = stages == 1 ? 0 : -1; a1 <= std::min(A, n1 - 1); ++a1) {
-      p.a1 = static_cast<Count>(a1);
-      if (stages == 1) {
-        p.r1 = static_cast<Count>(a1 + 1);
-        consider(p);
-        continue;
-      }
-      if (stages == 2) {
-        for (int n2 = 1; n2 <= N; ++n2) {
-          if (problem.equal_stages && n2 != n1) continue;
-          p.n2 = static_cast<Count>(n2);
-          for (int a2 = a1; a2 <= std::min(A, n1 + n2 - 1); ++a2) {
-            p.a2 = static_cast<Count>(a2), p.r2 = static_cast<Count>(a2 + 1);
-            for (int r1 = a1 + 2; r1 <= a2 + 1; ++r1) {
-              p.r1 = static_cast<Count>(r1);
-              consider(p);
-            }
-          }
-        }
-        continue;
-      }
-      p.n2 = p.n3 = p.n1;
-      for (int a3 = 0; a3 <= std::min(A, 3 * n1 - 1); ++a3) {
-        p.a3 = static_cast<Count>(a3);
-        for (int r2 = a1 + 2; r2 <= a3 + 1; ++r2) {
-          p.r2 = static_cast<Count>(r2);
-          for (int a2 = a1; a2 <= std::min({A, 2 * n1 - 1, r2 - 2}); ++a2) {
-            p.a2 = static_cast<Count>(a2);
-            for (int r1 = a1 + 2; r1 <= r2; ++r1) {
-              p.r1 = static_cast<Count>(r1);
-              consider(p);
-            }
-          }
-        }
-      }
-    }
-  }
+  testing::for_each_family_plan(stages, limits.max_sample, limits.max_accept, consider);
   return best;
 }
 
@@ -124,7 +79,7 @@ bool expect_search_equals_exhaustive(int stages, const SmallCase& c) {
   const std::optional<DesignedPlan> all = exhaustive(stages, c.problem, c.limits);
   EXPECT_EQ(searched.plan.has_value(), all.has_value()) << c.what << ", " << stages << " stages: " << searched.why;
   if (!all || !searched.plan) return false;
-  EXPECT_EQ(text(searched.plan->plan), text(all->plan)) << c.what << ", " << stages << " stages";
+  EXPECT_EQ(testing::plan_fields(searched.plan->plan), testing::plan_fields(all->plan)) << c.what << ", " << stages << " stages";
   expect_meets_both(c.problem, *searched.plan);
   return true;
 }

@@ -74,11 +74,16 @@ double percentage_option(const std::string& option, const std::string& text, dou
   return v;
 }
 
+std::optional<double> whole_number_of(const std::string& text) {
+  const std::optional<double> n = number_of(text);
+  if (!n || *n != std::floor(*n) || text.find_first_of(".eE") != std::string::npos) return std::nullopt;
+  return n;
+}
+
 long long lot_size_option(const std::string& option, const std::string& text, long long low, long long high,
                           const std::string& high_text) {
-  const std::optional<double> n = number_of(text);
-  if (!n || *n != std::floor(*n) || text.find_first_of(".eE") != std::string::npos)
-    throw UsageError("option " + option + " needs a whole number of units, not '" + text + "'");
+  const std::optional<double> n = whole_number_of(text);
+  if (!n) throw UsageError("option " + option + " needs a whole number of units, not '" + text + "'");
   if (*n < static_cast<double>(low) || *n > static_cast<double>(high))
     throw UsageError("option " + option + ": " + text + " is not a lot size from " + std::to_string(low) + " to " +
                      high_text + " units");

@@ -54,6 +54,10 @@ enum class Range {
 // option, the text and the range otherwise.
 double percentage_option(const std::string& option, const std::string& text, double low, double high, Range range);
 
+// The whole text as a whole number written without a point or an exponent
+// ("2000", not "2000.0" or "2e3"); nothing for anything else.
+std::optional<double> whole_number_of(const std::string& text);
+
 // The option's value as a lot size: a whole number of units, written without a
 // point or an exponent, from low to high. Throws UsageError naming the option and
 // the text otherwise.

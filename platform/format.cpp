@@ -38,4 +38,10 @@ std::string shortest_text(double value) {
   return text;
 }
 
+std::string padded(const std::string& text, std::size_t width, bool right) {
+  if (text.size() >= width) return text;
+  const std::string fill(width - text.size(), ' ');
+  return right ? fill + text : text + fill;
+}
+
 }  // namespace lotvista

@@ -18,12 +18,6 @@ std::string fixed2(std::optional<double> value) {
   return text;
 }
 
-std::string padded(const std::string& text, std::size_t width, bool right) {
-  if (text.size() >= width) return text;
-  const std::string fill(width - text.size(), ' ');
-  return right ? fill + text : text + fill;
-}
-
 const char* sampling_name(const PlanFigures& f) { return f.double_sampling ? "double" : "single"; }
 
 std::string origin(const PlanFigures& f) {

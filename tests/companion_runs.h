@@ -14,6 +14,7 @@
 
 #include "tests/run_program.h"
 #include "tests/support/console_text.h"
+#include "tests/support/plans.h"
 
 namespace lotvista::testing {
 
@@ -54,6 +55,20 @@ inline Command run_tool_on_full_disk(const ScratchDirectory& dir, const std::str
 
 inline Command chart(const ScratchDirectory& dir, const std::string& arguments) {
   return run_tool(dir, LOTVISTA_CHART_BINARY, arguments);
+}
+
+inline Command design(const ScratchDirectory& dir, const std::string& arguments) {
+  return run_tool(dir, LOTVISTA_DESIGN_BINARY, arguments);
+}
+
+// The plan of a line of a lotvista-design --tsv table: stages, then n1 to a3.
+inline SamplingPlan designed_plan(const std::vector<std::string>& row, double efficiency = 1.0) {
+  const auto count = [&](int k) { return std::stoi(row[k]); };
+  const Stage first{count(1), count(2), count(3)};
+  if (row[0] == "1") return plan_of(first, efficiency);
+  const Stage second{count(4), count(5), count(6)};
+  if (row[0] == "2") return plan_of(first, second, efficiency);
+  return plan_of(first, second, {count(7), count(8)}, efficiency);
 }
 
 // Tab-separated output: one vector of fields per line.

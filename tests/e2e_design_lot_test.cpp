@@ -17,20 +17,6 @@ namespace {
 
 using namespace testing;
 
-Command design(const ScratchDirectory& dir, const std::string& arguments) {
-  return run_tool(dir, LOTVISTA_DESIGN_BINARY, arguments);
-}
-
-// The plan of a line of a --tsv table.
-SamplingPlan plan_of_row(const std::vector<std::string>& row) {
-  const auto count = [&](int k) { return std::stoi(row[k]); };
-  const Stage first{count(1), count(2), count(3)};
-  if (row[0] == "1") return plan_of(first);
-  const Stage second{count(4), count(5), count(6)};
-  if (row[0] == "2") return plan_of(first, second);
-  return plan_of(first, second, {count(7), count(8)});
-}
-
 TEST(DesignLot, SmallestPlansGainTheirAoqlAndAtiAndFitTheLot) {
   ScratchDirectory dir;
   const Command run = design(dir, "--aql 1 --ltpd 5 --lot 2000 --tsv");
@@ -41,7 +27,7 @@ TEST(DesignLot, SmallestPlansGainTheirAoqlAndAtiAndFitTheLot) {
             (std::vector<std::string>{"aoql", "aoql_quality", "ati_at_aql", "note"}));
   for (int family = 1; family <= 3; ++family) {
     ASSERT_EQ(rows[family].size(), 18u);
-    const SamplingPlan plan = plan_of_row(rows[family]);
+    const SamplingPlan plan = designed_plan(rows[family]);
     const auto [aoql, where] = scanned_aoql(plan, 2000, 0, 10.0);
     EXPECT_NEAR(std::stod(rows[family][14]), aoql, 1.5e-4) << family;
     EXPECT_NEAR(std::stod(rows[family][15]), where, 0.05) << family;
@@ -79,7 +65,7 @@ TEST(DesignLot, LeastInspectionMeetsTheConsumersPointAndBeatsTheSmallestAsnPlan)
                                       "ati_at_average", "accepted_at_average", "accepted_at_ltpd", "aoql",
                                       "aoql_quality", "asn_at_average", "largest_sample", "note"}));
   for (int family = 1; family <= 3; ++family) {
-    const SamplingPlan plan = plan_of_row(rows[family]);
+    const SamplingPlan plan = designed_plan(rows[family]);
     EXPECT_LE(100 * reference_acceptance(plan, 5.0, 0), 10.0) << family;
     const double ati = reference_lot(plan, 2000, 1.0, 0).ati;
     EXPECT_NEAR(std::stod(rows[family][9]), ati, 0.005 + 1e-9) << family;
@@ -105,7 +91,7 @@ TEST(DesignLot, AoqlPlansKeepTheAoqBelowTheLimitAndTheirBatchFilesRun) {
   ASSERT_EQ(rows.size(), 4u);
   EXPECT_EQ(rows[0][11], "aoql");
   for (int family = 1; family <= 3; ++family) {
-    const SamplingPlan plan = plan_of_row(rows[family]);
+    const SamplingPlan plan = designed_plan(rows[family]);
     const auto [aoql, where] = scanned_aoql(plan, 2000, 0, 20.0);
     EXPECT_LE(aoql, 2.0 + 1e-6) << family;
     EXPECT_NEAR(std::stod(rows[family][11]), aoql, 1.5e-4) << family;

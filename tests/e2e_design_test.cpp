@@ -19,20 +19,6 @@ namespace {
 
 using namespace testing;
 
-Command design(const ScratchDirectory& dir, const std::string& arguments) {
-  return run_tool(dir, LOTVISTA_DESIGN_BINARY, arguments);
-}
-
-// The plan of a line of the --tsv table.
-SamplingPlan plan_of_row(const std::vector<std::string>& row, double efficiency) {
-  const auto count = [&](int k) { return std::stoi(row[k]); };
-  const Stage first{count(1), count(2), count(3)};
-  if (row[0] == "1") return plan_of(first, efficiency);
-  const Stage second{count(4), count(5), count(6)};
-  if (row[0] == "2") return plan_of(first, second, efficiency);
-  return plan_of(first, second, {count(7), count(8)}, efficiency);
-}
-
 struct Requirement {
   double aql, ltpd, major, efficiency;
   const char* options;
@@ -57,7 +43,7 @@ TEST(Design, PlansMeetBothPointsByTheIndependentEvaluation) {
       const auto& row = rows[family];
       ASSERT_EQ(row.size(), 15u) << run.out;
       EXPECT_EQ(row[0], std::to_string(family));
-      const SamplingPlan plan = plan_of_row(row, r.efficiency >= 100 ? 1.0 : r.efficiency * 0.01);
+      const SamplingPlan plan = designed_plan(row, r.efficiency >= 100 ? 1.0 : r.efficiency * 0.01);
       EXPECT_EQ(plan.stages, family) << run.out;
       const int share = r.major == 0 ? 0 : 3;  // 0 or 50 % major, as in MAJOR_SHARES
       const double at_aql = 100 * static_cast<double>(reference_acceptance(plan, r.aql, share));
@@ -101,7 +87,7 @@ TEST(Design, BatchFilesRunThroughLotvistaAsTheyAre) {
     EXPECT_EQ(batch.substr(batch.rfind("-1 ")), "-1 end; designed for 0% of the nonconforming units major\n");
     const auto console = dir.run("B\n" + base + "\n\n");
     ASSERT_EQ(console.exit_status, 0);
-    const SamplingPlan plan = plan_of_row(rows[family], 0.95);
+    const SamplingPlan plan = designed_plan(rows[family], 0.95);
     EXPECT_NE(console.console.find(transcript::summary(plan)), std::string::npos) << base << ":\n" << console.console;
     const std::string results = console.files.at(base + ".csv");
     EXPECT_EQ(results.substr(0, transcript::file_head(plan).size()), transcript::file_head(plan)) << base;
