@@ -280,9 +280,12 @@ std::string shown_letters(const std::string& terminal) {
   return letters;
 }
 
+// Whether script(1) can give a program a pseudo-terminal here (a chroot without
+// /dev/pts cannot).
+bool pseudo_terminals() { return std::system("script -qec true /dev/null >/dev/null 2>&1") == 0; }
+
 TEST(Design, ProgressOnlyOnATerminal) {
-  if (std::system("script -qec true /dev/null >/dev/null 2>&1") != 0)
-    GTEST_SKIP() << "script(1) cannot give a pseudo-terminal here";
+  if (!pseudo_terminals()) GTEST_SKIP() << "script(1) cannot give a pseudo-terminal here";
   ScratchDirectory dir;
   // script gives the program a terminal for standard error; its own output goes to a file.
   const std::string command = "cd '" + dir.path() + "/work' && script -qec \"'" + std::string(LOTVISTA_DESIGN_BINARY) +
@@ -296,6 +299,7 @@ TEST(Design, ProgressOnlyOnATerminal) {
 // On a terminal (a console on Windows) names beyond ASCII show as they are: the
 // programs set the console to UTF-8 for the run.
 TEST(Companions, NamesBeyondAsciiShowOnATerminal) {
+  if (!pseudo_terminals()) GTEST_SKIP() << "script(1) cannot give a pseudo-terminal here";
   ScratchDirectory dir;
   const struct {
     std::string binary, arguments, shown;
