@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "analysis/plan_analysis.h"
+#include "design/monotone_search.h"
 #include "design/plan_scorer.h"
 #include "design/third_stage_paths.h"
 #include "engine/stage_sums.h"
@@ -226,61 +227,70 @@ class Search {
         // Acceptance at the LTPD is at least the first stage's own: a larger a1 only adds to it.
         if (!consumer_possible(first_l.at_most(a1))) break;
         if (first_stage_passes_too_few(first_a.at_most(a1), largest_p2)) continue;
+        // P2 as second_sample_chance sums it, one term more for each r1.
+        double p2 = 0.0;
         for (int r1 = a1 + 2; r1 <= limits_.max_accept + 1; ++r1) {
-          const double p2 = PlanScorer::second_sample_chance(first_a, a1, r1);
+          if (r1 - 1 <= n1) p2 += first_a.exactly(r1 - 1);
           if (p2 > largest_p2) break;  // n2 >= fewest_n2, and P2 grows with r1
           // With any second stage at all, acceptance is at most the chance that the
           // first stage neither rejects nor finds a major, P(d1 < r1).
-          if (producer_possible(first_a.at_most(r1 - 1))) two_stage_second(n1, a1, r1, p2);
+          if (producer_possible(first_a.at_most(r1 - 1)) && !two_stage_second(n1, a1, r1, p2)) break;
           if (r1 - 1 >= n1) break;  // a larger r1 changes nothing but narrows a2
         }
       }
     }
   }
 
-  void two_stage_second(int n1, int a1, int r1, double p2) {
+  // Returns false when no larger r1 can meet the consumer's point either.
+  bool two_stage_second(int n1, int a1, int r1, double p2) {
     SampleTerms& first_a = scorer_.at_aql().of(n1);
-    // ASN = n1 + n2 P2 must not exceed the best; with majors the second stage
-    // passes at most (1 - p_major)^n2 of what reaches it.
     int cap = later_sample_limit(n1);
     // Plans above the best ASN, or above the ceiling before there is a best, are
     // not offered: n2 beyond this cannot give one.
     if (p2 > 0) cap = std::min<double>(cap, std::floor((best_asn() + TIE - n1) / p2));
+    if (problem_.equal_stages) cap = std::min(cap, n1);
+    // That cap never grows with r1. With majors the second stage passes at most
+    // (1 - p_major)^n2 of what reaches it, which caps n2 once more for the
+    // producer's point, but that cap can grow with r1.
+    int producer_cap = cap;
     const double first_accepts = first_a.at_most(a1);
     const double p_major = scorer_.at_aql().units().p_major;
     if (p2 > 0 && p_major > 0) {
       // first_accepts + p2 (1 - p_major)^n2 >= the producer's level
       const double ratio = (level_ - MARGIN - first_accepts) / p2;
-      if (ratio > 1.0) return;
-      if (ratio > 0.0) cap = std::min<double>(cap, std::floor(std::log(ratio) / std::log1p(-p_major)) + 1);
+      if (ratio > 1.0) return true;
+      if (ratio > 0.0)
+        producer_cap = std::min<double>(cap, std::floor(std::log(ratio) / std::log1p(-p_major)) + 1);
     }
-    if (problem_.equal_stages) cap = std::min(cap, n1);
     SamplingPlan p = family_plan(2);
     p.n1 = static_cast<Count>(n1), p.a1 = static_cast<Count>(a1), p.r1 = static_cast<Count>(r1);
+    const auto consumer_holds = [&](int n2) {
+      p.n2 = static_cast<Count>(n2);
+      return scorer_.meets_consumer(scorer_.acceptance(scorer_.at_ltpd(), p));
+    };
     const int lowest_total = std::max(1, smallest_total_ - n1);  // n1 + n2 units at least
+    int fewest = 1;  // the least n2 meeting the consumer's point never falls as a2 rises
     for (int a2 = std::max(a1, r1 - 1); a2 <= limits_.max_accept; ++a2) {
       p.a2 = static_cast<Count>(a2), p.r2 = static_cast<Count>(a2 + 1);
-      int low = std::max({1, a2 - n1 + 1, lowest_total});  // a2 < n1 + n2
+      int low = std::max({fewest, a2 - n1 + 1, lowest_total});  // a2 < n1 + n2
       if (problem_.equal_stages) low = std::max(low, n1);
-      if (low > cap) return;  // low only grows with a2
-      p.n2 = static_cast<Count>(cap);
-      if (!scorer_.meets_consumer(scorer_.acceptance(scorer_.at_ltpd(), p))) return;  // a larger a2 passes more
-      int high = cap;  // the consumer's point holds at high
-      p.n2 = static_cast<Count>(low);
-      if (!scorer_.meets_consumer(scorer_.acceptance(scorer_.at_ltpd(), p))) {
-        while (high - low > 1) {
-          const int middle = low + (high - low) / 2;
-          p.n2 = static_cast<Count>(middle);
-          (scorer_.meets_consumer(scorer_.acceptance(scorer_.at_ltpd(), p)) ? high : low) = middle;
-        }
-        low = high;
+      if (low > cap) return true;  // low only grows with a2
+      if (!consumer_holds(cap)) {
+        // Acceptance rises with a2, falls as n2 grows, and rises with r1 at any a2
+        // the larger r1 allows (a2 >= r1); the cap only falls with r1. So at the
+        // least a2 the consumer's point fails for every larger r1 too.
+        return a2 > std::max(a1, r1 - 1);
       }
-      p.n2 = static_cast<Count>(low);
+      if (low > producer_cap) return true;
+      fewest = *least_holding(low, cap, consumer_holds);
+      if (fewest > producer_cap) return true;
+      p.n2 = static_cast<Count>(fewest);
       if (scorer_.meets_producer(scorer_.acceptance(scorer_.at_aql(), p))) {
         offer(p);
-        return;
+        return true;
       }
     }
+    return true;
   }
 
   // Three stages of n units each. For fixed n, a1, r1, a2 and r2 the ASN does not
