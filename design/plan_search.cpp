@@ -229,12 +229,13 @@ class Search {
         if (first_stage_passes_too_few(first_a.at_most(a1), largest_p2)) continue;
         // P2 as second_sample_chance sums it, one term more for each r1.
         double p2 = 0.0;
+        int largest_a2 = -1;  // the last S of the bound below, where the next is sought first
         for (int r1 = a1 + 2; r1 <= limits_.max_accept + 1; ++r1) {
           if (r1 - 1 <= n1) p2 += first_a.exactly(r1 - 1);
           if (p2 > largest_p2) break;  // n2 >= fewest_n2, and P2 grows with r1
           // With any second stage at all, acceptance is at most the chance that the
           // first stage neither rejects nor finds a major, P(d1 < r1).
-          if (producer_possible(first_a.at_most(r1 - 1)) && !two_stage_second(n1, a1, r1, p2)) break;
+          if (producer_possible(first_a.at_most(r1 - 1)) && !two_stage_second(n1, a1, r1, p2, largest_a2)) break;
           if (r1 - 1 >= n1) break;  // a larger r1 changes nothing but narrows a2
         }
       }
@@ -242,7 +243,7 @@ class Search {
   }
 
   // Returns false when no larger r1 can meet the consumer's point either.
-  bool two_stage_second(int n1, int a1, int r1, double p2) {
+  bool two_stage_second(int n1, int a1, int r1, double p2, int& largest_a2) {
     SampleTerms& first_a = scorer_.at_aql().of(n1);
     int cap = later_sample_limit(n1);
     // Plans above the best ASN, or above the ceiling before there is a best, are
@@ -270,7 +271,20 @@ class Search {
     };
     const int lowest_total = std::max(1, smallest_total_ - n1);  // n1 + n2 units at least
     int fewest = 1;  // the least n2 meeting the consumer's point never falls as a2 rises
-    for (int a2 = std::max(a1, r1 - 1); a2 <= limits_.max_accept; ++a2) {
+    const int least_a2 = std::max(a1, r1 - 1);
+    int first_a2 = least_a2;
+    if (no_majors_) {
+      int low = std::max({1, least_a2 - n1 + 1, lowest_total});
+      if (problem_.equal_stages) low = std::max(low, n1);
+      if (low > cap) return true;
+      p.a2 = static_cast<Count>(least_a2), p.r2 = static_cast<Count>(least_a2 + 1);
+      if (!consumer_holds(cap)) return false;  // as below
+      const std::optional<SecondStart> start = second_stage_start(p, low, cap, largest_a2);
+      if (!start) return true;
+      fewest = start->n2;
+      first_a2 = start->a2;
+    }
+    for (int a2 = first_a2; a2 <= limits_.max_accept; ++a2) {
       p.a2 = static_cast<Count>(a2), p.r2 = static_cast<Count>(a2 + 1);
       int low = std::max({fewest, a2 - n1 + 1, lowest_total});  // a2 < n1 + n2
       if (problem_.equal_stages) low = std::max(low, n1);
@@ -279,7 +293,7 @@ class Search {
         // Acceptance rises with a2, falls as n2 grows, and rises with r1 at any a2
         // the larger r1 allows (a2 >= r1); the cap only falls with r1. So at the
         // least a2 the consumer's point fails for every larger r1 too.
-        return a2 > std::max(a1, r1 - 1);
+        return a2 > least_a2;
       }
       if (low > producer_cap) return true;
       fewest = *least_holding(low, cap, consumer_holds);
@@ -291,6 +305,79 @@ class Search {
       }
     }
     return true;
+  }
+
+  // Without majors, a bound on every a2 of the plan's first stage (n1, a1, r1)
+  // and second sample n2. Of the lots that go on, those with s = d1 + d2
+  // nonconforming units in all pass when s <= a2. At a fixed n2 the ratio of the
+  // chance of an outcome (d1, d2) at the AQL to its chance at the LTPD depends on
+  // s alone and falls as s grows, so by the Neyman-Pearson lemma no rule on
+  // (d1, d2) holding the consumer's point passes more lots at the AQL than the one
+  // passing every s up to the largest a2 = S that holds it, and a share of
+  // s = S + 1. More units can only help that best rule (it may ignore them), so
+  // the bound never falls as n2 grows. (With majors a larger sample also rejects
+  // more lots at the AQL, and the bound is not used.)
+  //
+  // True when some a2 >= p.a2 (at which the consumer's point holds) may meet
+  // both points at n2 by that bound. S is sought first near largest, and
+  // largest is set to it.
+  bool second_sample_may_pass(SamplingPlan p, int n2, int& largest) {
+    p.n2 = static_cast<Count>(n2);
+    const int least = p.a2;
+    const auto at = [&](QualityTerms& quality, int a2) {
+      p.a2 = static_cast<Count>(a2), p.r2 = static_cast<Count>(a2 + 1);
+      return scorer_.acceptance(quality, p);
+    };
+    std::pair<int, double> seen[2] = {{-2, 0.0}, {-2, 0.0}};  // the last two at the LTPD
+    const auto at_ltpd = [&](int a2) {
+      for (const auto& [count, value] : seen)
+        if (count == a2) return value;
+      seen[1] = seen[0];
+      seen[0] = {a2, at(scorer_.at_ltpd(), a2)};
+      return seen[0].second;
+    };
+    const auto holds = [&](int a2) { return scorer_.meets_consumer(at_ltpd(a2)); };
+    const int top = limits_.max_accept + 1;
+    const int guess = std::clamp(largest, least, top);
+    if (holds(guess)) {
+      const std::optional<int> failing = least_holding(guess + 1, top, [&](int a2) { return !holds(a2); });
+      largest = failing ? *failing - 1 : top;
+      if (!failing) return true;
+    } else {
+      largest = largest_holding(least, guess - 1, holds);
+    }
+    const double held_l = at_ltpd(largest), failed_l = at_ltpd(largest + 1);
+    const double held_a = at(scorer_.at_aql(), largest), failed_a = at(scorer_.at_aql(), largest + 1);
+    const double share = failed_l > held_l ? std::clamp((beta_ - held_l) / (failed_l - held_l), 0.0, 1.0) : 1.0;
+    return held_a + share * (failed_a - held_a) >= level_ - NP_MARGIN;
+  }
+
+  // Without majors: the least n2 from low up to cap (at which the consumer's point
+  // holds with the least a2, p.a2) at which the bound above allows a plan, and the
+  // least a2 whose least n2 meeting the consumer's point is not below it. Nothing
+  // when no n2 up to cap allows one.
+  struct SecondStart {
+    int n2, a2;
+  };
+  std::optional<SecondStart> second_stage_start(const SamplingPlan& p, int low, int cap, int& largest) {
+    const int least = p.a2;
+    if (!second_sample_may_pass(p, cap, largest)) return std::nullopt;
+    const int at_cap = largest;
+    SamplingPlan q = p;
+    const auto may_pass = [&](int n2) {
+      q.n2 = static_cast<Count>(n2);
+      if (!scorer_.meets_consumer(scorer_.acceptance(scorer_.at_ltpd(), q))) return false;
+      return second_sample_may_pass(p, n2, largest);
+    };
+    const int n2 = low < cap ? *least_holding(low, cap, may_pass) : cap;
+    if (n2 == low) return SecondStart{n2, least};
+    // Below n2 the largest a2 meeting the consumer's point, plus one.
+    int below = largest;
+    q.n2 = static_cast<Count>(n2 - 1);
+    largest = at_cap;
+    if (!scorer_.meets_consumer(scorer_.acceptance(scorer_.at_ltpd(), q))) return SecondStart{n2, least};
+    second_sample_may_pass(p, n2 - 1, below);
+    return SecondStart{n2, below + 1};
   }
 
   // Three stages of n units each. For fixed n, a1, r1, a2 and r2 the ASN does not
@@ -403,6 +490,7 @@ class Search {
   int major_limit_ = 1 << 30;
   const int lot_ = problem_.lot.value_or(1 << 30);
   int smallest_total_ = 0;
+  const bool no_majors_ = scorer_.at_aql().units().p_major == 0 && scorer_.at_ltpd().units().p_major == 0;
   double ceiling_ = 1e300;
   std::optional<DesignedPlan> best_;
 };
