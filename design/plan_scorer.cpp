@@ -4,6 +4,7 @@
 
 #include "analysis/plan_analysis.h"
 #include "analysis/risk_points.h"
+#include "engine/probability_clamp.h"
 #include "engine/stage_sums.h"
 
 namespace lotvista::design {
@@ -36,6 +37,58 @@ double PlanScorer::acceptance(QualityTerms& at, const SamplingPlan& p) {
   if (p.stages == 1) return first.at_most(p.a1);
   if (p.stages == 2) return two_stage_sum(p.a2, p.a1, p.r1, first, at.of(p.n2));
   return three_stage_sum(p, first, at.of(p.n2), at.of(p.n3));
+}
+
+double PlanScorer::fast_acceptance(QualityTerms& at, const SamplingPlan& p) {
+  if (at.never_accepted()) return 0.0;
+  SampleTerms& first = at.of(p.n1);
+  SampleTerms& second = at.of(p.n2);
+  const double head = first.at_most(p.a1);
+  const int lowest = std::max(p.a1 + 1, 0);
+  const int highest = std::min({p.r1 - 1, first.size(), static_cast<int>(p.a2)});
+  const int n2 = second.size();
+  if (lowest > highest) return clamp_probability(head);
+  const double* e = first.terms_through(highest);
+  const double* b = second.at_most_through(std::min(p.a2 - lowest, n2));
+  // Counts up to a2 - n2 leave the whole second sample as allowance.
+  const int whole = std::min(highest, p.a2 - n2);
+  double sums[4] = {0.0, 0.0, 0.0, 0.0};
+  int i = lowest;
+  for (; i <= whole; ++i) sums[0] += e[i] * b[n2];
+  const double* reversed = b + p.a2;  // b[a2 - i]
+  for (; i + 3 <= highest; i += 4) {
+    sums[0] += e[i] * reversed[-i];
+    sums[1] += e[i + 1] * reversed[-i - 1];
+    sums[2] += e[i + 2] * reversed[-i - 2];
+    sums[3] += e[i + 3] * reversed[-i - 3];
+  }
+  for (; i <= highest; ++i) sums[0] += e[i] * reversed[-i];
+  return clamp_probability(head + ((sums[0] + sums[1]) + (sums[2] + sums[3])));
+}
+
+namespace {
+
+// Clear of the limit by this much (as a probability), the faster sum decides.
+constexpr double CLEAR = 1e-9;
+static_assert(CLEAR > 100 * PlanScorer::FAST_SUM_ERROR, "the band must cover the faster sum's error");
+
+}  // namespace
+
+bool PlanScorer::producer_holds(const SamplingPlan& p) {
+  const double fast = fast_acceptance(aql_, p);
+  const double level = 1.0 - problem_.alpha / 100.0;
+  if (fast >= level + CLEAR) return true;
+  if (fast <= level - CLEAR) return false;
+  return meets_producer(acceptance(aql_, p));
+}
+
+bool PlanScorer::consumer_holds(const SamplingPlan& p) { return consumer_holds(p, fast_acceptance(ltpd_, p)); }
+
+bool PlanScorer::consumer_holds(const SamplingPlan& p, double fast) {
+  const double limit = problem_.beta / 100.0;
+  if (fast <= limit - CLEAR) return true;
+  if (fast >= limit + CLEAR) return false;
+  return meets_consumer(acceptance(ltpd_, p));
 }
 
 double PlanScorer::second_sample_chance(SampleTerms& first, int a1, int r1) {

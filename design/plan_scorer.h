@@ -28,6 +28,21 @@ class PlanScorer {
   double acceptance(QualityTerms& at, const SamplingPlan& plan);
   bool meets_producer(double acceptance_at_aql) const;
   bool meets_consumer(double acceptance_at_ltpd) const;
+
+  // A two-stage plan's acceptance summed in a faster order (several running
+  // sums at once). The products are the engine's; only the order of the
+  // additions differs, so it is within FAST_SUM_ERROR of acceptance(): summing m
+  // non-negative terms in any order errs by at most (m - 1) 2^-53 of their total,
+  // at most 1, and m is at most 5,001 here.
+  static constexpr double FAST_SUM_ERROR = 2 * 5001 * 0x1p-53;
+  double fast_acceptance(QualityTerms& at, const SamplingPlan& two_stage_plan);
+  // meets_producer(acceptance(at_aql(), plan)) and meets_consumer(acceptance(
+  // at_ltpd(), plan)) for a two-stage plan: decided by the faster sum where it
+  // is clear of the limit by far more than its error, by the engine's otherwise.
+  bool producer_holds(const SamplingPlan& two_stage_plan);
+  bool consumer_holds(const SamplingPlan& two_stage_plan);
+  // The same, given its fast_acceptance at the LTPD.
+  bool consumer_holds(const SamplingPlan& two_stage_plan, double fast_acceptance_at_ltpd);
   bool meets(const DesignedPlan& plan) const {
     return meets_producer(plan.acceptance_at_aql) && meets_consumer(plan.acceptance_at_ltpd);
   }

@@ -267,7 +267,7 @@ class Search {
     p.n1 = static_cast<Count>(n1), p.a1 = static_cast<Count>(a1), p.r1 = static_cast<Count>(r1);
     const auto consumer_holds = [&](int n2) {
       p.n2 = static_cast<Count>(n2);
-      return scorer_.meets_consumer(scorer_.acceptance(scorer_.at_ltpd(), p));
+      return scorer_.consumer_holds(p);
     };
     const int lowest_total = std::max(1, smallest_total_ - n1);  // n1 + n2 units at least
     int fewest = 1;  // the least n2 meeting the consumer's point never falls as a2 rises
@@ -299,7 +299,7 @@ class Search {
       fewest = *least_holding(low, cap, consumer_holds);
       if (fewest > producer_cap) return true;
       p.n2 = static_cast<Count>(fewest);
-      if (scorer_.meets_producer(scorer_.acceptance(scorer_.at_aql(), p))) {
+      if (scorer_.producer_holds(p)) {
         offer(p);
         return true;
       }
@@ -324,19 +324,17 @@ class Search {
   bool second_sample_may_pass(SamplingPlan p, int n2, int& largest) {
     p.n2 = static_cast<Count>(n2);
     const int least = p.a2;
-    const auto at = [&](QualityTerms& quality, int a2) {
+    const auto with = [&](int a2) -> const SamplingPlan& {
       p.a2 = static_cast<Count>(a2), p.r2 = static_cast<Count>(a2 + 1);
-      return scorer_.acceptance(quality, p);
+      return p;
     };
     std::pair<int, double> seen[2] = {{-2, 0.0}, {-2, 0.0}};  // the last two at the LTPD
-    const auto at_ltpd = [&](int a2) {
-      for (const auto& [count, value] : seen)
-        if (count == a2) return value;
+    const auto holds = [&](int a2) {
+      const double fast = scorer_.fast_acceptance(scorer_.at_ltpd(), with(a2));
       seen[1] = seen[0];
-      seen[0] = {a2, at(scorer_.at_ltpd(), a2)};
-      return seen[0].second;
+      seen[0] = {a2, fast};
+      return scorer_.consumer_holds(p, fast);
     };
-    const auto holds = [&](int a2) { return scorer_.meets_consumer(at_ltpd(a2)); };
     const int top = limits_.max_accept + 1;
     const int guess = std::clamp(largest, least, top);
     if (holds(guess)) {
@@ -346,8 +344,17 @@ class Search {
     } else {
       largest = largest_holding(least, guess - 1, holds);
     }
+    // The faster sums err by far less than the margin. The bound is at most the
+    // acceptance at S + 1.
+    const double failed_a = scorer_.fast_acceptance(scorer_.at_aql(), with(largest + 1));
+    if (failed_a < level_ - NP_MARGIN) return false;
+    const double held_a = scorer_.fast_acceptance(scorer_.at_aql(), with(largest));
+    const auto at_ltpd = [&](int a2) {
+      for (const auto& [count, value] : seen)
+        if (count == a2) return value;
+      return scorer_.fast_acceptance(scorer_.at_ltpd(), with(a2));
+    };
     const double held_l = at_ltpd(largest), failed_l = at_ltpd(largest + 1);
-    const double held_a = at(scorer_.at_aql(), largest), failed_a = at(scorer_.at_aql(), largest + 1);
     const double share = failed_l > held_l ? std::clamp((beta_ - held_l) / (failed_l - held_l), 0.0, 1.0) : 1.0;
     return held_a + share * (failed_a - held_a) >= level_ - NP_MARGIN;
   }
@@ -366,7 +373,7 @@ class Search {
     SamplingPlan q = p;
     const auto may_pass = [&](int n2) {
       q.n2 = static_cast<Count>(n2);
-      if (!scorer_.meets_consumer(scorer_.acceptance(scorer_.at_ltpd(), q))) return false;
+      if (!scorer_.consumer_holds(q)) return false;
       return second_sample_may_pass(p, n2, largest);
     };
     const int n2 = low < cap ? *least_holding(low, cap, may_pass) : cap;
@@ -375,7 +382,7 @@ class Search {
     int below = largest;
     q.n2 = static_cast<Count>(n2 - 1);
     largest = at_cap;
-    if (!scorer_.meets_consumer(scorer_.acceptance(scorer_.at_ltpd(), q))) return SecondStart{n2, least};
+    if (!scorer_.consumer_holds(q)) return SecondStart{n2, least};
     second_sample_may_pass(p, n2 - 1, below);
     return SecondStart{n2, below + 1};
   }
