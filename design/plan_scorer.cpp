@@ -19,9 +19,9 @@ ShareUnits units_at(double percentage, const DesignProblem& problem) {
 
 PlanScorer::PlanScorer(const DesignProblem& problem, const DesignLimits& limits)
     : problem_(problem),
-      ln_integers_(ln_of_integers_up_to(limits.max_sample)),
-      aql_(units_at(problem.aql, problem), limits.max_sample, ln_integers_),
-      ltpd_(units_at(problem.ltpd, problem), limits.max_sample, ln_integers_) {}
+      ln_integers_(ln_of_integers_up_to(2 * limits.max_sample)),
+      aql_(units_at(problem.aql, problem), 2 * limits.max_sample, ln_integers_),
+      ltpd_(units_at(problem.ltpd, problem), 2 * limits.max_sample, ln_integers_) {}
 
 bool PlanScorer::meets_producer(double acceptance_at_aql) const {
   return analysis::meets_producer(acceptance_at_aql, problem_.alpha);
@@ -74,20 +74,29 @@ static_assert(CLEAR > 100 * PlanScorer::FAST_SUM_ERROR, "the band must cover the
 
 }  // namespace
 
-bool PlanScorer::producer_holds(const SamplingPlan& p) {
-  const double fast = fast_acceptance(aql_, p);
+std::optional<bool> PlanScorer::producer_clear(double fast) const {
   const double level = 1.0 - problem_.alpha / 100.0;
   if (fast >= level + CLEAR) return true;
   if (fast <= level - CLEAR) return false;
+  return std::nullopt;
+}
+
+std::optional<bool> PlanScorer::consumer_clear(double fast) const {
+  const double limit = problem_.beta / 100.0;
+  if (fast <= limit - CLEAR) return true;
+  if (fast >= limit + CLEAR) return false;
+  return std::nullopt;
+}
+
+bool PlanScorer::producer_holds(const SamplingPlan& p) {
+  if (const std::optional<bool> clear = producer_clear(fast_acceptance(aql_, p))) return *clear;
   return meets_producer(acceptance(aql_, p));
 }
 
 bool PlanScorer::consumer_holds(const SamplingPlan& p) { return consumer_holds(p, fast_acceptance(ltpd_, p)); }
 
 bool PlanScorer::consumer_holds(const SamplingPlan& p, double fast) {
-  const double limit = problem_.beta / 100.0;
-  if (fast <= limit - CLEAR) return true;
-  if (fast >= limit + CLEAR) return false;
+  if (const std::optional<bool> clear = consumer_clear(fast)) return *clear;
   return meets_consumer(acceptance(ltpd_, p));
 }
 

@@ -4,6 +4,7 @@
 // program's for the plan; the ASN is that of the chart, from the same terms.
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "design/plan_search.h"
@@ -17,6 +18,8 @@ class PlanScorer {
   PlanScorer(const PlanScorer&) = delete;
   PlanScorer& operator=(const PlanScorer&) = delete;
 
+  // Terms are kept for samples of up to twice the limits' largest (the last two
+  // stages of a three-stage plan together).
   QualityTerms& at_aql() { return aql_; }
   QualityTerms& at_ltpd() { return ltpd_; }
   const QualityTerms& at_aql() const { return aql_; }
@@ -29,13 +32,19 @@ class PlanScorer {
   bool meets_producer(double acceptance_at_aql) const;
   bool meets_consumer(double acceptance_at_ltpd) const;
 
-  // A two-stage plan's acceptance summed in a faster order (several running
-  // sums at once). The products are the engine's; only the order of the
-  // additions differs, so it is within FAST_SUM_ERROR of acceptance(): summing m
-  // non-negative terms in any order errs by at most (m - 1) 2^-53 of their total,
-  // at most 1, and m is at most 5,001 here.
-  static constexpr double FAST_SUM_ERROR = 2 * 5001 * 0x1p-53;
+  // Acceptance summed faster, in another order (several running sums at once,
+  // or over the paths to the third stage): sums of at most 16,000 non-negative
+  // products of at most three of the engine's terms, each rounded at most twice
+  // more than the engine's. Each such sum and the engine's err from the exact
+  // value by at most (16,000 + 2) 2^-53 of the total, at most 1, so the two are
+  // within FAST_SUM_ERROR.
+  static constexpr double FAST_SUM_ERROR = 2 * 16002 * 0x1p-53;
   double fast_acceptance(QualityTerms& at, const SamplingPlan& two_stage_plan);
+  // Whether a fast sum decides the producer's (or the consumer's) point: clear of
+  // the limit by far more than FAST_SUM_ERROR, as the engine's sum would; nothing
+  // within that band.
+  std::optional<bool> producer_clear(double fast_acceptance_at_aql) const;
+  std::optional<bool> consumer_clear(double fast_acceptance_at_ltpd) const;
   // meets_producer(acceptance(at_aql(), plan)) and meets_consumer(acceptance(
   // at_ltpd(), plan)) for a two-stage plan: decided by the faster sum where it
   // is clear of the limit by far more than its error, by the engine's otherwise.

@@ -403,9 +403,15 @@ class Search {
       for (int a1 = -1; a1 <= top_a1; ++a1) {
         if (!consumer_possible(at_l.at_most(a1))) break;  // as for two stages
         if (first_stage_passes_too_few(at_a.at_most(a1), largest_p2)) continue;
+        double p2 = 0.0;
+        int largest_total = -1;  // the last S of the bound, where the next is sought first
         for (int r1 = a1 + 2; r1 <= limits_.max_accept + 1; ++r1) {
-          const double p2 = PlanScorer::second_sample_chance(at_a, a1, r1);
+          if (r1 - 1 <= n) p2 += at_a.exactly(r1 - 1);  // as second_sample_chance sums it
           if (n * (1 + p2) > best_asn() + TIE) break;  // P2 grows with r1
+          if (no_majors_ && !later_stages_may_pass(n, a1, r1, largest_total)) {
+            if (r1 - 1 >= n) break;
+            continue;
+          }
           if (!three_stage_second(n, a1, r1, p2)) break;
           if (r1 - 1 >= n) break;  // a larger r1 changes nothing but narrows r2
         }
@@ -413,7 +419,22 @@ class Search {
     }
   }
 
-  // Returns false when no larger r1 can meet the consumer's point either.
+  // Without majors, every a2, r2 and a3 of a three-stage plan is a rule on the
+  // counts (d1, d2, d3) of the lots that go on after stage 1, so the bound of
+  // second_sample_may_pass on the 2n units of the last two stages together, a
+  // two-stage plan of second sample 2n, bounds them all.
+  bool later_stages_may_pass(int n, int a1, int r1, int& largest) {
+    SamplingPlan both = family_plan(2);
+    both.n1 = static_cast<Count>(n), both.n2 = static_cast<Count>(2 * n);
+    both.a1 = static_cast<Count>(a1), both.r1 = static_cast<Count>(r1);
+    both.a2 = static_cast<Count>(a1), both.r2 = static_cast<Count>(a1 + 1);  // every lot that goes on fails
+    if (!scorer_.consumer_holds(both)) return false;  // no plan passes fewer at the LTPD
+    return second_sample_may_pass(both, 2 * n, largest);
+  }
+
+  // Returns false when no larger r1 can meet the consumer's point either. The
+  // fast sums over the paths to the third stage prune beyond the margin and
+  // decide clear of the limits; the engine decides within them.
   bool three_stage_second(int n, int a1, int r1, double p2) {
     const double no_major = scorer_.at_aql().no_major(n);
     const int top_a2 = std::min(limits_.max_accept, 2 * n - 1);
@@ -421,7 +442,8 @@ class Search {
     const int highest = std::min(top_a3, 2 * n);  // the counts that can reach stage 3
     const ThirdStagePaths at_aql(scorer_.at_aql().of(n), a1, r1, highest);
     const ThirdStagePaths at_ltpd(scorer_.at_ltpd().of(n), a1, r1, highest);
-    SamplingPlan p = family_plan(3);
+    ThirdStage third{family_plan(3), at_aql, at_ltpd, top_a3};
+    SamplingPlan& p = third.plan;
     p.n1 = p.n2 = p.n3 = static_cast<Count>(n);
     p.a1 = static_cast<Count>(a1), p.r1 = static_cast<Count>(r1);
     for (int a2 = a1; a2 <= top_a2; ++a2) {
@@ -431,23 +453,24 @@ class Search {
       // allows, the consumer's point holds up to some r2 and never after; if it
       // fails at the least r2, no larger a2 meets it either (nor, at a2 = a1, a
       // larger r1).
-      const double by_two_l = at_ltpd.accepted_by_stage_two(a2);
+      third.by_two_l = at_ltpd.fast_accepted_by_stage_two(a2);
       const auto consumer_fails = [&](int r2) {
-        return !consumer_possible(at_ltpd.acceptance(by_two_l, a2, r2, r2 - 1));
+        return !consumer_possible(at_ltpd.acceptance(third.by_two_l, a2, r2, r2 - 1));
       };
       if (consumer_fails(least_r2)) return a2 > a1;
       // The producer's point needs, at most, all that stage 2 accepts and, of what
       // goes on, no major among n more units: that bound grows with r2.
-      const double by_two_a = at_aql.accepted_by_stage_two(a2);
+      third.by_two_a = at_aql.fast_accepted_by_stage_two(a2);
       const auto producer_may_hold = [&](int r2) {
-        return producer_possible(by_two_a + at_aql.third_sample_chance(a2, r2) * no_major);
+        return producer_possible(third.by_two_a + at_aql.third_sample_chance(a2, r2) * no_major);
       };
       const int top_r2 = std::min(top_a3 + 1, 2 * n + 1);  // beyond 2n + 1 nothing changes
       const int from = first_where(least_r2, top_r2, producer_may_hold);
-      const int to = first_where(least_r2, top_r2, consumer_fails);  // excluded
+      if (from > top_r2 || consumer_fails(from)) continue;
+      const int to = least_holding(from + 1, top_r2, consumer_fails).value_or(top_r2 + 1);  // excluded
       for (int r2 = from; r2 < to; ++r2) {
         if (n * (1 + p2 + at_aql.third_sample_chance(a2, r2)) > best_asn() + TIE) break;  // grows with r2
-        if (try_third(p, a2, r2, top_a3, at_aql, by_two_a)) break;
+        if (try_third(third, a2, r2)) break;
       }
     }
     return true;
@@ -465,17 +488,29 @@ class Search {
     return high;
   }
 
+  // A three-stage plan taking shape: its first stage and n fixed, a2 being tried,
+  // with the fast sums of both qualities and what they accept by stage 2.
+  struct ThirdStage {
+    SamplingPlan plan;
+    const ThirdStagePaths& at_aql;
+    const ThirdStagePaths& at_ltpd;
+    int top_a3;
+    double by_two_a = 0.0, by_two_l = 0.0;
+  };
+
   // The least a3 >= r2 - 1 meeting the producer's point, offered if it also meets
   // the consumer's; true when it did (a larger r2 then only raises the ASN). The
-  // fast sums find it; the engine decides it.
-  bool try_third(SamplingPlan& p, int a2, int r2, int top_a3, const ThirdStagePaths& at_aql, double by_two) {
+  // fast sums find it and decide clear of the limits; the engine decides within.
+  bool try_third(ThirdStage& third, int a2, int r2) {
+    SamplingPlan& p = third.plan;
+    const int top_a3 = third.top_a3;
     p.a2 = static_cast<Count>(a2), p.r2 = static_cast<Count>(r2);
-    if (!producer_possible(at_aql.acceptance(by_two, a2, r2, top_a3))) return false;
-    const int low = std::min(top_a3, first_where(r2 - 1, top_a3, [&](int a3) {
-                               return at_aql.acceptance(by_two, a2, r2, a3) >= level_;
-                             }));
+    const auto fast_a = [&](int a3) { return third.at_aql.acceptance(third.by_two_a, a2, r2, a3); };
+    if (!producer_possible(fast_a(top_a3))) return false;
+    const int low = std::min(top_a3, first_where(r2 - 1, top_a3, [&](int a3) { return fast_a(a3) >= level_; }));
     const auto producer_holds = [&](int a3) {
       p.a3 = static_cast<Count>(a3);
+      if (const std::optional<bool> clear = scorer_.producer_clear(fast_a(a3))) return *clear;
       return scorer_.meets_producer(scorer_.acceptance(scorer_.at_aql(), p));
     };
     int a3 = low;
@@ -483,7 +518,9 @@ class Search {
     if (a3 > top_a3) return false;
     while (a3 > r2 - 1 && producer_holds(a3 - 1)) --a3;
     p.a3 = static_cast<Count>(a3);
-    if (!scorer_.meets_consumer(scorer_.acceptance(scorer_.at_ltpd(), p))) return false;
+    const std::optional<bool> clear =
+        scorer_.consumer_clear(third.at_ltpd.acceptance(third.by_two_l, a2, r2, a3));
+    if (!(clear ? *clear : scorer_.meets_consumer(scorer_.acceptance(scorer_.at_ltpd(), p)))) return false;
     offer(p);
     return true;
   }

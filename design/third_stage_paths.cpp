@@ -28,6 +28,13 @@ void ThirdStagePaths::extend_to(int last) const {
 
 double ThirdStagePaths::accepted_by_stage_two(int a2) const { return two_stage_sum(a2, a1_, r1_, terms_, terms_); }
 
+double ThirdStagePaths::fast_accepted_by_stage_two(int a2) const {
+  const double first = terms_.at_most(a1_);
+  if (a2 <= a1_) return first;
+  extend_to(a2);
+  return first + reached_[std::min<int>(a2, static_cast<int>(reached_.size()) - 1)];
+}
+
 double ThirdStagePaths::third_sample_chance(int a2, int r2) const {
   extend_to(r2 - 1);
   const int last = std::min<int>(r2 - 1, static_cast<int>(reach_.size()) - 1);

@@ -22,8 +22,10 @@ class ThirdStagePaths {
   // summed when first needed.
   ThirdStagePaths(SampleTerms& terms, int a1, int r1, int highest);
 
-  // P(accepted by the end of stage 2) with this a2, as the engine sums it.
+  // P(accepted by the end of stage 2) with this a2, as the engine sums it, and
+  // as a fast sum: P(d1 <= a1) + w(0) + ... + w(a2).
   double accepted_by_stage_two(int a2) const;
+  double fast_accepted_by_stage_two(int a2) const;
   // P(the third sample is taken).
   double third_sample_chance(int a2, int r2) const;
   // Acceptance with a3 >= r2 - 1, given accepted_by_stage_two(a2).
