@@ -466,8 +466,13 @@ class Search {
       };
       const int top_r2 = std::min(top_a3 + 1, 2 * n + 1);  // beyond 2n + 1 nothing changes
       const int from = first_where(least_r2, top_r2, producer_may_hold);
-      if (from > top_r2 || consumer_fails(from)) continue;
-      const int to = least_holding(from + 1, top_r2, consumer_fails).value_or(top_r2 + 1);  // excluded
+      // The ASN grows with r2: from here on it is above the best (excluded).
+      const int too_many = first_where(from, top_r2, [&](int r2) {
+        return n * (1 + p2 + at_aql.third_sample_chance(a2, r2)) > best_asn() + TIE;
+      });
+      if (from >= too_many || consumer_fails(from)) continue;
+      const int to = least_holding(from + 1, too_many - 1, consumer_fails).value_or(too_many);  // excluded
+      third.a3 = -1;
       for (int r2 = from; r2 < to; ++r2) {
         if (n * (1 + p2 + at_aql.third_sample_chance(a2, r2)) > best_asn() + TIE) break;  // grows with r2
         if (try_third(third, a2, r2)) break;
@@ -496,6 +501,7 @@ class Search {
     const ThirdStagePaths& at_ltpd;
     int top_a3;
     double by_two_a = 0.0, by_two_l = 0.0;
+    int a3 = -1;  // the last least a3 of the fast sums at this a2, or -1
   };
 
   // The least a3 >= r2 - 1 meeting the producer's point, offered if it also meets
@@ -507,7 +513,16 @@ class Search {
     p.a2 = static_cast<Count>(a2), p.r2 = static_cast<Count>(r2);
     const auto fast_a = [&](int a3) { return third.at_aql.acceptance(third.by_two_a, a2, r2, a3); };
     if (!producer_possible(fast_a(top_a3))) return false;
-    const int low = std::min(top_a3, first_where(r2 - 1, top_a3, [&](int a3) { return fast_a(a3) >= level_; }));
+    // That least a3 never rises with r2 (the plan accepts more at every a3), but
+    // it is at least r2 - 1.
+    const auto fast_holds = [&](int a3) { return fast_a(a3) >= level_; };
+    int low = top_a3;
+    if (third.a3 < r2 - 1) {
+      low = std::min(top_a3, first_where(r2 - 1, top_a3, fast_holds));
+    } else if (fast_holds(third.a3)) {
+      low = 1 + largest_holding(r2 - 2, third.a3, [&](int a3) { return a3 < r2 - 1 || !fast_holds(a3); });
+    }  // else it held nowhere at the last r2, and holds nowhere now
+    third.a3 = low;
     const auto producer_holds = [&](int a3) {
       p.a3 = static_cast<Count>(a3);
       if (const std::optional<bool> clear = scorer_.producer_clear(fast_a(a3))) return *clear;
