@@ -86,8 +86,11 @@ class Search {
       // A search with a ceiling on the ASN prunes far harder and finds the best
       // plan under it; when there is none, the ceiling is raised, until none is
       // left. The best plan under a ceiling that has one is the best of all.
+      // No plan searched has an ASN above its most units.
+      const double most_units = stages == 2 ? first_sample_limit() + limits_.max_sample
+                                            : 3.0 * std::min(first_sample_limit(), lot_ / 3);
       for (ceiling_ = std::max(2.0, smallest_total_ / 2.0); !best_; ceiling_ *= 1.5) {
-        const bool last = ceiling_ >= limits_.max_sample * stages;
+        const bool last = ceiling_ >= most_units;
         if (last) ceiling_ = 1e300;
         if (stages == 2) two_stages();
         if (stages == 3) three_stages();
