@@ -408,14 +408,18 @@ class Search {
         if (first_stage_passes_too_few(at_a.at_most(a1), largest_p2)) continue;
         double p2 = 0.0;
         int largest_total = -1;  // the last S of the bound, where the next is sought first
+        // The paths to the third stage, widened with r1.
+        const int highest = std::min({limits_.max_accept, 3 * n - 1, 2 * n});  // the counts that reach stage 3
+        ThirdStagePaths paths_a(at_a, a1, a1 + 2, highest), paths_l(at_l, a1, a1 + 2, highest);
         for (int r1 = a1 + 2; r1 <= limits_.max_accept + 1; ++r1) {
+          if (r1 > a1 + 2) paths_a.widen(), paths_l.widen();
           if (r1 - 1 <= n) p2 += at_a.exactly(r1 - 1);  // as second_sample_chance sums it
           if (n * (1 + p2) > best_asn() + TIE) break;  // P2 grows with r1
           if (no_majors_ && !later_stages_may_pass(n, a1, r1, largest_total)) {
             if (r1 - 1 >= n) break;
             continue;
           }
-          if (!three_stage_second(n, a1, r1, p2)) break;
+          if (!three_stage_second(n, a1, r1, p2, paths_a, paths_l)) break;
           if (r1 - 1 >= n) break;  // a larger r1 changes nothing but narrows r2
         }
       }
@@ -438,13 +442,11 @@ class Search {
   // Returns false when no larger r1 can meet the consumer's point either. The
   // fast sums over the paths to the third stage prune beyond the margin and
   // decide clear of the limits; the engine decides within them.
-  bool three_stage_second(int n, int a1, int r1, double p2) {
+  bool three_stage_second(int n, int a1, int r1, double p2, const ThirdStagePaths& at_aql,
+                          const ThirdStagePaths& at_ltpd) {
     const double no_major = scorer_.at_aql().no_major(n);
     const int top_a2 = std::min(limits_.max_accept, 2 * n - 1);
     const int top_a3 = std::min(limits_.max_accept, 3 * n - 1);
-    const int highest = std::min(top_a3, 2 * n);  // the counts that can reach stage 3
-    const ThirdStagePaths at_aql(scorer_.at_aql().of(n), a1, r1, highest);
-    const ThirdStagePaths at_ltpd(scorer_.at_ltpd().of(n), a1, r1, highest);
     ThirdStage third{family_plan(3), at_aql, at_ltpd, top_a3};
     SamplingPlan& p = third.plan;
     p.n1 = p.n2 = p.n3 = static_cast<Count>(n);

@@ -26,6 +26,19 @@ void ThirdStagePaths::extend_to(int last) const {
   }
 }
 
+void ThirdStagePaths::widen() {
+  const int n = terms_.size();
+  const int d1 = r1_++;
+  if (d1 > n || reach_.empty()) return;
+  const int last = static_cast<int>(reach_.size()) - 1;
+  const double* t = terms_.terms_through(n);
+  // The new count is the largest of every sum over d1, so it comes last, as it
+  // would in a fresh sum.
+  for (int s = d1; s <= std::min(last, d1 + n); ++s) reach_[s] += t[d1] * t[s - d1];
+  double running = 0.0;
+  for (int s = 0; s <= last; ++s) reached_[s] = running += reach_[s];
+}
+
 double ThirdStagePaths::accepted_by_stage_two(int a2) const { return two_stage_sum(a2, a1_, r1_, terms_, terms_); }
 
 double ThirdStagePaths::fast_accepted_by_stage_two(int a2) const {

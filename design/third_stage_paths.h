@@ -22,6 +22,11 @@ class ThirdStagePaths {
   // summed when first needed.
   ThirdStagePaths(SampleTerms& terms, int a1, int r1, int highest);
 
+  // The same paths with r1 one larger (the count r1 now goes on too), the sums
+  // made so far carried over: each w(s) the same double as if summed afresh.
+  void widen();
+  int first_reject() const { return r1_; }
+
   // P(accepted by the end of stage 2) with this a2, as the engine sums it, and
   // as a fast sum: P(d1 <= a1) + w(0) + ... + w(a2).
   double accepted_by_stage_two(int a2) const;
