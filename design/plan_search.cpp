@@ -469,12 +469,21 @@ class Search {
       const auto producer_may_hold = [&](int r2) {
         return producer_possible(third.by_two_a + at_aql.third_sample_chance(a2, r2) * no_major);
       };
+      // Of the lots that go on after stage 1 (P2, all without a major) and pass
+      // stage 2 without a major (a share no_major of them), those stage 2 does
+      // not accept may take the third sample: at most this, whatever r2 is. (The
+      // sums below then reach only as far as the counts they need.)
+      const double most_third = std::max(0.0, p2 * no_major - (third.by_two_a - at_aql.first_accepted())) + MARGIN;
+      if (!producer_possible(third.by_two_a + most_third * no_major)) continue;
       const int top_r2 = std::min(top_a3 + 1, 2 * n + 1);  // beyond 2n + 1 nothing changes
-      const int from = first_where(least_r2, top_r2, producer_may_hold);
+      const int from = least_holding(least_r2, top_r2, producer_may_hold).value_or(top_r2 + 1);
       // The ASN grows with r2: from here on it is above the best (excluded).
-      const int too_many = first_where(from, top_r2, [&](int r2) {
-        return n * (1 + p2 + at_aql.third_sample_chance(a2, r2)) > best_asn() + TIE;
-      });
+      int too_many = top_r2 + 1;
+      if (n * (1 + p2 + most_third) > best_asn() + TIE) {
+        too_many = least_holding(from, top_r2, [&](int r2) {
+                     return n * (1 + p2 + at_aql.third_sample_chance(a2, r2)) > best_asn() + TIE;
+                   }).value_or(top_r2 + 1);
+      }
       if (from >= too_many || consumer_fails(from)) continue;
       const int to = least_holding(from + 1, too_many - 1, consumer_fails).value_or(too_many);  // excluded
       third.a3 = -1;
@@ -517,13 +526,12 @@ class Search {
     const int top_a3 = third.top_a3;
     p.a2 = static_cast<Count>(a2), p.r2 = static_cast<Count>(r2);
     const auto fast_a = [&](int a3) { return third.at_aql.acceptance(third.by_two_a, a2, r2, a3); };
-    if (!producer_possible(fast_a(top_a3))) return false;
     // That least a3 never rises with r2 (the plan accepts more at every a3), but
     // it is at least r2 - 1.
     const auto fast_holds = [&](int a3) { return fast_a(a3) >= level_; };
     int low = top_a3;
     if (third.a3 < r2 - 1) {
-      low = std::min(top_a3, first_where(r2 - 1, top_a3, fast_holds));
+      low = least_holding(r2 - 1, top_a3, fast_holds).value_or(top_a3);
     } else if (fast_holds(third.a3)) {
       low = 1 + largest_holding(r2 - 2, third.a3, [&](int a3) { return a3 < r2 - 1 || !fast_holds(a3); });
     }  // else it held nowhere at the last r2, and holds nowhere now

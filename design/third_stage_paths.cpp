@@ -15,7 +15,7 @@ void ThirdStagePaths::extend_to(int last) const {
   const int n = terms_.size();
   const int low = std::max(a1_ + 1, 0);
   const int high = std::min(r1_ - 1, n);
-  const double* t = terms_.terms_through(n);
+  const double* t = terms_.terms_through(std::min(n, last));
   double running = reached_.empty() ? 0.0 : reached_.back();
   for (int s = static_cast<int>(reach_.size()); s <= last; ++s) {
     double w = 0.0;
@@ -31,7 +31,7 @@ void ThirdStagePaths::widen() {
   const int d1 = r1_++;
   if (d1 > n || reach_.empty()) return;
   const int last = static_cast<int>(reach_.size()) - 1;
-  const double* t = terms_.terms_through(n);
+  const double* t = terms_.terms_through(std::min(n, last));
   // The new count is the largest of every sum over d1, so it comes last, as it
   // would in a fresh sum.
   for (int s = d1; s <= std::min(last, d1 + n); ++s) reach_[s] += t[d1] * t[s - d1];

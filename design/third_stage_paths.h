@@ -26,6 +26,8 @@ class ThirdStagePaths {
   // made so far carried over: each w(s) the same double as if summed afresh.
   void widen();
   int first_reject() const { return r1_; }
+  // P(d1 <= a1).
+  double first_accepted() const { return terms_.at_most(a1_); }
 
   // P(accepted by the end of stage 2) with this a2, as the engine sums it, and
   // as a fast sum: P(d1 <= a1) + w(0) + ... + w(a2).
