@@ -235,6 +235,7 @@ class Search {
         int largest_a2 = -1;  // the last S of the bound below, where the next is sought first
         for (int r1 = a1 + 2; r1 <= limits_.max_accept + 1; ++r1) {
           if (r1 - 1 <= n1) p2 += first_a.exactly(r1 - 1);
+          if (beyond_both_tails(n1, r1 - 1)) break;
           if (p2 > largest_p2) break;  // n2 >= fewest_n2, and P2 grows with r1
           // With any second stage at all, acceptance is at most the chance that the
           // first stage neither rejects nor finds a major, P(d1 < r1).
@@ -243,6 +244,19 @@ class Search {
         }
       }
     }
+  }
+
+  // Beyond the most likely count of n units the terms fall, and once one is
+  // +0.0 at both qualities so are all after it. A larger r1 then lets only lots
+  // of chance +0.0 go on: its plans accept and sample as those of this r1 do,
+  // with fewer later accept numbers to choose from and a larger r1, so they are
+  // never better.
+  bool beyond_both_tails(int n, int count) {
+    const auto beyond = [&](QualityTerms& quality) {
+      const UnitProbabilities& u = quality.units();
+      return count > (n + 1) * u.p_minor / (u.p_minor + u.q) && quality.of(n).exactly(count) == 0.0;
+    };
+    return count <= n && beyond(scorer_.at_aql()) && beyond(scorer_.at_ltpd());
   }
 
   // Returns false when no larger r1 can meet the consumer's point either.
@@ -327,6 +341,13 @@ class Search {
   bool second_sample_may_pass(SamplingPlan p, int n2, int& largest) {
     p.n2 = static_cast<Count>(n2);
     const int least = p.a2;
+    {
+      // If every lot that goes on passing would still meet the consumer's point,
+      // the best rule passes them all: nothing to bound.
+      SampleTerms& first = scorer_.at_ltpd().of(p.n1);
+      const double most = first.at_most(p.a1) + PlanScorer::second_sample_chance(first, p.a1, p.r1);
+      if (most <= beta_ - MARGIN) return true;
+    }
     const auto with = [&](int a2) -> const SamplingPlan& {
       p.a2 = static_cast<Count>(a2), p.r2 = static_cast<Count>(a2 + 1);
       return p;
@@ -414,6 +435,7 @@ class Search {
         for (int r1 = a1 + 2; r1 <= limits_.max_accept + 1; ++r1) {
           if (r1 > a1 + 2) paths_a.widen(), paths_l.widen();
           if (r1 - 1 <= n) p2 += at_a.exactly(r1 - 1);  // as second_sample_chance sums it
+          if (beyond_both_tails(n, r1 - 1)) break;
           if (n * (1 + p2) > best_asn() + TIE) break;  // P2 grows with r1
           if (no_majors_ && !later_stages_may_pass(n, a1, r1, largest_total)) {
             if (r1 - 1 >= n) break;
