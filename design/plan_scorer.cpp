@@ -93,10 +93,8 @@ bool PlanScorer::producer_holds(const SamplingPlan& p) {
   return meets_producer(acceptance(aql_, p));
 }
 
-bool PlanScorer::consumer_holds(const SamplingPlan& p) { return consumer_holds(p, fast_acceptance(ltpd_, p)); }
-
-bool PlanScorer::consumer_holds(const SamplingPlan& p, double fast) {
-  if (const std::optional<bool> clear = consumer_clear(fast)) return *clear;
+bool PlanScorer::consumer_holds(const SamplingPlan& p) {
+  if (const std::optional<bool> clear = consumer_clear(fast_acceptance(ltpd_, p))) return *clear;
   return meets_consumer(acceptance(ltpd_, p));
 }
 

@@ -50,8 +50,6 @@ class PlanScorer {
   // is clear of the limit by far more than its error, by the engine's otherwise.
   bool producer_holds(const SamplingPlan& two_stage_plan);
   bool consumer_holds(const SamplingPlan& two_stage_plan);
-  // The same, given its fast_acceptance at the LTPD.
-  bool consumer_holds(const SamplingPlan& two_stage_plan, double fast_acceptance_at_ltpd);
   bool meets(const DesignedPlan& plan) const {
     return meets_producer(plan.acceptance_at_aql) && meets_consumer(plan.acceptance_at_ltpd);
   }

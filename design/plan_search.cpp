@@ -352,12 +352,16 @@ class Search {
       p.a2 = static_cast<Count>(a2), p.r2 = static_cast<Count>(a2 + 1);
       return p;
     };
+    // Worked out from the fast sums at a limit a margin above beta, which only
+    // raises the bound: a plan whose acceptance the engine puts at beta or
+    // below is within the fast sums' error of it.
+    const double limit = beta_ + MARGIN;
     std::pair<int, double> seen[2] = {{-2, 0.0}, {-2, 0.0}};  // the last two at the LTPD
     const auto holds = [&](int a2) {
       const double fast = scorer_.fast_acceptance(scorer_.at_ltpd(), with(a2));
       seen[1] = seen[0];
       seen[0] = {a2, fast};
-      return scorer_.consumer_holds(p, fast);
+      return fast <= limit;
     };
     const int top = limits_.max_accept + 1;
     const int guess = std::clamp(largest, least, top);
@@ -368,8 +372,7 @@ class Search {
     } else {
       largest = largest_holding(least, guess - 1, holds);
     }
-    // The faster sums err by far less than the margin. The bound is at most the
-    // acceptance at S + 1.
+    // The bound is at most the acceptance at S + 1.
     const double failed_a = scorer_.fast_acceptance(scorer_.at_aql(), with(largest + 1));
     if (failed_a < level_ - NP_MARGIN) return false;
     const double held_a = scorer_.fast_acceptance(scorer_.at_aql(), with(largest));
@@ -379,7 +382,7 @@ class Search {
       return scorer_.fast_acceptance(scorer_.at_ltpd(), with(a2));
     };
     const double held_l = at_ltpd(largest), failed_l = at_ltpd(largest + 1);
-    const double share = failed_l > held_l ? std::clamp((beta_ - held_l) / (failed_l - held_l), 0.0, 1.0) : 1.0;
+    const double share = failed_l > held_l ? std::clamp((limit - held_l) / (failed_l - held_l), 0.0, 1.0) : 1.0;
     return held_a + share * (failed_a - held_a) >= level_ - NP_MARGIN;
   }
 
@@ -508,6 +511,7 @@ class Search {
       }
       if (from >= too_many || consumer_fails(from)) continue;
       const int to = least_holding(from + 1, too_many - 1, consumer_fails).value_or(too_many);  // excluded
+      if (no_majors_ && !third_stage_may_pass(third, a2)) continue;
       third.a3 = -1;
       for (int r2 = from; r2 < to; ++r2) {
         if (n * (1 + p2 + at_aql.third_sample_chance(a2, r2)) > best_asn() + TIE) break;  // grows with r2
@@ -538,7 +542,45 @@ class Search {
     int top_a3;
     double by_two_a = 0.0, by_two_l = 0.0;
     int a3 = -1;  // the last least a3 of the fast sums at this a2, or -1
+    int largest = -1;  // the last S of the bound below, where the next is sought first
   };
+
+  // Without majors, a bound on every r2 and a3 at this a2, as the one above on
+  // every a2 and n2: of the lots stage 2 does not accept, whatever r2 and a3
+  // are, those it rejects or the third stage decides, the chance of an outcome
+  // (d1, d2, d3) at the AQL over its chance at the LTPD depends on s = d1 + d2
+  // + d3 alone and falls as s grows. So no r2 and a3 pass more lots at the AQL
+  // than the rule passing every s up to the largest S at which the consumer's
+  // point holds, and a share of s = S + 1. Worked out from the fast sums at a
+  // limit a margin above beta, which only raises the bound: a plan whose
+  // acceptance the engine puts at beta or below is within the fast sums' error
+  // of it.
+  bool third_stage_may_pass(ThirdStage& third, int a2) {
+    const double limit = beta_ + MARGIN;
+    // Counts up to S: as a plan with r2 = S + 1 and a3 = S.
+    const auto at = [&](const ThirdStagePaths& paths, double by_two, int a3) {
+      return paths.acceptance(by_two, a2, a3 + 1, a3);
+    };
+    const auto holds = [&](int a3) { return at(third.at_ltpd, third.by_two_l, a3) <= limit; };
+    const int top = third.top_a3 + 1;
+    const int guess = std::clamp(third.largest, a2, top);  // it holds at a2: stage 2's own
+    int largest = guess;
+    if (holds(guess)) {
+      const std::optional<int> failing = least_holding(guess + 1, top, [&](int a3) { return !holds(a3); });
+      if (!failing) return true;
+      largest = *failing - 1;
+    } else {
+      largest = largest_holding(a2, guess - 1, holds);
+    }
+    third.largest = largest;
+    const double failed_a = at(third.at_aql, third.by_two_a, largest + 1);
+    if (failed_a < level_ - NP_MARGIN) return false;  // the bound is at most this
+    const double held_a = at(third.at_aql, third.by_two_a, largest);
+    const double held_l = at(third.at_ltpd, third.by_two_l, largest);
+    const double failed_l = at(third.at_ltpd, third.by_two_l, largest + 1);
+    const double share = failed_l > held_l ? std::clamp((limit - held_l) / (failed_l - held_l), 0.0, 1.0) : 1.0;
+    return held_a + share * (failed_a - held_a) >= level_ - NP_MARGIN;
+  }
 
   // The least a3 >= r2 - 1 meeting the producer's point, offered if it also meets
   // the consumer's; true when it did (a larger r2 then only raises the ASN). The
