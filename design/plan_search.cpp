@@ -440,7 +440,10 @@ class Search {
           if (r1 - 1 <= n) p2 += at_a.exactly(r1 - 1);  // as second_sample_chance sums it
           if (beyond_both_tails(n, r1 - 1)) break;
           if (n * (1 + p2) > best_asn() + TIE) break;  // P2 grows with r1
-          if (no_majors_ && !later_stages_may_pass(n, a1, r1, largest_total)) {
+          // Even if every lot that goes on and shows no major among n more units
+          // passed, the producer's point would fail.
+          if (!producer_possible(at_a.at_most(a1) + p2 * scorer_.at_aql().no_major(n)) ||
+              (no_majors_ && !later_stages_may_pass(n, a1, r1, largest_total))) {
             if (r1 - 1 >= n) break;
             continue;
           }
