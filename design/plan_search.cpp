@@ -479,7 +479,7 @@ class Search {
     SamplingPlan& p = third.plan;
     p.n1 = p.n2 = p.n3 = static_cast<Count>(n);
     p.a1 = static_cast<Count>(a1), p.r1 = static_cast<Count>(r1);
-    for (int a2 = a1; a2 <= top_a2; ++a2) {
+    for (int a2 = a1, next = a1 + 1; a2 <= top_a2; a2 = std::max(a2 + 1, next), next = a2 + 1) {
       const int least_r2 = std::max(r1, a2 + 2);
       if (least_r2 - 1 > top_a3) return a2 > a1;
       // Acceptance never falls when a2, r2 or a3 rises. With the least a3 an r2
@@ -512,7 +512,29 @@ class Search {
                      return n * (1 + p2 + at_aql.third_sample_chance(a2, r2)) > best_asn() + TIE;
                    }).value_or(top_r2 + 1);
       }
-      if (from >= too_many || consumer_fails(from)) continue;
+      if (from >= too_many || consumer_fails(from)) {
+        // Without majors the producer's bound does not depend on a2 (what stage 2
+        // accepts and what goes on to stage 3 add up to the same), so from stays
+        // put while a2 + 2 <= from. Up to there the ASN at from only falls as a2
+        // rises, and the acceptance at the LTPD at from only rises (a lot stage 2
+        // passes passes; one it sends on may fail): once the consumer's point
+        // fails at from it fails for each such a2, and where the ASN is too high
+        // it stays so up to the first a2 at which it is not. Those a2 have no r2
+        // worth trying either. (Where the consumer's point fails at the least r2
+        // of one passed over, it fails at the next one tried, which ends the loop
+        // as it would have.)
+        const int last = from - 2;
+        if (no_majors_ && last > a2) {
+          if (from < too_many || from > top_r2) {
+            next = last + 1;
+          } else {
+            next = least_holding(a2 + 1, last, [&](int b) {
+                     return n * (1 + p2 + at_aql.third_sample_chance(b, from)) <= best_asn() + TIE;
+                   }).value_or(last + 1);
+          }
+        }
+        continue;
+      }
       const int to = least_holding(from + 1, too_many - 1, consumer_fails).value_or(too_many);  // excluded
       if (no_majors_ && !third_stage_may_pass(third, a2)) continue;
       third.a3 = -1;
