@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <optional>
 #include <string>
 
@@ -126,6 +128,47 @@ TEST(PlanSearch, ThreeStagesEqualExhaustiveSearch) {
     found += expect_search_equals_exhaustive(3, c);
   }
   EXPECT_GE(found, 5);
+}
+
+// Tighter requirements than a lesson's, where the bounds and shortcuts of the
+// search decide almost every candidate: the plans are those the search found
+// before its likelihood-ratio bounds and fast sums (which took up to 75 s for
+// some of these).
+TEST(PlanSearch, TightRequirementsKeepTheirKnownBestPlans) {
+  const struct {
+    DesignProblem problem;
+    int stages;
+    int n1, a1, r1, n2, a2, r2, n3, a3;  // n1 = 0: no plan
+  } known[] = {
+      {problem(0.1, 1), 2, 248, 0, 2, 410, 2, 3, 0, 0},
+      {problem(0.1, 1), 3, 251, 0, 2, 251, 1, 3, 251, 2},
+      {problem(1, 2), 2, 564, 6, 13, 872, 20, 21, 0, 0},
+      {problem(1, 2), 3, 505, 5, 12, 505, 12, 18, 505, 21},
+      {problem(10, 15, 0, 80), 2, 222, 19, 30, 332, 54, 55, 0, 0},
+      {problem(10, 15, 0, 80), 3, 188, 15, 25, 188, 34, 45, 188, 55},
+      {problem(20, 25), 2, 277, 58, 76, 413, 154, 155, 0, 0},
+      {problem(20, 25), 3, 236, 48, 66, 236, 101, 114, 236, 158},
+      {problem(0.5, 1), 2, 1136, 6, 13, 1729, 20, 21, 0, 0},
+      {problem(0.5, 1), 3, 1013, 5, 13, 1013, 12, 18, 1013, 21},
+      {problem(0.05, 0.2), 2, 2218, 1, 4, 2812, 5, 6, 0, 0},
+      {problem(0.05, 0.2), 3, 2104, 1, 4, 2104, 3, 6, 2104, 6},
+      {problem(1, 1.5), 2, 1955, 21, 32, 2975, 60, 61, 0, 0},
+      {problem(1, 1.5), 3, 1678, 17, 29, 1678, 38, 48, 1678, 61},
+      {problem(5, 10, 10, 90), 2, 0, 0, 0, 0, 0, 0, 0, 0},
+      {problem(5, 10, 10, 90), 3, 0, 0, 0, 0, 0, 0, 0, 0},
+  };
+  for (const auto& k : known) {
+    const std::string what = std::to_string(k.problem.aql) + " / " + std::to_string(k.problem.ltpd) + ", " +
+                             std::to_string(k.stages) + " stages";
+    const FamilyResult result = search_family(k.stages, k.problem);
+    ASSERT_EQ(result.plan.has_value(), k.n1 > 0) << what << ": " << result.why;
+    if (!result.plan) continue;
+    const SamplingPlan& p = result.plan->plan;
+    const int found[] = {p.n1, p.a1, p.r1, p.n2, p.a2, p.r2, k.stages == 3 ? p.n3 : 0, k.stages == 3 ? p.a3 : 0};
+    const int expected[] = {k.n1, k.a1, k.r1, k.n2, k.a2, k.r2, k.n3, k.a3};
+    EXPECT_TRUE(std::equal(std::begin(found), std::end(found), std::begin(expected))) << what << ": " << testing::plan_fields(p);
+    expect_meets_both(k.problem, *result.plan);
+  }
 }
 
 }  // namespace
