@@ -535,8 +535,8 @@ class Search {
         }
         continue;
       }
-      const int to = least_holding(from + 1, too_many - 1, consumer_fails).value_or(too_many);  // excluded
       if (no_majors_ && !third_stage_may_pass(third, a2)) continue;
+      const int to = least_holding(from + 1, too_many - 1, consumer_fails).value_or(too_many);  // excluded
       third.a3 = -1;
       for (int r2 = from; r2 < to; ++r2) {
         if (n * (1 + p2 + at_aql.third_sample_chance(a2, r2)) > best_asn() + TIE) break;  // grows with r2
