@@ -4,6 +4,7 @@
 
 #include "analysis/plan_analysis.h"
 #include "analysis/risk_points.h"
+#include "design/fast_sums.h"
 #include "engine/probability_clamp.h"
 #include "engine/stage_sums.h"
 
@@ -50,20 +51,7 @@ double PlanScorer::fast_acceptance(QualityTerms& at, const SamplingPlan& p) {
   if (lowest > highest) return clamp_probability(head);
   const double* e = first.terms_through(highest);
   const double* b = second.at_most_through(std::min(p.a2 - lowest, n2));
-  // Counts up to a2 - n2 leave the whole second sample as allowance.
-  const int whole = std::min(highest, p.a2 - n2);
-  double sums[4] = {0.0, 0.0, 0.0, 0.0};
-  int i = lowest;
-  for (; i <= whole; ++i) sums[0] += e[i] * b[n2];
-  const double* reversed = b + p.a2;  // b[a2 - i]
-  for (; i + 3 <= highest; i += 4) {
-    sums[0] += e[i] * reversed[-i];
-    sums[1] += e[i + 1] * reversed[-i - 1];
-    sums[2] += e[i + 2] * reversed[-i - 2];
-    sums[3] += e[i + 3] * reversed[-i - 3];
-  }
-  for (; i <= highest; ++i) sums[0] += e[i] * reversed[-i];
-  return clamp_probability(head + ((sums[0] + sums[1]) + (sums[2] + sums[3])));
+  return clamp_probability(head + capped_convolution(e, b, lowest, highest, p.a2, n2));
 }
 
 namespace {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "design/fast_sums.h"
 #include "engine/stage_sums.h"
 
 namespace lotvista::design {
@@ -63,21 +64,7 @@ double ThirdStagePaths::acceptance(double by_two, int a2, int r2, int a3) const 
   const int first = std::max(a2 + 1, 0);
   if (last < first) return sum;
   const double* at_most = terms_.at_most_through(std::min(a3 - first, n));
-  // Four running sums at once; counts up to a3 - n leave the whole third sample
-  // as allowance.
-  const int whole = std::min(last, a3 - n);
-  double sums[4] = {0.0, 0.0, 0.0, 0.0};
-  int s = first;
-  for (; s <= whole; ++s) sums[0] += reach_[s] * at_most[n];
-  const double* reversed = at_most + a3;  // at_most[a3 - s]
-  for (; s + 3 <= last; s += 4) {
-    sums[0] += reach_[s] * reversed[-s];
-    sums[1] += reach_[s + 1] * reversed[-s - 1];
-    sums[2] += reach_[s + 2] * reversed[-s - 2];
-    sums[3] += reach_[s + 3] * reversed[-s - 3];
-  }
-  for (; s <= last; ++s) sums[0] += reach_[s] * reversed[-s];
-  return sum + ((sums[0] + sums[1]) + (sums[2] + sums[3]));
+  return sum + capped_convolution(reach_.data(), at_most, first, last, a3, n);
 }
 
 }  // namespace lotvista::design
