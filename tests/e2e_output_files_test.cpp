@@ -199,13 +199,14 @@ void interrupt_and_wait(pid_t child) {
 TEST(OutputFiles, InterruptedCompanionsLeaveTheEarlierOutputs) {
   ScratchDirectory dir;
   const std::string work = dir.path() + "/work";
-  dir.write_file("lot-2.in", "an earlier batch file");
-  const pid_t design =
-      start(work, {LOTVISTA_DESIGN_BINARY, "--aql", "1", "--ltpd", "1.5", "--stages", "2", "-o", "lot"});
+  dir.write_file("lot-3.in", "an earlier batch file");
+  // Among the longest searches there are: tens of seconds.
+  const pid_t design = start(
+      work, {LOTVISTA_DESIGN_BINARY, "--aql", "30", "--ltpd", "33", "--stages", "3", "--jobs", "1", "-o", "lot"});
   ASSERT_GT(design, 0);
   interrupt_and_wait(design);
-  EXPECT_EQ(read_file(work + "/lot-2.in"), "an earlier batch file");
-  EXPECT_EQ(entries(work), std::set<std::string>{"lot-2.in"});
+  EXPECT_EQ(read_file(work + "/lot-3.in"), "an earlier batch file");
+  EXPECT_EQ(entries(work), std::set<std::string>{"lot-3.in"});
 
   ASSERT_TRUE(run_batch(dir, "big", "big\n5000\n-1\n32767\n5000\n999\n32767\n5000\n999\n100\n1\n-1\n"));
   dir.write_file("side.svg", "an earlier chart");
