@@ -348,40 +348,48 @@ class Search {
       const double most = first.at_most(p.a1) + PlanScorer::second_sample_chance(first, p.a1, p.r1);
       if (most <= beta_ - MARGIN) return true;
     }
-    const auto with = [&](int a2) -> const SamplingPlan& {
+    const auto at = [&](QualityTerms& quality, int a2) {
       p.a2 = static_cast<Count>(a2), p.r2 = static_cast<Count>(a2 + 1);
-      return p;
+      return scorer_.fast_acceptance(quality, p);
     };
-    // Worked out from the fast sums at a limit a margin above beta, which only
-    // raises the bound: a plan whose acceptance the engine puts at beta or
-    // below is within the fast sums' error of it.
+    return threshold_rule_may_pass(
+        least, limits_.max_accept + 1, largest, [&](int a2) { return at(scorer_.at_ltpd(), a2); },
+        [&](int a2) { return at(scorer_.at_aql(), a2); });
+  }
+
+  // The end of the bounds above and below: given the fast acceptances at the
+  // LTPD and at the AQL of the rule passing the lots that go on up to a count
+  // (both rising with it), and a least count at which the first holds the
+  // consumer's point, whether the best such rule, randomised at the boundary,
+  // may meet the producer's point. The largest count S at which the consumer's
+  // point holds is sought first near largest, and largest is set to it. Worked
+  // out at a limit a margin above beta, which only raises the bound: a plan whose
+  // acceptance the engine puts at beta or below is within the fast sums' error
+  // of it.
+  template <class AtLtpd, class AtAql>
+  bool threshold_rule_may_pass(int least, int top, int& largest, const AtLtpd& at_ltpd, const AtAql& at_aql) {
     const double limit = beta_ + MARGIN;
-    std::pair<int, double> seen[2] = {{-2, 0.0}, {-2, 0.0}};  // the last two at the LTPD
-    const auto holds = [&](int a2) {
-      const double fast = scorer_.fast_acceptance(scorer_.at_ltpd(), with(a2));
+    std::pair<int, double> seen[2] = {{least - 2, 0.0}, {least - 2, 0.0}};  // the last two at the LTPD
+    const auto ltpd = [&](int count) {
+      for (const auto& [at, value] : seen)
+        if (at == count) return value;
       seen[1] = seen[0];
-      seen[0] = {a2, fast};
-      return fast <= limit;
+      seen[0] = {count, at_ltpd(count)};
+      return seen[0].second;
     };
-    const int top = limits_.max_accept + 1;
+    const auto holds = [&](int count) { return ltpd(count) <= limit; };
     const int guess = std::clamp(largest, least, top);
     if (holds(guess)) {
-      const std::optional<int> failing = least_holding(guess + 1, top, [&](int a2) { return !holds(a2); });
-      largest = failing ? *failing - 1 : top;
+      const std::optional<int> failing = least_holding(guess + 1, top, [&](int count) { return !holds(count); });
       if (!failing) return true;
+      largest = *failing - 1;
     } else {
       largest = largest_holding(least, guess - 1, holds);
     }
-    // The bound is at most the acceptance at S + 1.
-    const double failed_a = scorer_.fast_acceptance(scorer_.at_aql(), with(largest + 1));
-    if (failed_a < level_ - NP_MARGIN) return false;
-    const double held_a = scorer_.fast_acceptance(scorer_.at_aql(), with(largest));
-    const auto at_ltpd = [&](int a2) {
-      for (const auto& [count, value] : seen)
-        if (count == a2) return value;
-      return scorer_.fast_acceptance(scorer_.at_ltpd(), with(a2));
-    };
-    const double held_l = at_ltpd(largest), failed_l = at_ltpd(largest + 1);
+    const double failed_a = at_aql(largest + 1);
+    if (failed_a < level_ - NP_MARGIN) return false;  // the bound is at most this
+    const double held_a = at_aql(largest);
+    const double held_l = ltpd(largest), failed_l = ltpd(largest + 1);
     const double share = failed_l > held_l ? std::clamp((limit - held_l) / (failed_l - held_l), 0.0, 1.0) : 1.0;
     return held_a + share * (failed_a - held_a) >= level_ - NP_MARGIN;
   }
@@ -546,18 +554,6 @@ class Search {
     return true;
   }
 
-  // The least x in [low, high] for which the rising condition holds; high + 1 when none.
-  template <class Condition>
-  static int first_where(int low, int high, const Condition& holds) {
-    if (low > high || !holds(high)) return high + 1;
-    if (holds(low)) return low;
-    while (high - low > 1) {
-      const int middle = low + (high - low) / 2;
-      (holds(middle) ? high : low) = middle;
-    }
-    return high;
-  }
-
   // A three-stage plan taking shape: its first stage and n fixed, a2 being tried,
   // with the fast sums of both qualities and what they accept by stage 2.
   struct ThirdStage {
@@ -576,35 +572,16 @@ class Search {
   // (d1, d2, d3) at the AQL over its chance at the LTPD depends on s = d1 + d2
   // + d3 alone and falls as s grows. So no r2 and a3 pass more lots at the AQL
   // than the rule passing every s up to the largest S at which the consumer's
-  // point holds, and a share of s = S + 1. Worked out from the fast sums at a
-  // limit a margin above beta, which only raises the bound: a plan whose
-  // acceptance the engine puts at beta or below is within the fast sums' error
-  // of it.
+  // point holds, and a share of s = S + 1.
   bool third_stage_may_pass(ThirdStage& third, int a2) {
-    const double limit = beta_ + MARGIN;
-    // Counts up to S: as a plan with r2 = S + 1 and a3 = S.
+    // Counts up to S: as a plan with r2 = S + 1 and a3 = S. It holds at a2:
+    // stage 2's own.
     const auto at = [&](const ThirdStagePaths& paths, double by_two, int a3) {
       return paths.acceptance(by_two, a2, a3 + 1, a3);
     };
-    const auto holds = [&](int a3) { return at(third.at_ltpd, third.by_two_l, a3) <= limit; };
-    const int top = third.top_a3 + 1;
-    const int guess = std::clamp(third.largest, a2, top);  // it holds at a2: stage 2's own
-    int largest = guess;
-    if (holds(guess)) {
-      const std::optional<int> failing = least_holding(guess + 1, top, [&](int a3) { return !holds(a3); });
-      if (!failing) return true;
-      largest = *failing - 1;
-    } else {
-      largest = largest_holding(a2, guess - 1, holds);
-    }
-    third.largest = largest;
-    const double failed_a = at(third.at_aql, third.by_two_a, largest + 1);
-    if (failed_a < level_ - NP_MARGIN) return false;  // the bound is at most this
-    const double held_a = at(third.at_aql, third.by_two_a, largest);
-    const double held_l = at(third.at_ltpd, third.by_two_l, largest);
-    const double failed_l = at(third.at_ltpd, third.by_two_l, largest + 1);
-    const double share = failed_l > held_l ? std::clamp((limit - held_l) / (failed_l - held_l), 0.0, 1.0) : 1.0;
-    return held_a + share * (failed_a - held_a) >= level_ - NP_MARGIN;
+    return threshold_rule_may_pass(
+        a2, third.top_a3 + 1, third.largest, [&](int a3) { return at(third.at_ltpd, third.by_two_l, a3); },
+        [&](int a3) { return at(third.at_aql, third.by_two_a, a3); });
   }
 
   // The least a3 >= r2 - 1 meeting the producer's point, offered if it also meets

@@ -25,7 +25,6 @@ class ThirdStagePaths {
   // The same paths with r1 one larger (the count r1 now goes on too), the sums
   // made so far carried over: each w(s) the same double as if summed afresh.
   void widen();
-  int first_reject() const { return r1_; }
   // P(d1 <= a1).
   double first_accepted() const { return terms_.at_most(a1_); }
 
