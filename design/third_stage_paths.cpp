@@ -36,14 +36,15 @@ void ThirdStagePaths::widen() {
   // The new count is the largest of every sum over d1, so it comes last, as it
   // would in a fresh sum.
   for (int s = d1; s <= std::min(last, d1 + n); ++s) reach_[s] += t[d1] * t[s - d1];
-  double running = 0.0;
-  for (int s = 0; s <= last; ++s) reached_[s] = running += reach_[s];
+  // The running sums change from d1 on.
+  double running = d1 > 0 ? reached_[d1 - 1] : 0.0;
+  for (int s = d1; s <= last; ++s) reached_[s] = running += reach_[s];
 }
 
 double ThirdStagePaths::accepted_by_stage_two(int a2) const { return two_stage_sum(a2, a1_, r1_, terms_, terms_); }
 
 double ThirdStagePaths::fast_accepted_by_stage_two(int a2) const {
-  const double first = terms_.at_most(a1_);
+  const double first = first_accepted();
   if (a2 <= a1_) return first;
   extend_to(a2);
   return first + reached_[std::min<int>(a2, static_cast<int>(reached_.size()) - 1)];
