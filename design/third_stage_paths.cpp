@@ -30,8 +30,8 @@ void ThirdStagePaths::extend_to(int last) const {
 void ThirdStagePaths::widen() {
   const int n = terms_.size();
   const int d1 = r1_++;
-  if (d1 > n || reach_.empty()) return;
   const int last = static_cast<int>(reach_.size()) - 1;
+  if (d1 > n || d1 > last) return;  // no sum made so far has the new count
   const double* t = terms_.terms_through(std::min(n, last));
   // The new count is the largest of every sum over d1, so it comes last, as it
   // would in a fresh sum.
