@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <stdexcept>
 #include <vector>
 
@@ -22,6 +23,8 @@ constexpr double MARGIN = 1e-9;
 // The likelihood-ratio bound below neglects the p_minor floor of 1e-10 per unit,
 // which can shift it by about 1.5e-6 over 15,000 units.
 constexpr double NP_MARGIN = 1e-5;
+// A bound that bounds nothing.
+constexpr double UNBOUNDED = std::numeric_limits<double>::infinity();
 
 SamplingPlan family_plan(int stages) {
   SamplingPlan p;
@@ -233,13 +236,15 @@ class Search {
         // P2 as second_sample_chance sums it, one term more for each r1.
         double p2 = 0.0;
         int largest_a2 = -1;  // the last S of the bound below, where the next is sought first
+        int start_n2 = 0;     // the last least n2 the bound allows, where the next is sought first
         for (int r1 = a1 + 2; r1 <= limits_.max_accept + 1; ++r1) {
           if (r1 - 1 <= n1) p2 += first_a.exactly(r1 - 1);
           if (beyond_both_tails(n1, r1 - 1)) break;
           if (p2 > largest_p2) break;  // n2 >= fewest_n2, and P2 grows with r1
           // With any second stage at all, acceptance is at most the chance that the
           // first stage neither rejects nor finds a major, P(d1 < r1).
-          if (producer_possible(first_a.at_most(r1 - 1)) && !two_stage_second(n1, a1, r1, p2, largest_a2)) break;
+          if (producer_possible(first_a.at_most(r1 - 1)) && !two_stage_second(n1, a1, r1, p2, largest_a2, start_n2))
+            break;
           if (r1 - 1 >= n1) break;  // a larger r1 changes nothing but narrows a2
         }
       }
@@ -260,7 +265,7 @@ class Search {
   }
 
   // Returns false when no larger r1 can meet the consumer's point either.
-  bool two_stage_second(int n1, int a1, int r1, double p2, int& largest_a2) {
+  bool two_stage_second(int n1, int a1, int r1, double p2, int& largest_a2, int& start_n2) {
     SampleTerms& first_a = scorer_.at_aql().of(n1);
     int cap = later_sample_limit(n1);
     // Plans above the best ASN, or above the ceiling before there is a best, are
@@ -296,10 +301,20 @@ class Search {
       if (low > cap) return true;
       p.a2 = static_cast<Count>(least_a2), p.r2 = static_cast<Count>(least_a2 + 1);
       if (!consumer_holds(cap)) return false;  // as below
-      const std::optional<SecondStart> start = second_stage_start(p, low, cap, largest_a2);
-      if (!start) return true;
-      fewest = start->n2;
-      first_a2 = start->a2;
+      // The bound below at the cap, for this r1 and every larger one. A plan of
+      // a larger r1 that meets the consumer's point still does when the lots with
+      // d1 >= r1 are rejected instead, which makes it a rule of this r1's shape on
+      // no more units than the cap; and it then passes at most P(d1 >= r1) less
+      // at the AQL. So if the bound here is short of the producer's point by more
+      // than that, no larger r1 can meet it either.
+      const double tail = std::max(0.0, 1.0 - first_a.at_most(r1 - 1));
+      const double need = level_ - NP_MARGIN;
+      const double at_cap = second_sample_bound(p, cap, largest_a2, need - tail);
+      if (at_cap < need - tail) return false;
+      if (at_cap < need) return true;
+      const SecondStart start = second_stage_start(p, low, cap, largest_a2, start_n2);
+      fewest = start.n2;
+      first_a2 = start.a2;
     }
     for (int a2 = first_a2; a2 <= limits_.max_accept; ++a2) {
       p.a2 = static_cast<Count>(a2), p.r2 = static_cast<Count>(a2 + 1);
@@ -335,39 +350,37 @@ class Search {
   // the bound never falls as n2 grows. (With majors a larger sample also rejects
   // more lots at the AQL, and the bound is not used.)
   //
-  // True when some a2 >= p.a2 (at which the consumer's point holds) may meet
-  // both points at n2 by that bound. S is sought first near largest, and
+  // That bound on every a2 >= p.a2 (at which the consumer's point holds) at n2,
+  // as threshold_rule_bound gives it. S is sought first near largest, and
   // largest is set to it.
-  bool second_sample_may_pass(SamplingPlan p, int n2, int& largest) {
+  double second_sample_bound(SamplingPlan p, int n2, int& largest, double floor) {
     p.n2 = static_cast<Count>(n2);
     const int least = p.a2;
-    {
-      // If every lot that goes on passing would still meet the consumer's point,
-      // the best rule passes them all: nothing to bound.
-      SampleTerms& first = scorer_.at_ltpd().of(p.n1);
-      const double most = first.at_most(p.a1) + PlanScorer::second_sample_chance(first, p.a1, p.r1);
-      if (most <= beta_ - MARGIN) return true;
-    }
+    // If every lot that goes on passing would still meet the consumer's point,
+    // the best rule passes them all: nothing to bound. (Without majors the lots
+    // that do not fail at the first stage are those with d1 < r1.)
+    if (scorer_.at_ltpd().of(p.n1).at_most(p.r1 - 1) <= beta_ - MARGIN) return UNBOUNDED;
     const auto at = [&](QualityTerms& quality, int a2) {
       p.a2 = static_cast<Count>(a2), p.r2 = static_cast<Count>(a2 + 1);
       return scorer_.fast_acceptance(quality, p);
     };
-    return threshold_rule_may_pass(
+    return threshold_rule_bound(
         least, limits_.max_accept + 1, largest, [&](int a2) { return at(scorer_.at_ltpd(), a2); },
-        [&](int a2) { return at(scorer_.at_aql(), a2); });
+        [&](int a2) { return at(scorer_.at_aql(), a2); }, floor);
   }
 
   // The end of the bounds above and below: given the fast acceptances at the
   // LTPD and at the AQL of the rule passing the lots that go on up to a count
   // (both rising with it), and a least count at which the first holds the
-  // consumer's point, whether the best such rule, randomised at the boundary,
-  // may meet the producer's point. The largest count S at which the consumer's
-  // point holds is sought first near largest, and largest is set to it. Worked
-  // out at a limit a margin above beta, which only raises the bound: a plan whose
-  // acceptance the engine puts at beta or below is within the fast sums' error
-  // of it.
+  // consumer's point, what the best such rule, randomised at the boundary,
+  // passes at the AQL; or, where that is below floor, a value below floor that
+  // bounds it. The largest count S at which the consumer's point holds is sought
+  // first near largest, and largest is set to it. Worked out at a limit a margin
+  // above beta, which only raises the bound: a plan whose acceptance the engine
+  // puts at beta or below is within the fast sums' error of it.
   template <class AtLtpd, class AtAql>
-  bool threshold_rule_may_pass(int least, int top, int& largest, const AtLtpd& at_ltpd, const AtAql& at_aql) {
+  double threshold_rule_bound(int least, int top, int& largest, const AtLtpd& at_ltpd, const AtAql& at_aql,
+                              double floor) {
     const double limit = beta_ + MARGIN;
     std::pair<int, double> seen[2] = {{least - 2, 0.0}, {least - 2, 0.0}};  // the last two at the LTPD
     const auto ltpd = [&](int count) {
@@ -381,44 +394,51 @@ class Search {
     const int guess = std::clamp(largest, least, top);
     if (holds(guess)) {
       const std::optional<int> failing = least_holding(guess + 1, top, [&](int count) { return !holds(count); });
-      if (!failing) return true;
+      if (!failing) return UNBOUNDED;
       largest = *failing - 1;
     } else {
       largest = largest_holding(least, guess - 1, holds);
     }
     const double failed_a = at_aql(largest + 1);
-    if (failed_a < level_ - NP_MARGIN) return false;  // the bound is at most this
+    if (failed_a < floor) return failed_a;  // the bound is at most this
     const double held_a = at_aql(largest);
     const double held_l = ltpd(largest), failed_l = ltpd(largest + 1);
     const double share = failed_l > held_l ? std::clamp((limit - held_l) / (failed_l - held_l), 0.0, 1.0) : 1.0;
-    return held_a + share * (failed_a - held_a) >= level_ - NP_MARGIN;
+    return held_a + share * (failed_a - held_a);
   }
 
   // Without majors: the least n2 from low up to cap (at which the consumer's point
-  // holds with the least a2, p.a2) at which the bound above allows a plan, and the
-  // least a2 whose least n2 meeting the consumer's point is not below it. Nothing
-  // when no n2 up to cap allows one.
+  // holds with the least a2, p.a2, and the bound above allows a plan) at which
+  // the bound allows one, and the least a2 whose least n2 meeting the consumer's
+  // point is not below it. Both conditions hold from some n2 on; the n2 is
+  // sought first near hint, the last one's, and hint is set to it.
   struct SecondStart {
     int n2, a2;
   };
-  std::optional<SecondStart> second_stage_start(const SamplingPlan& p, int low, int cap, int& largest) {
+  SecondStart second_stage_start(const SamplingPlan& p, int low, int cap, int& largest, int& hint) {
     const int least = p.a2;
-    if (!second_sample_may_pass(p, cap, largest)) return std::nullopt;
     const int at_cap = largest;
+    const double need = level_ - NP_MARGIN;
     SamplingPlan q = p;
     const auto may_pass = [&](int n2) {
       q.n2 = static_cast<Count>(n2);
       if (!scorer_.consumer_holds(q)) return false;
-      return second_sample_may_pass(p, n2, largest);
+      return second_sample_bound(p, n2, largest, need) >= need;
     };
-    const int n2 = low < cap ? *least_holding(low, cap, may_pass) : cap;
+    int n2 = cap;
+    if (low < cap) {
+      const int guess = std::clamp(hint, low, cap);
+      n2 = may_pass(guess) ? 1 + largest_holding(low - 1, guess - 1, [&](int x) { return x < low || !may_pass(x); })
+                           : least_holding(guess + 1, cap, may_pass).value_or(cap);
+    }
+    hint = n2;
     if (n2 == low) return SecondStart{n2, least};
     // Below n2 the largest a2 meeting the consumer's point, plus one.
     int below = largest;
     q.n2 = static_cast<Count>(n2 - 1);
     largest = at_cap;
     if (!scorer_.consumer_holds(q)) return SecondStart{n2, least};
-    second_sample_may_pass(p, n2 - 1, below);
+    second_sample_bound(p, n2 - 1, below, need);
     return SecondStart{n2, below + 1};
   }
 
@@ -450,10 +470,17 @@ class Search {
           if (n * (1 + p2) > best_asn() + TIE) break;  // P2 grows with r1
           // Even if every lot that goes on and shows no major among n more units
           // passed, the producer's point would fail.
-          if (!producer_possible(at_a.at_most(a1) + p2 * scorer_.at_aql().no_major(n)) ||
-              (no_majors_ && !later_stages_may_pass(n, a1, r1, largest_total))) {
+          if (!producer_possible(at_a.at_most(a1) + p2 * scorer_.at_aql().no_major(n))) {
             if (r1 - 1 >= n) break;
             continue;
+          }
+          if (no_majors_) {
+            const LaterStages later = later_stages(n, a1, r1, largest_total);
+            if (later == LaterStages::NONE_FROM_HERE) break;
+            if (later == LaterStages::NONE) {
+              if (r1 - 1 >= n) break;
+              continue;
+            }
           }
           if (!three_stage_second(n, a1, r1, p2, paths_a, paths_l)) break;
           if (r1 - 1 >= n) break;  // a larger r1 changes nothing but narrows r2
@@ -464,15 +491,22 @@ class Search {
 
   // Without majors, every a2, r2 and a3 of a three-stage plan is a rule on the
   // counts (d1, d2, d3) of the lots that go on after stage 1, so the bound of
-  // second_sample_may_pass on the 2n units of the last two stages together, a
-  // two-stage plan of second sample 2n, bounds them all.
-  bool later_stages_may_pass(int n, int a1, int r1, int& largest) {
+  // second_sample_bound on the 2n units of the last two stages together, a
+  // two-stage plan of second sample 2n, bounds them all. And as for two stages,
+  // a plan of a larger r1 passes at most P(d1 >= r1) more at the AQL than that
+  // bound allows for this r1.
+  enum class LaterStages { MAY_PASS, NONE, NONE_FROM_HERE };
+  LaterStages later_stages(int n, int a1, int r1, int& largest) {
     SamplingPlan both = family_plan(2);
     both.n1 = static_cast<Count>(n), both.n2 = static_cast<Count>(2 * n);
     both.a1 = static_cast<Count>(a1), both.r1 = static_cast<Count>(r1);
     both.a2 = static_cast<Count>(a1), both.r2 = static_cast<Count>(a1 + 1);  // every lot that goes on fails
-    if (!scorer_.consumer_holds(both)) return false;  // no plan passes fewer at the LTPD
-    return second_sample_may_pass(both, 2 * n, largest);
+    if (!scorer_.consumer_holds(both)) return LaterStages::NONE;  // no plan passes fewer at the LTPD
+    const double tail = std::max(0.0, 1.0 - scorer_.at_aql().of(n).at_most(r1 - 1));
+    const double need = level_ - NP_MARGIN;
+    const double bound = second_sample_bound(both, 2 * n, largest, need - tail);
+    if (bound < need - tail) return LaterStages::NONE_FROM_HERE;
+    return bound < need ? LaterStages::NONE : LaterStages::MAY_PASS;
   }
 
   // Returns false when no larger r1 can meet the consumer's point either. The
@@ -579,9 +613,10 @@ class Search {
     const auto at = [&](const ThirdStagePaths& paths, double by_two, int a3) {
       return paths.acceptance(by_two, a2, a3 + 1, a3);
     };
-    return threshold_rule_may_pass(
-        a2, third.top_a3 + 1, third.largest, [&](int a3) { return at(third.at_ltpd, third.by_two_l, a3); },
-        [&](int a3) { return at(third.at_aql, third.by_two_a, a3); });
+    const double need = level_ - NP_MARGIN;
+    return threshold_rule_bound(
+               a2, third.top_a3 + 1, third.largest, [&](int a3) { return at(third.at_ltpd, third.by_two_l, a3); },
+               [&](int a3) { return at(third.at_aql, third.by_two_a, a3); }, need) >= need;
   }
 
   // The least a3 >= r2 - 1 meeting the producer's point, offered if it also meets
