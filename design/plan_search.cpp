@@ -23,6 +23,9 @@ constexpr double MARGIN = 1e-9;
 // The likelihood-ratio bound below neglects the p_minor floor of 1e-10 per unit,
 // which can shift it by about 1.5e-6 over 15,000 units.
 constexpr double NP_MARGIN = 1e-5;
+// Where P(d1 >= r1) at the AQL is below this, the three-stage search is in the
+// far tail of the first count.
+constexpr double TAIL = 1e-3;
 // A bound that bounds nothing.
 constexpr double UNBOUNDED = std::numeric_limits<double>::infinity();
 
@@ -193,7 +196,7 @@ class Search {
     return plan;
   }
 
-  bool producer_possible(double upper) const { return upper >= level_ - MARGIN; }
+  bool producer_possible(double upper) const { return upper >= level_ - slack_ - MARGIN; }
   bool consumer_possible(double lower) const { return lower <= beta_ + MARGIN; }
 
   // One stage: the first n1 for which the smallest a1 meeting the producer's point
@@ -470,8 +473,20 @@ class Search {
           if (n * (1 + p2) > best_asn() + TIE) break;  // P2 grows with r1
           // Even if every lot that goes on and shows no major among n more units
           // passed, the producer's point would fail.
+          // In the far tail of the first count, a plan of a larger r1 that meets
+          // both points still meets the consumer's and the ASN's when the lots
+          // with d1 >= r1 are rejected instead, and then passes at most
+          // P(d1 >= r1) less at the AQL: it is a plan of this r1 within that of
+          // the producer's point. The search of this r1 then looks for those
+          // too (every bound on the producer's point short by that much more),
+          // and when there is none, no larger r1 has a plan.
+          const double tail = std::max(0.0, 1.0 - at_a.at_most(r1 - 1));
+          const bool in_tail = tail < TAIL;
+          slack_ = in_tail ? tail + MARGIN : 0.0;
+          near_miss_ = false;
+          const auto next_r1 = [&] { return !(in_tail && !near_miss_) && r1 - 1 < n; };
           if (!producer_possible(at_a.at_most(a1) + p2 * scorer_.at_aql().no_major(n))) {
-            if (r1 - 1 >= n) break;
+            if (!next_r1()) break;
             continue;
           }
           if (no_majors_) {
@@ -483,7 +498,7 @@ class Search {
             }
           }
           if (!three_stage_second(n, a1, r1, p2, paths_a, paths_l)) break;
-          if (r1 - 1 >= n) break;  // a larger r1 changes nothing but narrows r2
+          if (!next_r1()) break;  // beyond n a larger r1 changes nothing but narrows r2
         }
       }
     }
@@ -613,7 +628,7 @@ class Search {
     const auto at = [&](const ThirdStagePaths& paths, double by_two, int a3) {
       return paths.acceptance(by_two, a2, a3 + 1, a3);
     };
-    const double need = level_ - NP_MARGIN;
+    const double need = level_ - slack_ - NP_MARGIN;
     return threshold_rule_bound(
                a2, third.top_a3 + 1, third.largest, [&](int a3) { return at(third.at_ltpd, third.by_two_l, a3); },
                [&](int a3) { return at(third.at_aql, third.by_two_a, a3); }, need) >= need;
@@ -629,7 +644,9 @@ class Search {
     const auto fast_a = [&](int a3) { return third.at_aql.acceptance(third.by_two_a, a2, r2, a3); };
     // That least a3 never rises with r2 (the plan accepts more at every a3), but
     // it is at least r2 - 1.
-    const auto fast_holds = [&](int a3) { return fast_a(a3) >= level_; };
+    // (Short of the producer's point by the slack of the far tail, when there
+    // is one: the plans that may tell of one of a larger r1.)
+    const auto fast_holds = [&](int a3) { return fast_a(a3) >= level_ - slack_; };
     int low = top_a3;
     if (third.a3 < r2 - 1) {
       low = least_holding(r2 - 1, top_a3, fast_holds).value_or(top_a3);
@@ -637,6 +654,17 @@ class Search {
       low = 1 + largest_holding(r2 - 2, third.a3, [&](int a3) { return a3 < r2 - 1 || !fast_holds(a3); });
     }  // else it held nowhere at the last r2, and holds nowhere now
     third.a3 = low;
+    if (slack_ > 0) {
+      // A plan within the slack of the producer's point at the least a3 that
+      // allows one, and the consumer's there (within the band): it may tell of a
+      // plan of a larger r1. If the consumer's point fails there, it fails for
+      // every a3 that meets the producer's.
+      if (!fast_holds(low)) return false;
+      const std::optional<bool> consumer = scorer_.consumer_clear(third.at_ltpd.acceptance(third.by_two_l, a2, r2, low));
+      if (consumer == false) return false;
+      near_miss_ = true;
+      low = least_holding(low, top_a3, [&](int a3) { return fast_a(a3) >= level_; }).value_or(top_a3);
+    }
     const auto producer_holds = [&](int a3) {
       p.a3 = static_cast<Count>(a3);
       if (const std::optional<bool> clear = scorer_.producer_clear(fast_a(a3))) return *clear;
@@ -659,6 +687,10 @@ class Search {
   const Progress& progress_;
   PlanScorer scorer_;
   double level_ = 0.95;
+  // In the far tail of the first count of three stages: how far short of the
+  // producer's point plans and bounds are let be, and whether some plan was.
+  double slack_ = 0.0;
+  bool near_miss_ = false;
   double beta_ = 0.10;
   int major_limit_ = 1 << 30;
   const int lot_ = problem_.lot.value_or(1 << 30);
