@@ -23,8 +23,8 @@ constexpr double MARGIN = 1e-9;
 // The likelihood-ratio bound below neglects the p_minor floor of 1e-10 per unit,
 // which can shift it by about 1.5e-6 over 15,000 units.
 constexpr double NP_MARGIN = 1e-5;
-// Where P(d1 >= r1) at the AQL is below this, the three-stage search is in the
-// far tail of the first count.
+// Where P(d1 >= r1) at the AQL is below this, the search is in the far tail of
+// the first count (see start_r1).
 constexpr double TAIL = 1e-3;
 // A bound that bounds nothing.
 constexpr double UNBOUNDED = std::numeric_limits<double>::infinity();
@@ -244,15 +244,37 @@ class Search {
           if (r1 - 1 <= n1) p2 += first_a.exactly(r1 - 1);
           if (beyond_both_tails(n1, r1 - 1)) break;
           if (p2 > largest_p2) break;  // n2 >= fewest_n2, and P2 grows with r1
+          start_r1(first_a, r1);
           // With any second stage at all, acceptance is at most the chance that the
           // first stage neither rejects nor finds a major, P(d1 < r1).
           if (producer_possible(first_a.at_most(r1 - 1)) && !two_stage_second(n1, a1, r1, p2, largest_a2, start_n2))
             break;
+          if (!larger_r1_may_pass()) break;
           if (r1 - 1 >= n1) break;  // a larger r1 changes nothing but narrows a2
         }
       }
     }
   }
+
+  // In the far tail of the first count (P(d1 >= r1) at the AQL below TAIL, of
+  // the lots without a major), a plan of a larger r1 that meets both points
+  // still meets the consumer's point and the ASN's ceiling when the lots with
+  // d1 >= r1 are rejected instead, and then passes at most that chance less at
+  // the AQL: it is a plan of this r1 within that of the producer's point.
+  // There the search of an r1 looks for those too (every bound on the
+  // producer's point is short by that much more) and notes whether it met one;
+  // when it met none, no larger r1 has a plan.
+  // P(no major and d1 >= r1) among the first stage's units at the AQL (to far
+  // within the margin: the terms of every count add up to P(no major)).
+  double beyond_first_stage(SampleTerms& first, int r1) const {
+    return std::max(0.0, scorer_.at_aql().no_major(first.size()) - first.at_most(r1 - 1));
+  }
+  void start_r1(SampleTerms& first_at_aql, int r1) {
+    const double tail = beyond_first_stage(first_at_aql, r1);
+    slack_ = tail < TAIL ? tail + MARGIN : 0.0;
+    near_miss_ = false;
+  }
+  bool larger_r1_may_pass() const { return slack_ == 0.0 || near_miss_; }
 
   // Beyond the most likely count of n units the terms fall, and once one is
   // +0.0 at both qualities so are all after it. A larger r1 then lets only lots
@@ -283,7 +305,7 @@ class Search {
     const double p_major = scorer_.at_aql().units().p_major;
     if (p2 > 0 && p_major > 0) {
       // first_accepts + p2 (1 - p_major)^n2 >= the producer's level
-      const double ratio = (level_ - MARGIN - first_accepts) / p2;
+      const double ratio = (level_ - slack_ - MARGIN - first_accepts) / p2;
       if (ratio > 1.0) return true;
       if (ratio > 0.0)
         producer_cap = std::min<double>(cap, std::floor(std::log(ratio) / std::log1p(-p_major)) + 1);
@@ -310,11 +332,11 @@ class Search {
       // no more units than the cap; and it then passes at most P(d1 >= r1) less
       // at the AQL. So if the bound here is short of the producer's point by more
       // than that, no larger r1 can meet it either.
-      const double tail = std::max(0.0, 1.0 - first_a.at_most(r1 - 1));
+      const double tail = beyond_first_stage(first_a, r1);
       const double need = level_ - NP_MARGIN;
       const double at_cap = second_sample_bound(p, cap, largest_a2, need - tail);
       if (at_cap < need - tail) return false;
-      if (at_cap < need) return true;
+      if (at_cap < need - slack_) return true;
       const SecondStart start = second_stage_start(p, low, cap, largest_a2, start_n2);
       fewest = start.n2;
       first_a2 = start.a2;
@@ -334,6 +356,11 @@ class Search {
       fewest = *least_holding(low, cap, consumer_holds);
       if (fewest > producer_cap) return true;
       p.n2 = static_cast<Count>(fewest);
+      if (slack_ > 0) {
+        // In the far tail, a plan within the slack of the producer's point?
+        if (scorer_.fast_acceptance(scorer_.at_aql(), p) < level_ - slack_) continue;
+        near_miss_ = true;
+      }
       if (scorer_.producer_holds(p)) {
         offer(p);
         return true;
@@ -421,7 +448,7 @@ class Search {
   SecondStart second_stage_start(const SamplingPlan& p, int low, int cap, int& largest, int& hint) {
     const int least = p.a2;
     const int at_cap = largest;
-    const double need = level_ - NP_MARGIN;
+    const double need = level_ - slack_ - NP_MARGIN;
     SamplingPlan q = p;
     const auto may_pass = [&](int n2) {
       q.n2 = static_cast<Count>(n2);
@@ -473,18 +500,8 @@ class Search {
           if (n * (1 + p2) > best_asn() + TIE) break;  // P2 grows with r1
           // Even if every lot that goes on and shows no major among n more units
           // passed, the producer's point would fail.
-          // In the far tail of the first count, a plan of a larger r1 that meets
-          // both points still meets the consumer's and the ASN's when the lots
-          // with d1 >= r1 are rejected instead, and then passes at most
-          // P(d1 >= r1) less at the AQL: it is a plan of this r1 within that of
-          // the producer's point. The search of this r1 then looks for those
-          // too (every bound on the producer's point short by that much more),
-          // and when there is none, no larger r1 has a plan.
-          const double tail = std::max(0.0, 1.0 - at_a.at_most(r1 - 1));
-          const bool in_tail = tail < TAIL;
-          slack_ = in_tail ? tail + MARGIN : 0.0;
-          near_miss_ = false;
-          const auto next_r1 = [&] { return !(in_tail && !near_miss_) && r1 - 1 < n; };
+          start_r1(at_a, r1);  // as for two stages
+          const auto next_r1 = [&] { return larger_r1_may_pass() && r1 - 1 < n; };
           if (!producer_possible(at_a.at_most(a1) + p2 * scorer_.at_aql().no_major(n))) {
             if (!next_r1()) break;
             continue;
@@ -517,7 +534,7 @@ class Search {
     both.a1 = static_cast<Count>(a1), both.r1 = static_cast<Count>(r1);
     both.a2 = static_cast<Count>(a1), both.r2 = static_cast<Count>(a1 + 1);  // every lot that goes on fails
     if (!scorer_.consumer_holds(both)) return LaterStages::NONE;  // no plan passes fewer at the LTPD
-    const double tail = std::max(0.0, 1.0 - scorer_.at_aql().of(n).at_most(r1 - 1));
+    const double tail = beyond_first_stage(scorer_.at_aql().of(n), r1);
     const double need = level_ - NP_MARGIN;
     const double bound = second_sample_bound(both, 2 * n, largest, need - tail);
     if (bound < need - tail) return LaterStages::NONE_FROM_HERE;
