@@ -49,8 +49,10 @@ double PlanScorer::fast_acceptance(QualityTerms& at, const SamplingPlan& p) {
   const int highest = std::min({p.r1 - 1, first.size(), static_cast<int>(p.a2)});
   const int n2 = second.size();
   if (lowest > highest) return clamp_probability(head);
+  const int reach = std::min(p.a2 - lowest, n2);
+  second.at_most_through(reach);  // first and second may be one object
   const double* e = first.terms_through(highest);
-  const double* b = second.at_most_through(std::min(p.a2 - lowest, n2));
+  const double* b = second.at_most_through(reach);
   return clamp_probability(head + capped_convolution(e, b, lowest, highest, p.a2, n2));
 }
 
@@ -101,9 +103,11 @@ double PlanScorer::third_sample_chance(SampleTerms& first, SampleTerms& second, 
   const int high = std::min(r1 - 1, first.size());
   double p3 = 0.0;
   if (low > high) return p3;
-  const double* t1 = first.terms_through(high);
   const int n2 = second.size();
-  const double* t2 = second.terms_through(std::min(std::max(r2 - 1 - low, 0), n2));
+  const int reach = std::min(std::max(r2 - 1 - low, 0), n2);
+  second.terms_through(reach);  // first and second may be one object
+  const double* t1 = first.terms_through(high);
+  const double* t2 = second.terms_through(reach);
   for (int i = low; i <= high; ++i) {
     const int j_low = std::max(a2 - i + 1, 0);
     const int j_high = std::min(r2 - i - 1, n2);

@@ -25,9 +25,9 @@ class QualityTerms {
 
   SampleTerms& of(int n);
 
-  // How many terms the sizes made so far have room for (each takes n + 1, about
-  // 32 bytes a term), and forgetting them all, to be made again when next asked
-  // for: no SampleTerms or pointer into one from before may be used after it.
+  // How many terms the sizes made so far may come to hold (n + 1 each at most,
+  // about 32 bytes a term), and forgetting them all, to be made again when next
+  // asked for: no SampleTerms or pointer into one from before may be used after it.
   std::size_t room() const { return room_; }
   void forget();
 

@@ -10,6 +10,8 @@
 
 #include "engine/binomial.h"
 #include "engine/multi_stage.h"
+#include "engine/sample_terms.h"
+#include "engine/stage_sums.h"
 #include "engine/unit_probabilities.h"
 
 namespace lotvista {
@@ -152,6 +154,23 @@ TEST(PlanEvaluator, PlansOutsideTheDialogLimitsMatchLiteral) {
     PlanEvaluator fast(p);
     expect_same_bits(p, step_units(rng), fast);
     if (HasFatalFailure()) return;
+  }
+}
+
+// Where both samples are one size, a caller may pass one terms object as both;
+// the second sample then reaches counts past the first's, and the sums must
+// still read live terms (under the address sanitizer a stale pointer fails).
+TEST(StageSums, OneTermsObjectForBothSamplesGivesTheLiteralSum) {
+  const std::vector<double> ln = ln_of_integers_up_to(3000);
+  const UnitProbabilities u = units_of(0.0, 0.3).units;
+  struct Case {
+    int n, a1, r1, a2;
+  };
+  for (const Case c : {Case{3000, 2, 5, 1500}, Case{400, -1, 3, 399}, Case{50, 0, 2, 80}}) {
+    SampleTerms terms(c.n, ln);
+    terms.start_evaluation(u);
+    const double sum = two_stage_sum(c.a2, c.a1, c.r1, terms, terms);
+    EXPECT_EQ(bits(sum), bits(accept_two_stage(c.a2, c.n, c.a1, c.r1, c.n, u))) << c.n << " " << c.a2;
   }
 }
 

@@ -14,13 +14,9 @@ std::vector<double> ln_of_integers_up_to(int largest) {
   return ln;
 }
 
-SampleTerms::SampleTerms(int n, const std::vector<double>& ln_integers) : n_(n), ln_integers_(ln_integers) {
-  const std::size_t capacity = n < 0 ? 0 : static_cast<std::size_t>(n) + 1;
-  ln_coefficient_.reserve(capacity);
-  term_.reserve(capacity);
-  running_sum_.reserve(capacity);
-  at_most_.reserve(capacity);
-}
+// The arrays grow as counts are reached, not to the whole sample at once: a
+// search keeps the terms of thousands of sizes and reaches few counts of most.
+SampleTerms::SampleTerms(int n, const std::vector<double>& ln_integers) : n_(n), ln_integers_(ln_integers) {}
 
 void SampleTerms::start_evaluation(const UnitProbabilities& units) {
   units_ = &units;

@@ -35,7 +35,9 @@ class SampleTerms {
   double at_most(int c);  // prob_at_most(c, n)
 
   // For loops over counts 0 <= k <= last <= size(): the terms T(n, k) and the
-  // clamped sums prob_at_most(k, n), computed up to last.
+  // clamped sums prob_at_most(k, n), computed up to last. A pointer stays valid
+  // until a call reaches a larger count of the same object: where two objects
+  // may be one, reach the second's count before taking the first's pointer.
   const double* terms_through(int last);
   const double* at_most_through(int last);
 

@@ -13,8 +13,10 @@ double two_stage_sum(int second_accept, int first_accept, int first_reject, Samp
   const int highest = std::min({first_reject - 1, first.size(), second_accept});
   const int n2 = second.size();
   if (lowest > highest || n2 < 0) return clamp_probability(sum);  // only zero terms remain
+  const int reach = std::min(second_accept - lowest, n2);
+  second.at_most_through(reach);  // first and second may be one object
   const double* e = first.terms_through(highest);
-  const double* b = second.at_most_through(std::min(second_accept - lowest, n2));
+  const double* b = second.at_most_through(reach);
   for (int i = lowest; i <= highest; ++i) {
     const int allowance = second_accept - i;  // 0 <= allowance; above n2 counts as n2
     sum = e[i] * b[allowance < n2 ? allowance : n2] + sum;
