@@ -42,18 +42,8 @@ double PlanScorer::acceptance(QualityTerms& at, const SamplingPlan& p) {
 
 double PlanScorer::fast_acceptance(QualityTerms& at, const SamplingPlan& p) {
   if (at.never_accepted()) return 0.0;
-  SampleTerms& first = at.of(p.n1);
   SampleTerms& second = at.of(p.n2);
-  const double head = first.at_most(p.a1);
-  const int lowest = std::max(p.a1 + 1, 0);
-  const int highest = std::min({p.r1 - 1, first.size(), static_cast<int>(p.a2)});
-  const int n2 = second.size();
-  if (lowest > highest) return clamp_probability(head);
-  const int reach = std::min(p.a2 - lowest, n2);
-  second.at_most_through(reach);  // first and second may be one object
-  const double* e = first.terms_through(highest);
-  const double* b = second.at_most_through(reach);
-  return clamp_probability(head + capped_convolution(e, b, lowest, highest, p.a2, n2));
+  return fast_acceptance_with(at.of(p.n1), p, [&second](int last) { return second.at_most_through(last); });
 }
 
 namespace {
@@ -98,7 +88,8 @@ double PlanScorer::second_sample_chance(SampleTerms& first, int a1, int r1) {
   return p2;
 }
 
-double PlanScorer::third_sample_chance(SampleTerms& first, SampleTerms& second, int a1, int r1, int a2, int r2) {
+double PlanScorer::third_sample_chance(SampleTerms& first, SampleTerms& second, int a1, int r1, int a2,
+                                       int r2) {
   const int low = std::max(a1 + 1, 0);
   const int high = std::min(r1 - 1, first.size());
   double p3 = 0.0;

@@ -4,11 +4,14 @@
 // program's for the plan; the ASN is that of the chart, from the same terms.
 #pragma once
 
+#include <algorithm>
 #include <optional>
 #include <vector>
 
+#include "design/fast_sums.h"
 #include "design/plan_search.h"
 #include "design/quality_terms.h"
+#include "engine/probability_clamp.h"
 
 namespace lotvista::design {
 
@@ -40,6 +43,24 @@ class PlanScorer {
   // within FAST_SUM_ERROR.
   static constexpr double FAST_SUM_ERROR = 2 * 16002 * 0x1p-53;
   double fast_acceptance(QualityTerms& at, const SamplingPlan& two_stage_plan);
+  // The same sum from the first sample's terms and the second sample's clamped
+  // sums P(at most k), k up to last, as second_at_most_through(last) gives them
+  // (from the engine's terms or elsewhere).
+  template <class SecondAtMost>
+  static double fast_acceptance_with(SampleTerms& first, const SamplingPlan& p,
+                                     const SecondAtMost& second_at_most_through) {
+    const double head = first.at_most(p.a1);
+    const int lowest = std::max(p.a1 + 1, 0);
+    const int highest = std::min({p.r1 - 1, first.size(), static_cast<int>(p.a2)});
+    const int n2 = p.n2;
+    if (lowest > highest) return clamp_probability(head);
+    // The first sample's terms are reached before the second's pointer is
+    // taken, so taking its own after it reaches nothing new: the two may be one.
+    first.terms_through(highest);
+    const double* b = second_at_most_through(std::min(p.a2 - lowest, n2));
+    const double* e = first.terms_through(highest);
+    return clamp_probability(head + capped_convolution(e, b, lowest, highest, p.a2, n2));
+  }
   // Whether a fast sum decides the producer's (or the consumer's) point: clear of
   // the limit by far more than FAST_SUM_ERROR, as the engine's sum would; nothing
   // within that band.

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "analysis/plan_analysis.h"
+#include "design/bound_terms.h"
 #include "design/monotone_search.h"
 #include "design/plan_scorer.h"
 #include "design/third_stage_paths.h"
@@ -75,8 +76,8 @@ class Search {
     }
     const int largest_total = std::min(limits_.max_sample * stages, problem_.lot.value_or(1 << 30));
     if (largest_total < 2 * stages) {
-      result.why = "a lot of " + std::to_string(largest_total) + " units cannot hold " + std::to_string(stages) +
-                   " samples of 2 or more";
+      result.why = "a lot of " + std::to_string(largest_total) + " units cannot hold " +
+                   std::to_string(stages) + " samples of 2 or more";
       return result;
     }
     smallest_total_ = smallest_separating_total(largest_total);
@@ -247,7 +248,8 @@ class Search {
           start_r1(first_a, r1);
           // With any second stage at all, acceptance is at most the chance that the
           // first stage neither rejects nor finds a major, P(d1 < r1).
-          if (producer_possible(first_a.at_most(r1 - 1)) && !two_stage_second(n1, a1, r1, p2, largest_a2, start_n2))
+          if (producer_possible(first_a.at_most(r1 - 1)) &&
+              !two_stage_second(n1, a1, r1, p2, largest_a2, start_n2))
             break;
           if (!larger_r1_may_pass()) break;
           if (r1 - 1 >= n1) break;  // a larger r1 changes nothing but narrows a2
@@ -390,13 +392,18 @@ class Search {
     // the best rule passes them all: nothing to bound. (Without majors the lots
     // that do not fail at the first stage are those with d1 < r1.)
     if (scorer_.at_ltpd().of(p.n1).at_most(p.r1 - 1) <= beta_ - MARGIN) return UNBOUNDED;
-    const auto at = [&](QualityTerms& quality, int a2) {
+    // The second sample's sums are the bound's own, made faster than the
+    // engine's for the many sizes the bound is asked of.
+    const auto at = [&](QualityTerms& quality, BoundTerms& bound, int a2) {
       p.a2 = static_cast<Count>(a2), p.r2 = static_cast<Count>(a2 + 1);
-      return scorer_.fast_acceptance(quality, p);
+      if (quality.never_accepted()) return 0.0;
+      return PlanScorer::fast_acceptance_with(quality.of(p.n1), p,
+                                              [&](int last) { return bound.at_most_through(p.n2, last); });
     };
     return threshold_rule_bound(
-        least, limits_.max_accept + 1, largest, [&](int a2) { return at(scorer_.at_ltpd(), a2); },
-        [&](int a2) { return at(scorer_.at_aql(), a2); }, floor);
+        least, limits_.max_accept + 1, largest,
+        [&](int a2) { return at(scorer_.at_ltpd(), bound_ltpd_, a2); },
+        [&](int a2) { return at(scorer_.at_aql(), bound_aql_, a2); }, floor);
   }
 
   // The end of the bounds above and below: given the fast acceptances at the
@@ -423,7 +430,8 @@ class Search {
     const auto holds = [&](int count) { return ltpd(count) <= limit; };
     const int guess = std::clamp(largest, least, top);
     if (holds(guess)) {
-      const std::optional<int> failing = least_holding(guess + 1, top, [&](int count) { return !holds(count); });
+      const std::optional<int> failing =
+          least_holding(guess + 1, top, [&](int count) { return !holds(count); });
       if (!failing) return UNBOUNDED;
       largest = *failing - 1;
     } else {
@@ -433,7 +441,8 @@ class Search {
     if (failed_a < floor) return failed_a;  // the bound is at most this
     const double held_a = at_aql(largest);
     const double held_l = ltpd(largest), failed_l = ltpd(largest + 1);
-    const double share = failed_l > held_l ? std::clamp((limit - held_l) / (failed_l - held_l), 0.0, 1.0) : 1.0;
+    const double share =
+        failed_l > held_l ? std::clamp((limit - held_l) / (failed_l - held_l), 0.0, 1.0) : 1.0;
     return held_a + share * (failed_a - held_a);
   }
 
@@ -458,8 +467,9 @@ class Search {
     int n2 = cap;
     if (low < cap) {
       const int guess = std::clamp(hint, low, cap);
-      n2 = may_pass(guess) ? 1 + largest_holding(low - 1, guess - 1, [&](int x) { return x < low || !may_pass(x); })
-                           : least_holding(guess + 1, cap, may_pass).value_or(cap);
+      n2 = may_pass(guess)
+               ? 1 + largest_holding(low - 1, guess - 1, [&](int x) { return x < low || !may_pass(x); })
+               : least_holding(guess + 1, cap, may_pass).value_or(cap);
     }
     hint = n2;
     if (n2 == low) return SecondStart{n2, least};
@@ -491,7 +501,8 @@ class Search {
         double p2 = 0.0;
         int largest_total = -1;  // the last S of the bound, where the next is sought first
         // The paths to the third stage, widened with r1.
-        const int highest = std::min({limits_.max_accept, 3 * n - 1, 2 * n});  // the counts that reach stage 3
+        const int highest =
+            std::min({limits_.max_accept, 3 * n - 1, 2 * n});  // the counts that reach stage 3
         ThirdStagePaths paths_a(at_a, a1, a1 + 2, highest), paths_l(at_l, a1, a1 + 2, highest);
         for (int r1 = a1 + 2; r1 <= limits_.max_accept + 1; ++r1) {
           if (r1 > a1 + 2) paths_a.widen(), paths_l.widen();
@@ -575,7 +586,8 @@ class Search {
       // stage 2 without a major (a share no_major of them), those stage 2 does
       // not accept may take the third sample: at most this, whatever r2 is. (The
       // sums below then reach only as far as the counts they need.)
-      const double most_third = std::max(0.0, p2 * no_major - (third.by_two_a - at_aql.first_accepted())) + MARGIN;
+      const double most_third =
+          std::max(0.0, p2 * no_major - (third.by_two_a - at_aql.first_accepted())) + MARGIN;
       if (!producer_possible(third.by_two_a + most_third * no_major)) continue;
       const int top_r2 = std::min(top_a3 + 1, 2 * n + 1);  // beyond 2n + 1 nothing changes
       const int from = least_holding(least_r2, top_r2, producer_may_hold).value_or(top_r2 + 1);
@@ -628,7 +640,7 @@ class Search {
     const ThirdStagePaths& at_ltpd;
     int top_a3;
     double by_two_a = 0.0, by_two_l = 0.0;
-    int a3 = -1;  // the last least a3 of the fast sums at this a2, or -1
+    int a3 = -1;       // the last least a3 of the fast sums at this a2, or -1
     int largest = -1;  // the last S of the bound below, where the next is sought first
   };
 
@@ -647,7 +659,8 @@ class Search {
     };
     const double need = level_ - slack_ - NP_MARGIN;
     return threshold_rule_bound(
-               a2, third.top_a3 + 1, third.largest, [&](int a3) { return at(third.at_ltpd, third.by_two_l, a3); },
+               a2, third.top_a3 + 1, third.largest,
+               [&](int a3) { return at(third.at_ltpd, third.by_two_l, a3); },
                [&](int a3) { return at(third.at_aql, third.by_two_a, a3); }, need) >= need;
   }
 
@@ -677,7 +690,8 @@ class Search {
       // plan of a larger r1. If the consumer's point fails there, it fails for
       // every a3 that meets the producer's.
       if (!fast_holds(low)) return false;
-      const std::optional<bool> consumer = scorer_.consumer_clear(third.at_ltpd.acceptance(third.by_two_l, a2, r2, low));
+      const std::optional<bool> consumer =
+          scorer_.consumer_clear(third.at_ltpd.acceptance(third.by_two_l, a2, r2, low));
       if (consumer == false) return false;
       near_miss_ = true;
       low = least_holding(low, top_a3, [&](int a3) { return fast_a(a3) >= level_; }).value_or(top_a3);
@@ -713,6 +727,11 @@ class Search {
   const int lot_ = problem_.lot.value_or(1 << 30);
   int smallest_total_ = 0;
   const bool no_majors_ = scorer_.at_aql().units().p_major == 0 && scorer_.at_ltpd().units().p_major == 0;
+  // The sums of the likelihood-ratio bounds (without majors), of samples of up
+  // to 2n units of three stages.
+  const std::vector<double> ln_integers_ = ln_of_integers_up_to(2 * limits_.max_sample);
+  BoundTerms bound_aql_{scorer_.at_aql().units(), ln_integers_};
+  BoundTerms bound_ltpd_{scorer_.at_ltpd().units(), ln_integers_};
   double ceiling_ = 1e300;
   std::optional<DesignedPlan> best_;
 };
@@ -735,8 +754,9 @@ void check_design_problem(const DesignProblem& p) {
   // Outside these the bounds would take the logarithm of zero or less, or turn a
   // NaN into a count. Each test is false for a NaN.
   const auto within = [](double value, double low, double high) { return value >= low && value <= high; };
-  if (!(p.aql > 0 && p.aql < p.ltpd && p.ltpd < 100) || !(p.alpha > 0 && p.alpha < 100) || (p.lot && *p.lot < 2) ||
-      !(p.beta > 0 && p.beta < 100) || !within(p.major, 0, 100) || !within(p.efficiency, 10, 100))
+  if (!(p.aql > 0 && p.aql < p.ltpd && p.ltpd < 100) || !(p.alpha > 0 && p.alpha < 100) ||
+      (p.lot && *p.lot < 2) || !(p.beta > 0 && p.beta < 100) || !within(p.major, 0, 100) ||
+      !within(p.efficiency, 10, 100))
     throw std::invalid_argument("a design requirement outside its range");
 }
 
