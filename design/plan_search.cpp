@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <limits>
 #include <stdexcept>
 #include <vector>
@@ -224,36 +225,57 @@ class Search {
   // falls as a2 rises: the first a2 (from its least value up) at whose n2 the
   // producer's point also holds gives the best plan of that n1, a1, r1.
   void two_stages() {
-    const int last = first_sample_limit();
-    for (int n1 = 2; n1 <= last; ++n1) {
-      if (n1 > best_asn() + TIE) break;  // the ASN is at least n1
-      report(2, n1, best_ ? static_cast<int>(best_asn()) : last);
-      SampleTerms& first_a = scorer_.at_aql().of(n1);
-      SampleTerms& first_l = scorer_.at_ltpd().of(n1);
-      const int top_a1 = std::min(limits_.max_accept, n1 - 1);
-      const int fewest_n2 = std::max(1, smallest_total_ - n1);
-      const double largest_p2 = (best_asn() + TIE - n1) / fewest_n2;
-      for (int a1 = -1; a1 <= top_a1; ++a1) {
-        // Acceptance at the LTPD is at least the first stage's own: a larger a1 only adds to it.
-        if (!consumer_possible(first_l.at_most(a1))) break;
-        if (first_stage_passes_too_few(first_a.at_most(a1), largest_p2)) continue;
-        // P2 as second_sample_chance sums it, one term more for each r1.
-        double p2 = 0.0;
-        int largest_a2 = -1;  // the last S of the bound below, where the next is sought first
-        int start_n2 = 0;     // the last least n2 the bound allows, where the next is sought first
-        for (int r1 = a1 + 2; r1 <= limits_.max_accept + 1; ++r1) {
-          if (r1 - 1 <= n1) p2 += first_a.exactly(r1 - 1);
-          if (beyond_both_tails(n1, r1 - 1)) break;
-          if (p2 > largest_p2) break;  // n2 >= fewest_n2, and P2 grows with r1
-          start_r1(first_a, r1);
-          // With any second stage at all, acceptance is at most the chance that the
-          // first stage neither rejects nor finds a major, P(d1 < r1).
-          if (producer_possible(first_a.at_most(r1 - 1)) &&
-              !two_stage_second(n1, a1, r1, p2, largest_a2, start_n2))
-            break;
-          if (!larger_r1_may_pass()) break;
-          if (r1 - 1 >= n1) break;  // a larger r1 changes nothing but narrows a2
-        }
+    each_first_sample(2, 2, first_sample_limit(), {0.47, 0.44, 0.5}, [&](int n1) { two_stage_first(n1); });
+  }
+
+  // Plans found early prune the rest harder, so a few first samples of the
+  // sizes where the best plans of a family usually are (as shares of the
+  // fewest units any plan needs) are searched before all in order. Which plan
+  // is best does not depend on the order.
+  template <class SearchOne>
+  void each_first_sample(int stages, int first, int last, std::initializer_list<double> likely,
+                         const SearchOne& search_one) {
+    std::vector<int> early;
+    for (const double share : likely) {
+      const int n = static_cast<int>(share * smallest_total_);
+      if (n < first || n > last || n > best_asn() + TIE) continue;
+      if (std::find(early.begin(), early.end(), n) != early.end()) continue;
+      early.push_back(n);
+      search_one(n);
+    }
+    for (int n = first; n <= last; ++n) {
+      if (n > best_asn() + TIE) break;  // the ASN is at least n1
+      report(stages, n, best_ ? static_cast<int>(best_asn()) : last);
+      if (std::find(early.begin(), early.end(), n) == early.end()) search_one(n);
+    }
+  }
+
+  void two_stage_first(int n1) {
+    SampleTerms& first_a = scorer_.at_aql().of(n1);
+    SampleTerms& first_l = scorer_.at_ltpd().of(n1);
+    const int top_a1 = std::min(limits_.max_accept, n1 - 1);
+    const int fewest_n2 = std::max(1, smallest_total_ - n1);
+    const double largest_p2 = (best_asn() + TIE - n1) / fewest_n2;
+    for (int a1 = -1; a1 <= top_a1; ++a1) {
+      // Acceptance at the LTPD is at least the first stage's own: a larger a1 only adds to it.
+      if (!consumer_possible(first_l.at_most(a1))) break;
+      if (first_stage_passes_too_few(first_a.at_most(a1), largest_p2)) continue;
+      // P2 as second_sample_chance sums it, one term more for each r1.
+      double p2 = 0.0;
+      int largest_a2 = -1;  // the last S of the bound below, where the next is sought first
+      int start_n2 = 0;     // the last least n2 the bound allows, where the next is sought first
+      for (int r1 = a1 + 2; r1 <= limits_.max_accept + 1; ++r1) {
+        if (r1 - 1 <= n1) p2 += first_a.exactly(r1 - 1);
+        if (beyond_both_tails(n1, r1 - 1)) break;
+        if (p2 > largest_p2) break;  // n2 >= fewest_n2, and P2 grows with r1
+        start_r1(first_a, r1);
+        // With any second stage at all, acceptance is at most the chance that the
+        // first stage neither rejects nor finds a major, P(d1 < r1).
+        if (producer_possible(first_a.at_most(r1 - 1)) &&
+            !two_stage_second(n1, a1, r1, p2, largest_a2, start_n2))
+          break;
+        if (!larger_r1_may_pass()) break;
+        if (r1 - 1 >= n1) break;  // a larger r1 changes nothing but narrows a2
       }
     }
   }
@@ -488,46 +510,45 @@ class Search {
   void three_stages() {
     const int last = std::min(first_sample_limit(), lot_ / 3);
     const int first = std::max(2, (smallest_total_ + 2) / 3);  // 3n units at least
-    for (int n = first; n <= last; ++n) {
-      if (n > best_asn() + TIE) break;  // the ASN is at least n1
-      report(3, n, best_ ? static_cast<int>(best_asn()) : last);
-      SampleTerms& at_a = scorer_.at_aql().of(n);
-      SampleTerms& at_l = scorer_.at_ltpd().of(n);
-      const int top_a1 = std::min(limits_.max_accept, n - 1);
-      const double largest_p2 = (best_asn() + TIE) / n - 1;  // ASN >= n (1 + P2)
-      for (int a1 = -1; a1 <= top_a1; ++a1) {
-        if (!consumer_possible(at_l.at_most(a1))) break;  // as for two stages
-        if (first_stage_passes_too_few(at_a.at_most(a1), largest_p2)) continue;
-        double p2 = 0.0;
-        int largest_total = -1;  // the last S of the bound, where the next is sought first
-        // The paths to the third stage, widened with r1.
-        const int highest =
-            std::min({limits_.max_accept, 3 * n - 1, 2 * n});  // the counts that reach stage 3
-        ThirdStagePaths paths_a(at_a, a1, a1 + 2, highest), paths_l(at_l, a1, a1 + 2, highest);
-        for (int r1 = a1 + 2; r1 <= limits_.max_accept + 1; ++r1) {
-          if (r1 > a1 + 2) paths_a.widen(), paths_l.widen();
-          if (r1 - 1 <= n) p2 += at_a.exactly(r1 - 1);  // as second_sample_chance sums it
-          if (beyond_both_tails(n, r1 - 1)) break;
-          if (n * (1 + p2) > best_asn() + TIE) break;  // P2 grows with r1
-          // Even if every lot that goes on and shows no major among n more units
-          // passed, the producer's point would fail.
-          start_r1(at_a, r1);  // as for two stages
-          const auto next_r1 = [&] { return larger_r1_may_pass() && r1 - 1 < n; };
-          if (!producer_possible(at_a.at_most(a1) + p2 * scorer_.at_aql().no_major(n))) {
-            if (!next_r1()) break;
+    each_first_sample(3, first, last, {0.42, 0.39, 0.45}, [&](int n) { three_stage_first(n); });
+  }
+
+  void three_stage_first(int n) {
+    SampleTerms& at_a = scorer_.at_aql().of(n);
+    SampleTerms& at_l = scorer_.at_ltpd().of(n);
+    const int top_a1 = std::min(limits_.max_accept, n - 1);
+    const double largest_p2 = (best_asn() + TIE) / n - 1;  // ASN >= n (1 + P2)
+    for (int a1 = -1; a1 <= top_a1; ++a1) {
+      if (!consumer_possible(at_l.at_most(a1))) break;  // as for two stages
+      if (first_stage_passes_too_few(at_a.at_most(a1), largest_p2)) continue;
+      double p2 = 0.0;
+      int largest_total = -1;  // the last S of the bound, where the next is sought first
+      // The paths to the third stage, widened with r1.
+      const int highest = std::min({limits_.max_accept, 3 * n - 1, 2 * n});  // the counts that reach stage 3
+      ThirdStagePaths paths_a(at_a, a1, a1 + 2, highest), paths_l(at_l, a1, a1 + 2, highest);
+      for (int r1 = a1 + 2; r1 <= limits_.max_accept + 1; ++r1) {
+        if (r1 > a1 + 2) paths_a.widen(), paths_l.widen();
+        if (r1 - 1 <= n) p2 += at_a.exactly(r1 - 1);  // as second_sample_chance sums it
+        if (beyond_both_tails(n, r1 - 1)) break;
+        if (n * (1 + p2) > best_asn() + TIE) break;  // P2 grows with r1
+        start_r1(at_a, r1);                          // as for two stages
+        const auto next_r1 = [&] { return larger_r1_may_pass() && r1 - 1 < n; };
+        // Even if every lot that goes on and shows no major among n more units
+        // passed, the producer's point would fail.
+        if (!producer_possible(at_a.at_most(a1) + p2 * scorer_.at_aql().no_major(n))) {
+          if (!next_r1()) break;
+          continue;
+        }
+        if (no_majors_) {
+          const LaterStages later = later_stages(n, a1, r1, largest_total);
+          if (later == LaterStages::NONE_FROM_HERE) break;
+          if (later == LaterStages::NONE) {
+            if (r1 - 1 >= n) break;
             continue;
           }
-          if (no_majors_) {
-            const LaterStages later = later_stages(n, a1, r1, largest_total);
-            if (later == LaterStages::NONE_FROM_HERE) break;
-            if (later == LaterStages::NONE) {
-              if (r1 - 1 >= n) break;
-              continue;
-            }
-          }
-          if (!three_stage_second(n, a1, r1, p2, paths_a, paths_l)) break;
-          if (!next_r1()) break;  // beyond n a larger r1 changes nothing but narrows r2
         }
+        if (!three_stage_second(n, a1, r1, p2, paths_a, paths_l)) break;
+        if (!next_r1()) break;  // beyond n a larger r1 changes nothing but narrows r2
       }
     }
   }
