@@ -257,12 +257,30 @@ class InspectionSearch {
   }
 
   // A lower bound on the ATI of plans still to come that is above the best.
-  bool beyond(double lower_bound) const { return best_ && lower_bound > best_->ati + tie_; }
+  bool beyond(double lower_bound) const { return best_ && lower_bound > best_->ati + tie_ + slack_; }
+
+  // In the far tail of the first count, where the lots without a major and with
+  // d1 >= r1 have a chance T at the average with T N below TAIL_UNITS: a plan of
+  // a larger r1 that holds the limit still holds it when those lots are rejected
+  // instead (it then accepts no more at any quality), which makes it a plan of
+  // this r1 with an ATI at most T N larger. So the search of this r1 also looks
+  // for plans within T N of the best (every bound is let be that much above it)
+  // and notes whether it met one; when it met none, no larger r1 has a better
+  // plan. P2 is summed as second_sample_chance sums it, one term more each r1.
+  void start_r1(SampleTerms& first, int a1, int r1, double& q) {
+    if (r1 - 1 <= first.size() && r1 - 1 > a1) q += first.exactly(r1 - 1);
+    const double tail = std::max(0.0, average().no_major(first.size()) - first.at_most(r1 - 1));
+    constexpr double TAIL_UNITS = 0.01;
+    slack_ = tail * problem_.lot < TAIL_UNITS ? tail * problem_.lot + tie_ : 0.0;
+    near_miss_ = false;
+  }
+  bool larger_r1_may_pass() const { return slack_ == 0.0 || near_miss_; }
 
   void offer(const SamplingPlan& plan) {
     InspectedPlan candidate;
     candidate.scored = scorer_.score(plan);
     candidate.ati = ati(candidate.scored.plan);
+    if (slack_ > 0 && (!best_ || candidate.ati <= best_->ati + tie_ + slack_)) near_miss_ = true;
     if (!best_ || less_inspection(candidate, *best_, problem_.lot)) best_ = candidate;
   }
 
@@ -307,11 +325,14 @@ class InspectionSearch {
       for (int a1 = -1; a1 <= top_a1; ++a1) {
         if (a1 >= 0 && !holds(one_stage_plan(n1, a1))) break;  // so does every plan starting so
         const double p1 = first.at_most(a1);
+        double q = 0.0;
         for (int r1 = a1 + 2; r1 <= limits_.max_accept + 1; ++r1) {
-          const double q = PlanScorer::second_sample_chance(first, a1, r1);
+          start_r1(first, a1, r1, q);
           if (!two_stage_second(n1, a1, r1, q, std::max(0.0, 1.0 - p1 - q))) break;
+          if (!larger_r1_may_pass()) break;
           if (r1 - 1 >= n1) break;  // a larger r1 changes nothing but narrows a2
         }
+        slack_ = 0.0;
       }
     }
   }
@@ -358,14 +379,30 @@ class InspectionSearch {
       if (best_ && beyond(least_ati(n, 3 * n))) continue;
       SampleTerms& terms = average().of(n);
       const int top_a1 = std::min(limits_.max_accept, n - 1);
+      // The counts that can reach the third stage.
+      const int highest_count = std::min({limits_.max_accept, 3 * n - 1, 2 * n});
       for (int a1 = -1; a1 <= top_a1; ++a1) {
         if (a1 >= 0 && !holds(one_stage_plan(n, a1))) break;
+        // Fast sums over the paths to the third stage, widened with r1. They can
+        // differ from the engine's in the last bits, so they decide only beyond a
+        // margin; the engine decides the rest.
+        std::optional<ThirdStagePaths> at_average, at_ltpd;
+        if (!average().never_accepted()) at_average.emplace(terms, a1, a1 + 2, highest_count);
+        if (problem_.ltpd && !scorer_.at_ltpd().never_accepted())
+          at_ltpd.emplace(scorer_.at_ltpd().of(n), a1, a1 + 2, highest_count);
+        double q2 = 0.0;
         for (int r1 = a1 + 2; r1 <= limits_.max_accept + 1; ++r1) {
-          const double q2 = PlanScorer::second_sample_chance(terms, a1, r1);
+          if (r1 > a1 + 2) {
+            if (at_average) at_average->widen();
+            if (at_ltpd) at_ltpd->widen();
+          }
+          start_r1(terms, a1, r1, q2);
           if (beyond(n * (1 + q2))) break;  // grows with r1
-          if (!three_stage_second(n, a1, r1, q2)) break;
+          if (!three_stage_second(n, a1, r1, q2, at_average, at_ltpd)) break;
+          if (!larger_r1_may_pass()) break;
           if (r1 - 1 >= n) break;
         }
+        slack_ = 0.0;
       }
     }
   }
@@ -391,7 +428,8 @@ class InspectionSearch {
            (1.0 - accepted) * problem_.lot - 1e-8 * problem_.lot;
   }
 
-  bool three_stage_second(int n, int a1, int r1, double q2) {
+  bool three_stage_second(int n, int a1, int r1, double q2, const std::optional<ThirdStagePaths>& at_average,
+                          const std::optional<ThirdStagePaths>& at_ltpd) {
     SampleTerms& terms = average().of(n);
     const double first_accepted = terms.at_most(a1);
     const double rejected_first = std::max(0.0, 1.0 - first_accepted - q2);
@@ -402,14 +440,6 @@ class InspectionSearch {
     SamplingPlan p = plan_of_stages(3);
     p.n1 = p.n2 = p.n3 = static_cast<Count>(n);
     p.a1 = static_cast<Count>(a1), p.r1 = static_cast<Count>(r1);
-    // Fast sums over the paths to the third stage. They can differ from the
-    // engine's in the last bits, so they decide only beyond a margin; the engine
-    // decides the rest.
-    const int highest_count = std::min(top_a3, 2 * n);
-    std::optional<ThirdStagePaths> at_average, at_ltpd;
-    if (!average().never_accepted()) at_average.emplace(terms, a1, r1, highest_count);
-    if (problem_.ltpd && !scorer_.at_ltpd().never_accepted())
-      at_ltpd.emplace(scorer_.at_ltpd().of(n), a1, r1, highest_count);
     double by_two_at_ltpd = 0.0;
     const auto holds_three = [&](const SamplingPlan& plan) {
       if (at_ltpd) {
@@ -433,8 +463,12 @@ class InspectionSearch {
       // Beyond 2n + 1 a larger r2 changes nothing but narrows a3.
       const int first_r2 = std::max(r1, a2 + 2);
       for (int r2 = first_r2; r2 <= std::min(top_a3 + 1, 2 * n + 1); ++r2) {
-        const double q3 = PlanScorer::third_sample_chance(terms, terms, a1, r1, a2, r2);
-        if (beyond(n * (1 + q2 + q3))) break;  // grows with r2
+        // From the fast sums, so the bounds from it are lowered by a margin far
+        // beyond their rounding.
+        const double q3 = at_average ? at_average->third_sample_chance(a2, r2)
+                                     : PlanScorer::third_sample_chance(terms, terms, a1, r1, a2, r2);
+        const double margin = 1e-8 * problem_.lot;
+        if (beyond(n * (1 + q2 + q3) - margin)) break;  // grows with r2
         p.r2 = static_cast<Count>(r2);
         // Lots decided by the second stage cost n or 2n if accepted, N if rejected;
         // those that go on at least 3n.
@@ -448,7 +482,7 @@ class InspectionSearch {
           return holds_three(least);
         };
         if (beyond(first_accepted * n + (by_two - first_accepted) * 2 * n + q3 * 3 * n +
-                   rejected * problem_.lot) ||
+                   rejected * problem_.lot - margin) ||
             beyond(fast_ati(at_average, first_accepted, by_two, p))) {
           if (r2 == first_r2 && !least_holds()) return a2 > a1;
           continue;
@@ -501,6 +535,8 @@ class InspectionSearch {
   std::vector<std::unique_ptr<QualityTerms>> grid_terms_;  // their terms, made when first needed
   std::size_t witness_ = SIZE_MAX;                         // where the last plan's AOQ passed the limit
   std::optional<InspectedPlan> best_;
+  double slack_ = 0.0;  // in the far tail of the first count (see start_r1)
+  bool near_miss_ = false;
 };
 
 }  // namespace
