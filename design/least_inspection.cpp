@@ -131,7 +131,11 @@ class InspectionSearch {
   QualityTerms& average() { return scorer_.at_aql(); }
 
   bool holds(const SamplingPlan& plan) {
-    if (problem_.ltpd) return scorer_.meets_consumer(scorer_.acceptance(scorer_.at_ltpd(), plan));
+    if (problem_.ltpd) {
+      // Two stages: the fast sum decides clear of the limit, the engine within.
+      if (plan.stages == 2) return scorer_.consumer_holds(plan);
+      return scorer_.meets_consumer(scorer_.acceptance(scorer_.at_ltpd(), plan));
+    }
     const bool within = aoq_within(plan);
     // The grid's terms of every size the search has met would grow to hundreds
     // of megabytes: past a budget they are forgotten and made again as needed.
@@ -214,6 +218,17 @@ class InspectionSearch {
       open.push_back({top.a, middle, top.ha});
     }
     return true;
+  }
+
+  // A lower bound on a two-stage plan's ATI at the average from the fast sum:
+  // its ATI less a margin far beyond its rounding.
+  double least_two_stage_ati(const SamplingPlan& p) {
+    QualityTerms& at = average();
+    if (at.never_accepted()) return problem_.lot;
+    const double first = at.of(p.n1).at_most(p.a1);
+    const double accepted = std::max(first, scorer_.fast_acceptance(at, p));
+    return first * p.n1 + (accepted - first) * (p.n1 + p.n2) + std::max(0.0, 1.0 - accepted) * problem_.lot -
+           1e-8 * problem_.lot;
   }
 
   // The ATI at the average from the search's terms.
@@ -353,7 +368,7 @@ class InspectionSearch {
       if (beyond(n1 + rejected_first * (problem_.lot - n1) + q * low)) return true;
       // The ATI never falls as n2 grows: at the least n2 it may have, it bounds all.
       p.n2 = static_cast<Count>(low);
-      if (beyond(ati(p))) continue;
+      if (beyond(least_two_stage_ati(p))) continue;
       const std::optional<int> n2 = least_holding(low, cap, [&](int size) {
         p.n2 = static_cast<Count>(size);
         return holds(p);
@@ -363,7 +378,7 @@ class InspectionSearch {
       p.n2 = static_cast<Count>(*n2);
       if (beyond(n1 + q * *n2)) return !first;  // grows with a2, and with r1 at its first a2
       if (beyond(n1 + rejected_first * (problem_.lot - n1) + q * *n2)) return true;  // grows with a2
-      if (!beyond(ati(p))) offer(p);
+      if (!beyond(least_two_stage_ati(p))) offer(p);
     }
     return true;
   }
