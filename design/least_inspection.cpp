@@ -275,7 +275,7 @@ class InspectionSearch {
   bool beyond(double lower_bound) const { return best_ && lower_bound > best_->ati + tie_ + slack_; }
 
   // In the far tail of the first count, where the lots without a major and with
-  // d1 >= r1 have a chance T at the average with T N below TAIL_UNITS: a plan of
+  // d1 >= r1 have a chance T below TAIL at the average: a plan of
   // a larger r1 that holds the limit still holds it when those lots are rejected
   // instead (it then accepts no more at any quality), which makes it a plan of
   // this r1 with an ATI at most T N larger. So the search of this r1 also looks
@@ -285,8 +285,8 @@ class InspectionSearch {
   void start_r1(SampleTerms& first, int a1, int r1, double& q) {
     if (r1 - 1 <= first.size() && r1 - 1 > a1) q += first.exactly(r1 - 1);
     const double tail = std::max(0.0, average().no_major(first.size()) - first.at_most(r1 - 1));
-    constexpr double TAIL_UNITS = 0.01;
-    slack_ = tail * problem_.lot < TAIL_UNITS ? tail * problem_.lot + tie_ : 0.0;
+    constexpr double TAIL = 1e-3;
+    slack_ = tail < TAIL ? tail * problem_.lot + tie_ : 0.0;
     near_miss_ = false;
   }
   bool larger_r1_may_pass() const { return slack_ == 0.0 || near_miss_; }
