@@ -365,23 +365,65 @@ class Search {
       fewest = start.n2;
       first_a2 = start.a2;
     }
-    for (int a2 = first_a2; a2 <= limits_.max_accept; ++a2) {
-      p.a2 = static_cast<Count>(a2), p.r2 = static_cast<Count>(a2 + 1);
+    const auto low_at = [&](int a2) {
       int low = std::max({fewest, a2 - n1 + 1, lowest_total});  // a2 < n1 + n2
       if (problem_.equal_stages) low = std::max(low, n1);
-      if (low > cap) return true;  // low only grows with a2
-      if (!consumer_holds(cap)) {
-        // Acceptance rises with a2, falls as n2 grows, and rises with r1 at any a2
-        // the larger r1 allows (a2 >= r1); the cap only falls with r1. So at the
-        // least a2 the consumer's point fails for every larger r1 too.
-        return a2 > least_a2;
+      return low;
+    };
+    const auto with_a2 = [&](int a2) { p.a2 = static_cast<Count>(a2), p.r2 = static_cast<Count>(a2 + 1); };
+    if (low_at(first_a2) > cap) return true;  // low only grows with a2
+    with_a2(first_a2);
+    if (!consumer_holds(cap)) {
+      // Acceptance rises with a2, falls as n2 grows, and rises with r1 at any a2
+      // the larger r1 allows (a2 >= r1); the cap only falls with r1. So at the
+      // least a2 the consumer's point fails for every larger r1 too.
+      return first_a2 > least_a2;
+    }
+    // Only n2 up to the producer's cap can give a plan. The least n2 meeting the
+    // consumer's point never falls as a2 rises, so the a2 that reach one up to
+    // that cap run from first_a2 to some last.
+    const auto reaches = [&](int a2) {
+      if (low_at(a2) > producer_cap) return false;
+      with_a2(a2);
+      return consumer_holds(producer_cap);
+    };
+    if (!reaches(first_a2)) return true;
+    const int last = least_holding(first_a2 + 1, limits_.max_accept, [&](int a2) { return !reaches(a2); })
+                         .value_or(limits_.max_accept + 1) -
+                     1;
+    // The ASN, n1 + n2 P2, grows with n2 alone, so the first a2 at whose least n2
+    // the producer's point holds gives the best plan of this first stage. It is
+    // sought over ranges of a2, halved where they may hold it: acceptance at the
+    // AQL rises with a2 and falls as n2 grows, so no a2 of [lo, hi] passes more
+    // at its least n2 than hi does at lo's. Ranges are taken from the left, so
+    // each least n2 is sought from the last one found.
+    const auto least_n2 = [&](int a2) {
+      with_a2(a2);
+      fewest = *least_holding(low_at(a2), producer_cap, consumer_holds);
+      return fewest;
+    };
+    const auto may_pass = [&](int a2, int n2) {
+      with_a2(a2);
+      p.n2 = static_cast<Count>(n2);
+      return scorer_.fast_acceptance(scorer_.at_aql(), p) >= level_ - slack_ - MARGIN;
+    };
+    std::vector<std::pair<int, int>> ranges = {{first_a2, last}};
+    int known = first_a2 - 1, known_n2 = 0;  // the last a2 whose least n2 was sought
+    while (!ranges.empty()) {
+      const auto [lo, hi] = ranges.back();
+      ranges.pop_back();
+      if (lo != known) known = lo, known_n2 = least_n2(lo);
+      if (!may_pass(hi, known_n2)) continue;
+      if (lo < hi) {
+        const int middle = lo + (hi - lo) / 2;
+        ranges.push_back({middle + 1, hi});
+        ranges.push_back({lo, middle});
+        continue;
       }
-      if (low > producer_cap) return true;
-      fewest = *least_holding(low, cap, consumer_holds);
-      if (fewest > producer_cap) return true;
-      p.n2 = static_cast<Count>(fewest);
+      with_a2(lo);
+      p.n2 = static_cast<Count>(known_n2);
       if (slack_ > 0) {
-        // In the far tail, a plan within the slack of the producer's point?
+        // In the far tail, a plan within the slack of the producer's point.
         if (scorer_.fast_acceptance(scorer_.at_aql(), p) < level_ - slack_) continue;
         near_miss_ = true;
       }
