@@ -89,6 +89,7 @@ class InspectionSearch {
         limits_(limits),
         scorer_(scoring_problem(problem), limits),
         tie_(1e-9 * problem.lot),
+        fast_margin_(1e-8 * problem.lot),
         fraction_(problem.major / 100.0),
         efficiency_(efficiency_fraction(problem.efficiency)),
         ln_integers_(ln_of_integers_up_to(limits.max_sample)) {
@@ -228,7 +229,7 @@ class InspectionSearch {
     const double first = at.of(p.n1).at_most(p.a1);
     const double accepted = std::max(first, scorer_.fast_acceptance(at, p));
     return first * p.n1 + (accepted - first) * (p.n1 + p.n2) + std::max(0.0, 1.0 - accepted) * problem_.lot -
-           1e-8 * problem_.lot;
+           fast_margin_;
   }
 
   // The ATI at the average from the search's terms.
@@ -440,7 +441,7 @@ class InspectionSearch {
     const double accepted = paths->acceptance(by_two, p.a2, p.r2, p.a3);
     const int n = p.n1;
     return first_accepted * n + (by_two - first_accepted) * 2 * n + (accepted - by_two) * 3 * n +
-           (1.0 - accepted) * problem_.lot - 1e-8 * problem_.lot;
+           (1.0 - accepted) * problem_.lot - fast_margin_;
   }
 
   bool three_stage_second(int n, int a1, int r1, double q2, const std::optional<ThirdStagePaths>& at_average,
@@ -482,8 +483,7 @@ class InspectionSearch {
         // beyond their rounding.
         const double q3 = at_average ? at_average->third_sample_chance(a2, r2)
                                      : PlanScorer::third_sample_chance(terms, terms, a1, r1, a2, r2);
-        const double margin = 1e-8 * problem_.lot;
-        if (beyond(n * (1 + q2 + q3) - margin)) break;  // grows with r2
+        if (beyond(n * (1 + q2 + q3) - fast_margin_)) break;  // grows with r2
         p.r2 = static_cast<Count>(r2);
         // Lots decided by the second stage cost n or 2n if accepted, N if rejected;
         // those that go on at least 3n.
@@ -497,7 +497,7 @@ class InspectionSearch {
           return holds_three(least);
         };
         if (beyond(first_accepted * n + (by_two - first_accepted) * 2 * n + q3 * 3 * n +
-                   rejected * problem_.lot - margin) ||
+                   rejected * problem_.lot - fast_margin_) ||
             beyond(fast_ati(at_average, first_accepted, by_two, p))) {
           if (r2 == first_r2 && !least_holds()) return a2 > a1;
           continue;
@@ -543,6 +543,7 @@ class InspectionSearch {
   const DesignLimits limits_;
   PlanScorer scorer_;
   const double tie_;
+  const double fast_margin_;  // ATIs from fast sums are lowered by this, far beyond their rounding
   const double fraction_;
   const double efficiency_;
   const std::vector<double> ln_integers_;

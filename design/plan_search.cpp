@@ -287,15 +287,12 @@ class Search {
   // the AQL: it is a plan of this r1 within that of the producer's point.
   // There the search of an r1 looks for those too (every bound on the
   // producer's point is short by that much more) and notes whether it met one;
-  // when it met none, no larger r1 has a plan.
-  // P(no major and d1 >= r1) among the first stage's units at the AQL (to far
-  // within the margin: the terms of every count add up to P(no major)).
-  double beyond_first_stage(SampleTerms& first, int r1) const {
-    return std::max(0.0, scorer_.at_aql().no_major(first.size()) - first.at_most(r1 - 1));
-  }
+  // when it met none, no larger r1 has a plan. The chance is that of no major
+  // and d1 >= r1 among the first stage's units at the AQL (to far within the
+  // margin: the terms of every count add up to P(no major)).
   void start_r1(SampleTerms& first_at_aql, int r1) {
-    const double tail = beyond_first_stage(first_at_aql, r1);
-    slack_ = tail < TAIL ? tail + MARGIN : 0.0;
+    tail_ = std::max(0.0, scorer_.at_aql().no_major(first_at_aql.size()) - first_at_aql.at_most(r1 - 1));
+    slack_ = tail_ < TAIL ? tail_ + MARGIN : 0.0;
     near_miss_ = false;
   }
   bool larger_r1_may_pass() const { return slack_ == 0.0 || near_miss_; }
@@ -356,10 +353,9 @@ class Search {
       // no more units than the cap; and it then passes at most P(d1 >= r1) less
       // at the AQL. So if the bound here is short of the producer's point by more
       // than that, no larger r1 can meet it either.
-      const double tail = beyond_first_stage(first_a, r1);
       const double need = level_ - NP_MARGIN;
-      const double at_cap = second_sample_bound(p, cap, largest_a2, need - tail);
-      if (at_cap < need - tail) return false;
+      const double at_cap = second_sample_bound(p, cap, largest_a2, need - tail_);
+      if (at_cap < need - tail_) return false;
       if (at_cap < need - slack_) return true;
       const SecondStart start = second_stage_start(p, low, cap, largest_a2, start_n2);
       fewest = start.n2;
@@ -608,10 +604,9 @@ class Search {
     both.a1 = static_cast<Count>(a1), both.r1 = static_cast<Count>(r1);
     both.a2 = static_cast<Count>(a1), both.r2 = static_cast<Count>(a1 + 1);  // every lot that goes on fails
     if (!scorer_.consumer_holds(both)) return LaterStages::NONE;  // no plan passes fewer at the LTPD
-    const double tail = beyond_first_stage(scorer_.at_aql().of(n), r1);
     const double need = level_ - NP_MARGIN;
-    const double bound = second_sample_bound(both, 2 * n, largest, need - tail);
-    if (bound < need - tail) return LaterStages::NONE_FROM_HERE;
+    const double bound = second_sample_bound(both, 2 * n, largest, need - tail_);
+    if (bound < need - tail_) return LaterStages::NONE_FROM_HERE;
     return bound < need ? LaterStages::NONE : LaterStages::MAY_PASS;
   }
 
@@ -781,8 +776,10 @@ class Search {
   const Progress& progress_;
   PlanScorer scorer_;
   double level_ = 0.95;
-  // In the far tail of the first count of three stages: how far short of the
-  // producer's point plans and bounds are let be, and whether some plan was.
+  // Of the r1 being searched (start_r1): P(no major and d1 >= r1) at the AQL; in
+  // the far tail, how far short of the producer's point plans and bounds are let
+  // be, and whether some plan was.
+  double tail_ = 0.0;
   double slack_ = 0.0;
   bool near_miss_ = false;
   double beta_ = 0.10;
