@@ -342,6 +342,7 @@ class InspectionSearch {
         if (a1 >= 0 && !holds(one_stage_plan(n1, a1))) break;  // so does every plan starting so
         const double p1 = first.at_most(a1);
         double q = 0.0;
+        last_r1_n2_.assign(limits_.max_accept + 1, 1);
         for (int r1 = a1 + 2; r1 <= limits_.max_accept + 1; ++r1) {
           start_r1(first, a1, r1, q);
           if (!two_stage_second(n1, a1, r1, q, std::max(0.0, 1.0 - p1 - q))) break;
@@ -353,6 +354,17 @@ class InspectionSearch {
     }
   }
 
+  // The least n2 the last n1 searched had at a1, r1 and the first a2 + a2_step.
+  int& n2_of_last_n1(int a1, int r1, int a2_step) {
+    auto& by_r1 = n2_of_last_n1_;
+    if (static_cast<int>(by_r1.size()) <= a1 + 1) by_r1.resize(a1 + 2);
+    auto& by_a2 = by_r1[a1 + 1];
+    if (static_cast<int>(by_a2.size()) <= r1) by_a2.resize(r1 + 1);
+    auto& n2 = by_a2[r1];
+    if (static_cast<int>(n2.size()) <= a2_step) n2.resize(a2_step + 1, 0);
+    return n2[a2_step];
+  }
+
   // Returns false when no larger r1 can give a better plan either.
   bool two_stage_second(int n1, int a1, int r1, double q, double rejected_first) {
     const int cap = std::min(limits_.max_sample, problem_.lot - n1);
@@ -360,22 +372,32 @@ class InspectionSearch {
     p.n1 = static_cast<Count>(n1), p.a1 = static_cast<Count>(a1), p.r1 = static_cast<Count>(r1);
     const int first_a2 = std::max(a1, r1 - 1);
     int previous = 1;
+    // Where the least n2 is looked for first: one below the last n1's at this a1,
+    // r1 and a2 (a larger first sample accepts less, so its least n2 is usually
+    // a little smaller); else the last a2's, one step on.
+    int guess = 1, step = 0;
     for (int a2 = first_a2; a2 <= limits_.max_accept; ++a2) {
       const bool first = a2 == first_a2;
       p.a2 = static_cast<Count>(a2), p.r2 = static_cast<Count>(a2 + 1);
-      // a2 < n1 + n2; and the least n2 never falls as a2 rises
-      const int low = std::max({previous, a2 - n1 + 1, 1});
+      // a2 < n1 + n2; and the least n2 never falls as a2 rises, nor at this a2 as
+      // r1 rises
+      const int low = std::max({previous, a2 - n1 + 1, last_r1_n2_[a2]});
       if (beyond(n1 + q * low)) return !first;  // as below, before any n2 is tried
       if (beyond(n1 + rejected_first * (problem_.lot - n1) + q * low)) return true;
       // The ATI never falls as n2 grows: at the least n2 it may have, it bounds all.
       p.n2 = static_cast<Count>(low);
       if (beyond(least_two_stage_ati(p))) continue;
-      const std::optional<int> n2 = least_holding(low, cap, [&](int size) {
+      int& remembered = n2_of_last_n1(a1, r1, a2 - first_a2);
+      if (remembered > 0) guess = remembered - 1;
+      const std::optional<int> n2 = least_holding_near(low, guess, cap, [&](int size) {
         p.n2 = static_cast<Count>(size);
         return holds(p);
       });
       if (!n2) return !first;  // a larger a2, or r1 with its first a2, accepts more
+      remembered = last_r1_n2_[a2] = *n2;
+      if (!first) step = *n2 - previous;
       previous = *n2;
+      guess = *n2 + step;
       p.n2 = static_cast<Count>(*n2);
       if (beyond(n1 + q * *n2)) return !first;  // grows with a2, and with r1 at its first a2
       if (beyond(n1 + rejected_first * (problem_.lot - n1) + q * *n2)) return true;  // grows with a2
@@ -551,6 +573,13 @@ class InspectionSearch {
   std::vector<std::unique_ptr<QualityTerms>> grid_terms_;  // their terms, made when first needed
   std::size_t witness_ = SIZE_MAX;                         // where the last plan's AOQ passed the limit
   std::optional<InspectedPlan> best_;
+  // The least n2 at each a2 of the last r1 of this n1 and a1. A larger r1 sends
+  // the lots with d1 = r1 to the second sample instead of rejecting them, so at
+  // the same a2 and n2 it accepts more at every quality: its least n2 is no less.
+  std::vector<int> last_r1_n2_;
+  // The least n2 of the last n1 searched, by a1 + 1, r1 and a2 less the first a2
+  // (0: none): where the search for the next n1's starts.
+  std::vector<std::vector<std::vector<int>>> n2_of_last_n1_;
   double slack_ = 0.0;  // in the far tail of the first count (see start_r1)
   bool near_miss_ = false;
 };

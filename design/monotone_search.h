@@ -45,4 +45,25 @@ std::optional<int> least_holding(int start, int high, const Condition& holds) {
   return at;
 }
 
+// The least x in [low, high] for which a rising condition holds, searched from a
+// guess of where it is: galloping down from the guess when it holds there, up
+// when it fails, then halving the last step. Nothing when it fails at high.
+template <class Condition>
+std::optional<int> least_holding_near(int low, int guess, int high, const Condition& holds) {
+  if (low > high) return std::nullopt;
+  guess = std::clamp(guess, low, high);
+  if (!holds(guess)) return least_holding(guess + 1, high, holds);
+  int failed = guess, at = guess;  // fails at failed, once found; holds at at
+  for (int step = 1; failed == at; step *= 2) {
+    if (at == low) return low;
+    failed = std::max(low, at - step);
+    if (holds(failed)) at = failed;
+  }
+  while (at - failed > 1) {
+    const int middle = failed + (at - failed) / 2;
+    (holds(middle) ? at : failed) = middle;
+  }
+  return at;
+}
+
 }  // namespace lotvista::design
