@@ -10,8 +10,10 @@ namespace lotvista::design {
 
 // The sum over first <= i <= last of x[i] * at_most[min(total - i, cap)], where
 // at_most holds the clamped running sums of one sample's terms up to cap (the
-// sample's size) and total - last >= 0.
-inline double capped_convolution(const double* x, const double* at_most, int first, int last, int total, int cap) {
+// sample's size, or a count past which its terms are negligible) and
+// total - last >= 0.
+inline double capped_convolution(const double* x, const double* at_most, int first, int last, int total,
+                                 int cap) {
   // Counts up to total - cap leave the whole sample as allowance.
   const int whole = std::min(last, total - cap);
   double sums[4] = {0.0, 0.0, 0.0, 0.0};

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <stdexcept>
+#include <type_traits>
 #include <vector>
 
 #include "analysis/plan_analysis.h"
@@ -303,10 +305,15 @@ class InspectionSearch {
   // The accept number at `field` from `highest` down: a smaller one only raises
   // the ATI (the plan accepts less at the average), so it is offered only while it
   // can still tie.
-  void offer_downwards(SamplingPlan& p, Count SamplingPlan::*field, int highest, int lowest) {
+  // least_ati, when given, bounds the plan's ATI from below more cheaply.
+  template <class LeastAti = std::nullptr_t>
+  void offer_downwards(SamplingPlan& p, Count SamplingPlan::*field, int highest, int lowest,
+                       const LeastAti& least_ati = nullptr) {
     for (int a = highest; a >= lowest; --a) {
       p.*field = static_cast<Count>(a);
       if (field == &SamplingPlan::a1) p.r1 = static_cast<Count>(a + 1);
+      if constexpr (!std::is_same_v<LeastAti, std::nullptr_t>)
+        if (beyond(least_ati(p))) break;
       if (beyond(ati(p))) break;
       offer(p);
     }
@@ -316,13 +323,18 @@ class InspectionSearch {
   // ATI falls as it rises). Every lot has its n units inspected.
   void one_stage() {
     const int last = std::min(limits_.max_sample, problem_.lot);
+    // The largest accept number never falls as n grows (the plan accepts less at
+    // every quality): it is looked for from one above the last n's.
+    int guess = 0;
     for (int n = 2; n <= last; ++n) {
       if (beyond(n)) break;
       if (best_ && beyond(least_ati(n, n))) continue;
       SamplingPlan p = one_stage_plan(n, 0);
       if (!holds(p)) continue;
       const int top = std::min(limits_.max_accept, n - 1);
-      const int highest = largest_holding(0, top, [&](int a) { return holds(one_stage_plan(n, a)); });
+      const int highest =
+          largest_holding_near(0, guess + 1, top, [&](int a) { return holds(one_stage_plan(n, a)); });
+      guess = highest;
       offer_downwards(p, &SamplingPlan::a1, highest, 0);
     }
   }
@@ -538,7 +550,9 @@ class InspectionSearch {
         } else {
           highest = std::max(highest, r2 - 1);
         }
-        offer_downwards(p, &SamplingPlan::a3, highest, r2 - 1);
+        offer_downwards(p, &SamplingPlan::a3, highest, r2 - 1, [&](const SamplingPlan& plan) {
+          return fast_ati(at_average, first_accepted, by_two, plan);
+        });
       }
     }
     return true;

@@ -26,6 +26,26 @@ int largest_holding(int low, int start, const Condition& holds) {
   return below;
 }
 
+// The largest x in [low, high] for which a falling condition holds, given that
+// it holds at low, searched from a guess of where it is: galloping up from the
+// guess when it holds there, down when it fails, then halving the last step.
+template <class Condition>
+int largest_holding_near(int low, int guess, int high, const Condition& holds) {
+  guess = std::clamp(guess, low, high);
+  if (!holds(guess)) return guess == low ? low : largest_holding(low, guess - 1, holds);
+  int below = guess, above = guess;  // holds at below; fails at above, once found
+  for (int step = 1; above == below; step *= 2) {
+    if (below == high) return high;
+    above = std::min(high, below + step);
+    if (holds(above)) below = above;
+  }
+  while (above - below > 1) {
+    const int middle = below + (above - below) / 2;
+    (holds(middle) ? below : above) = middle;
+  }
+  return below;
+}
+
 // The least x in [start, high] for which a rising condition holds (false up to
 // some x, true after): galloping up from start, where it usually is, then halving
 // the last step. Nothing when it fails at high.

@@ -37,11 +37,24 @@ TEST(MonotoneSearch, SearchesFindWhatAPlainScanFinds) {
           EXPECT_EQ(least_holding_near(low, guess, high, rising), least_from(low))
               << low << high << threshold << guess;
         }
-        // largest_holding: a falling condition that holds at low.
-        const auto falling = [&](int x) { return x <= std::max(threshold, low); };
-        for (int start = low; start <= high; ++start)
-          EXPECT_EQ(largest_holding(low, start, falling), std::min(std::max(threshold, low), start))
+        // A falling condition that holds at low.
+        const int largest = std::min(std::max(threshold, low), high);
+        const auto falling = [&](int x) {
+          EXPECT_GE(x, low);
+          EXPECT_LE(x, high);
+          if (++calls > 2 * (high - low + 2)) throw std::runtime_error("too many calls");
+          return x <= std::max(threshold, low);
+        };
+        for (int start = low; start <= high; ++start) {
+          calls = 0;
+          EXPECT_EQ(largest_holding(low, start, falling), std::min(largest, start))
               << low << high << threshold << start;
+        }
+        for (int guess = low - 2; guess <= high + 2; ++guess) {
+          calls = 0;
+          EXPECT_EQ(largest_holding_near(low, guess, high, falling), largest)
+              << low << high << threshold << guess;
+        }
       }
 }
 

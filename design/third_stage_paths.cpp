@@ -41,7 +41,9 @@ void ThirdStagePaths::widen() {
   for (int s = d1; s <= last; ++s) reached_[s] = running += reach_[s];
 }
 
-double ThirdStagePaths::accepted_by_stage_two(int a2) const { return two_stage_sum(a2, a1_, r1_, terms_, terms_); }
+double ThirdStagePaths::accepted_by_stage_two(int a2) const {
+  return two_stage_sum(a2, a1_, r1_, terms_, terms_);
+}
 
 double ThirdStagePaths::fast_accepted_by_stage_two(int a2) const {
   const double first = first_accepted();
@@ -57,15 +59,32 @@ double ThirdStagePaths::third_sample_chance(int a2, int r2) const {
   return reached_[last] - (a2 >= 0 ? reached_[a2] : 0.0);
 }
 
-double ThirdStagePaths::acceptance(double by_two, int a2, int r2, int a3) const {
+// The ratio of neighbouring terms, (n - k) p_minor / ((k + 1) p_conforming),
+// falls as k grows: once a term is at most half the one before, every later one
+// is too, and all of them add up to at most that term.
+int ThirdStagePaths::settled() const {
+  if (settled_ >= 0) return settled_;
   const int n = terms_.size();
+  settled_ = n;
+  for (int k = 1; k <= n; ++k) {
+    const double* t = terms_.terms_through(k);
+    if (t[k - 1] > 0 && t[k] <= t[k - 1] / 2 && t[k] <= 0x1p-60) {
+      settled_ = k;
+      break;
+    }
+  }
+  return settled_;
+}
+
+double ThirdStagePaths::acceptance(double by_two, int a2, int r2, int a3) const {
   extend_to(r2 - 1);
   const int last = std::min<int>(r2 - 1, static_cast<int>(reach_.size()) - 1);
   double sum = by_two;
   const int first = std::max(a2 + 1, 0);
   if (last < first) return sum;
-  const double* at_most = terms_.at_most_through(std::min(a3 - first, n));
-  return sum + capped_convolution(reach_.data(), at_most, first, last, a3, n);
+  const int cap = settled();
+  const double* at_most = terms_.at_most_through(std::min(a3 - first, cap));
+  return sum + capped_convolution(reach_.data(), at_most, first, last, a3, cap);
 }
 
 }  // namespace lotvista::design

@@ -5,9 +5,12 @@
 //   accepted by stage 2 + sum over a2 < s < r2 of w(s) P(at most a3 - s of n),
 // and the chance of taking the third sample is the sum of w(s) over a2 < s < r2.
 //
-// The sums run in another order than the engine's, so they can differ from it in
-// the last bits: the search prunes and narrows with them only beyond its margin,
-// and judges every plan it keeps with the engine itself.
+// The sums run in another order than the engine's, and P(at most c of n) is
+// taken as P(at most K of n) for every c above a count K past which the terms
+// of n add up to less than 2^-60 (so a large a3 costs no more terms than a small
+// one). So they can differ from the engine's in the last bits: the search prunes
+// and narrows with them only beyond its margin, and judges every plan it keeps
+// with the engine itself.
 #pragma once
 
 #include <vector>
@@ -40,11 +43,14 @@ class ThirdStagePaths {
  private:
   // w(s) and the running sums up to s, extended to last (at most highest).
   void extend_to(int last) const;
+  // K above, found when first needed.
+  int settled() const;
 
   SampleTerms& terms_;
   int a1_, r1_, highest_;
   mutable std::vector<double> reach_;    // w(s)
   mutable std::vector<double> reached_;  // w(0) + ... + w(s)
+  mutable int settled_ = -1;
 };
 
 }  // namespace lotvista::design
