@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -109,7 +110,9 @@ class InspectionSearch {
     }
   }
 
-  InspectionResult run(int stages) {
+  // first_hint: the first sample of the one-stage plan, or 0 (two stages).
+  InspectionResult run(int stages, int first_hint = 0) {
+    first_hint_ = first_hint;
     InspectionResult result;
     result.stages = stages;
     if (problem_.lot < 2 * stages) {
@@ -275,7 +278,10 @@ class InspectionSearch {
   }
 
   // A lower bound on the ATI of plans still to come that is above the best.
-  bool beyond(double lower_bound) const { return best_ && lower_bound > best_->ati + tie_ + slack_; }
+  bool beyond(double lower_bound) const { return beyond_by(lower_bound, slack_); }
+  bool beyond_by(double lower_bound, double slack) const {
+    return best_ && lower_bound > best_->ati + tie_ + slack;
+  }
 
   // In the far tail of the first count, where the lots without a major and with
   // d1 >= r1 have a chance T below TAIL at the average: a plan of
@@ -288,10 +294,11 @@ class InspectionSearch {
   void start_r1(SampleTerms& first, int a1, int r1, double& q) {
     if (r1 - 1 <= first.size() && r1 - 1 > a1) q += first.exactly(r1 - 1);
     const double tail = std::max(0.0, average().no_major(first.size()) - first.at_most(r1 - 1));
-    constexpr double TAIL = 1e-3;
     slack_ = tail < TAIL ? tail * problem_.lot + tie_ : 0.0;
     near_miss_ = false;
   }
+  static constexpr double TAIL = 1e-3;
+  double largest_slack() const { return TAIL * problem_.lot + tie_; }
   bool larger_r1_may_pass() const { return slack_ == 0.0 || near_miss_; }
 
   void offer(const SamplingPlan& plan) {
@@ -316,6 +323,29 @@ class InspectionSearch {
         if (beyond(least_ati(p))) break;
       if (beyond(ati(p))) break;
       offer(p);
+    }
+  }
+
+  // Each first sample from 2 to last, while it may still give a better plan; once
+  // the first plan is found, a few shares of the one-stage plan's sample
+  // (first_hint_) come next, where the best plan of the family usually lies: the
+  // best found early prunes the rest. Which plan is best does not depend on the
+  // order.
+  template <class Search>
+  void each_first_sample(int last, std::initializer_list<double> shares, const Search& search) {
+    std::vector<int> probed;
+    for (int n = 2; n <= last; ++n) {
+      if (beyond(n)) break;  // every lot has its first sample inspected
+      if (std::find(probed.begin(), probed.end(), n) == probed.end()) search(n);
+      if (best_ && first_hint_ > 0 && probed.empty()) {
+        for (const double share : shares) {
+          const int m =
+              std::clamp(static_cast<int>(std::lround(share * first_hint_)), n + 1, std::max(n + 1, last));
+          if (m > last || std::find(probed.begin(), probed.end(), m) != probed.end()) continue;
+          probed.push_back(m);
+          if (!beyond(m)) search(m);
+        }
+      }
     }
   }
 
@@ -345,25 +375,67 @@ class InspectionSearch {
   // It never falls as a2 rises, nor, at a2 = r1 - 1, as r1 rises.
   void two_stages() {
     const int last = std::min(limits_.max_sample, problem_.lot - 1);
-    for (int n1 = 2; n1 <= last; ++n1) {
-      if (beyond(n1)) break;
-      if (best_ && beyond(least_ati(n1, n1 + limits_.max_sample))) continue;
-      SampleTerms& first = average().of(n1);
-      const int top_a1 = std::min(limits_.max_accept, n1 - 1);
-      for (int a1 = -1; a1 <= top_a1; ++a1) {
-        if (a1 >= 0 && !holds(one_stage_plan(n1, a1))) break;  // so does every plan starting so
-        const double p1 = first.at_most(a1);
-        double q = 0.0;
-        last_r1_n2_.assign(limits_.max_accept + 1, 1);
-        for (int r1 = a1 + 2; r1 <= limits_.max_accept + 1; ++r1) {
-          start_r1(first, a1, r1, q);
-          if (!two_stage_second(n1, a1, r1, q, std::max(0.0, 1.0 - p1 - q))) break;
-          if (!larger_r1_may_pass()) break;
-          if (r1 - 1 >= n1) break;  // a larger r1 changes nothing but narrows a2
-        }
-        slack_ = 0.0;
+    each_first_sample(last, {0.6, 0.45, 0.3, 0.9}, [&](int n1) { two_stage_first(n1); });
+  }
+
+  void two_stage_first(int n1) {
+    if (best_ && beyond(least_ati(n1, n1 + limits_.max_sample))) return;
+    SampleTerms& first = average().of(n1);
+    const int top_a1 = std::min(limits_.max_accept, n1 - 1);
+    for (int a1 = -1; a1 <= top_a1; ++a1) {
+      if (a1 >= 0 && !holds(one_stage_plan(n1, a1))) break;  // so does every plan starting so
+      const double p1 = first.at_most(a1);
+      const int cap = std::min(limits_.max_sample, problem_.lot - n1);
+      // Where the far tail lets plans be a little above the best, so may their n2.
+      const std::optional<SecondSizes> sizes = second_sizes(n1, p1, cap, 0.0);
+      const std::optional<SecondSizes> tail_sizes = second_sizes(n1, p1, cap, largest_slack());
+      if (!tail_sizes) continue;
+      double q = 0.0;
+      last_r1_n2_.assign(limits_.max_accept + 1, 1);
+      for (int r1 = a1 + 2; r1 <= limits_.max_accept + 1; ++r1) {
+        start_r1(first, a1, r1, q);
+        const std::optional<SecondSizes>& window = slack_ > 0 ? tail_sizes : sizes;
+        if (!window) continue;  // only the far tail, further on, may have plans
+        if (!two_stage_second(n1, a1, r1, q, std::max(0.0, 1.0 - p1 - q), *window)) break;
+        if (!larger_r1_may_pass()) break;
+        if (r1 - 1 >= n1) break;  // a larger r1 changes nothing but narrows a2
       }
+      slack_ = 0.0;
     }
+  }
+
+  // The second samples a plan of n1 and a1 may have and still be better than
+  // the best, with the given slack above it. Its ATI is
+  //   N - (N - n1) A + (A - P1) n2 = N - (N - n1) P1 - (A - P1) (N - n1 - n2),
+  // with A its acceptance at the average and P1 = P(d1 <= a1). It falls as A
+  // rises (n1 + n2 <= N), and A is at most A_max of n1 + n2 units: for n2 in
+  // [u, v] it is at least N - (N - n1) P1 - (A_max(n1 + v) - P1) (N - n1 - u).
+  struct SecondSizes {
+    int least, most;
+  };
+  std::optional<SecondSizes> second_sizes(int n1, double p1, int cap, double slack) {
+    if (!best_) return SecondSizes{1, cap};
+    constexpr int STEP = 32;
+    std::optional<SecondSizes> sizes;
+    const double lot = problem_.lot;
+    for (int u = 1; u <= cap; u += STEP) {
+      const int v = std::min(cap, u + STEP - 1);
+      const double gain = std::max(0.0, acceptance_bound_on_grid(n1 + v) - p1);
+      if (beyond_by(lot - (lot - n1) * p1 - gain * (lot - n1 - u), slack)) continue;
+      if (!sizes) sizes = SecondSizes{u, v};
+      sizes->most = v;
+    }
+    return sizes;
+  }
+
+  // acceptance_bound at the next multiple of 32 units at or above total, kept:
+  // it never falls as the plans may have more units.
+  double acceptance_bound_on_grid(int total) {
+    constexpr int GRID = 32;
+    const std::size_t k = static_cast<std::size_t>((total + GRID - 1) / GRID);
+    if (k >= bound_on_grid_.size()) bound_on_grid_.resize(k + 1, -1.0);
+    if (bound_on_grid_[k] < 0) bound_on_grid_[k] = acceptance_bound(std::min<int>(k * GRID, problem_.lot));
+    return bound_on_grid_[k];
   }
 
   // The least n2 the last n1 searched had at a1, r1 and the first a2 + a2_step.
@@ -378,8 +450,9 @@ class InspectionSearch {
   }
 
   // Returns false when no larger r1 can give a better plan either.
-  bool two_stage_second(int n1, int a1, int r1, double q, double rejected_first) {
-    const int cap = std::min(limits_.max_sample, problem_.lot - n1);
+  bool two_stage_second(int n1, int a1, int r1, double q, double rejected_first, const SecondSizes& sizes) {
+    // No n2 outside sizes can give a plan better than the best.
+    const int cap = sizes.most;
     SamplingPlan p = plan_of_stages(2);
     p.n1 = static_cast<Count>(n1), p.a1 = static_cast<Count>(a1), p.r1 = static_cast<Count>(r1);
     const int first_a2 = std::max(a1, r1 - 1);
@@ -393,7 +466,7 @@ class InspectionSearch {
       p.a2 = static_cast<Count>(a2), p.r2 = static_cast<Count>(a2 + 1);
       // a2 < n1 + n2; and the least n2 never falls as a2 rises, nor at this a2 as
       // r1 rises
-      const int low = std::max({previous, a2 - n1 + 1, last_r1_n2_[a2]});
+      const int low = std::max({previous, a2 - n1 + 1, last_r1_n2_[a2], sizes.least});
       if (beyond(n1 + q * low)) return !first;  // as below, before any n2 is tried
       if (beyond(n1 + rejected_first * (problem_.lot - n1) + q * low)) return true;
       // The ATI never falls as n2 grows: at the least n2 it may have, it bounds all.
@@ -424,37 +497,75 @@ class InspectionSearch {
   // cut after its second stage fails it.
   void three_stages() {
     const int last = std::min(limits_.max_sample, problem_.lot / 3);
-    for (int n = 2; n <= last; ++n) {
-      if (beyond(n)) break;
-      if (best_ && beyond(least_ati(n, 3 * n))) continue;
-      SampleTerms& terms = average().of(n);
-      const int top_a1 = std::min(limits_.max_accept, n - 1);
-      // The counts that can reach the third stage.
-      const int highest_count = std::min({limits_.max_accept, 3 * n - 1, 2 * n});
-      for (int a1 = -1; a1 <= top_a1; ++a1) {
-        if (a1 >= 0 && !holds(one_stage_plan(n, a1))) break;
-        // Fast sums over the paths to the third stage, widened with r1. They can
-        // differ from the engine's in the last bits, so they decide only beyond a
-        // margin; the engine decides the rest.
-        std::optional<ThirdStagePaths> at_average, at_ltpd;
-        if (!average().never_accepted()) at_average.emplace(terms, a1, a1 + 2, highest_count);
-        if (problem_.ltpd && !scorer_.at_ltpd().never_accepted())
-          at_ltpd.emplace(scorer_.at_ltpd().of(n), a1, a1 + 2, highest_count);
-        double q2 = 0.0;
-        for (int r1 = a1 + 2; r1 <= limits_.max_accept + 1; ++r1) {
-          if (r1 > a1 + 2) {
-            if (at_average) at_average->widen();
-            if (at_ltpd) at_ltpd->widen();
-          }
-          start_r1(terms, a1, r1, q2);
-          if (beyond(n * (1 + q2))) break;  // grows with r1
-          if (!three_stage_second(n, a1, r1, q2, at_average, at_ltpd)) break;
-          if (!larger_r1_may_pass()) break;
-          if (r1 - 1 >= n) break;
+    // In order: a plan of a large n found before those of small n prunes little
+    // here, and the search of such an n costs much more without a good best.
+    for (int n = 2; n <= last && !beyond(n); ++n) three_stage_first(n);
+  }
+
+  void three_stage_first(int n) {
+    if (best_ && beyond(least_ati(n, 3 * n))) return;
+    SampleTerms& terms = average().of(n);
+    const int top_a1 = std::min(limits_.max_accept, n - 1);
+    // The counts that can reach the third stage.
+    const int highest_count = std::min({limits_.max_accept, 3 * n - 1, 2 * n});
+    for (int a1 = -1; a1 <= top_a1; ++a1) {
+      if (a1 >= 0 && !holds(one_stage_plan(n, a1))) break;
+      // Lots accepted after the first stage cost at least 2n: the ATI is at least
+      // N - (N - n) P1 - (A - P1) (N - 2n), with A at most A_max of 3n units, the
+      // same bound as in second_sizes. Even in the far tail of the first count.
+      const double p1 = terms.at_most(a1), lot = problem_.lot;
+      const double gain = std::max(0.0, acceptance_bound_on_grid(3 * n) - p1);
+      if (beyond_by(lot - (lot - n) * p1 - gain * (lot - 2 * n), largest_slack())) continue;
+      // Fast sums over the paths to the third stage, widened with r1. They can
+      // differ from the engine's in the last bits, so they decide only beyond a
+      // margin; the engine decides the rest.
+      std::optional<ThirdStagePaths> at_average, at_ltpd;
+      if (!average().never_accepted()) at_average.emplace(terms, a1, a1 + 2, highest_count);
+      if (problem_.ltpd && !scorer_.at_ltpd().never_accepted())
+        at_ltpd.emplace(scorer_.at_ltpd().of(n), a1, a1 + 2, highest_count);
+      double q2 = 0.0;
+      for (int r1 = a1 + 2; r1 <= limits_.max_accept + 1; ++r1) {
+        if (r1 > a1 + 2) {
+          if (at_average) at_average->widen();
+          if (at_ltpd) at_ltpd->widen();
         }
-        slack_ = 0.0;
+        start_r1(terms, a1, r1, q2);
+        if (beyond(n * (1 + q2))) break;  // grows with r1
+        if (!three_stage_second(n, a1, r1, q2, at_average, at_ltpd)) break;
+        if (!larger_r1_may_pass()) break;
+        if (r1 - 1 >= n) break;
       }
+      slack_ = 0.0;
     }
+  }
+
+  // With n, a1, r1 and a2 fixed, the most a plan can accept at the third stage at
+  // the average and still meet the consumer's point. Such lots have no major in
+  // 3n units, a1 < d1 < r1 and a2 < d1 + d2 = s, and the plan accepts some set of
+  // them, at most beta - P(accepted by stage 2) at the LTPD. Between the average and
+  // the LTPD their likelihood ratio falls as k = s + d3 grows, so (Neyman-Pearson)
+  // no set accepts more at the average than accepting k up to a threshold t and
+  // some of k = t + 1: no more than r2 at its widest and a3 = t + 1, with t the
+  // largest a3 that meets the point there. From the fast sums, with a margin.
+  double most_at_third_stage(const ThirdStagePaths& at_average, const ThirdStagePaths& at_ltpd, double by_two,
+                             double by_two_at_ltpd, int a2, int top_a3) {
+    constexpr double MARGIN = 1e-9;  // far beyond the fast sums' error
+    const double limit = problem_.beta / 100 + MARGIN;
+    const int widest_r2 = at_average.highest_count() + 1;
+    // Paths with s above a3 cannot pass the third stage: r2 beyond a3 + 1 changes nothing.
+    const auto accepted = [&](const ThirdStagePaths& at, double by_two_there, int a3) {
+      return at.acceptance(by_two_there, a2, std::min(widest_r2, a3 + 1), a3);
+    };
+    int above = a2 + 1;  // t + 1
+    if (above <= top_a3 && accepted(at_ltpd, by_two_at_ltpd, above) <= limit) {
+      const int t = largest_holding_near(above, third_threshold_ + 1, top_a3, [&](int a3) {
+        return accepted(at_ltpd, by_two_at_ltpd, a3) <= limit;
+      });
+      third_threshold_ = t;
+      above = std::min(t + 1, top_a3);
+    }
+    above = std::min(above, top_a3);
+    return std::max(0.0, accepted(at_average, by_two, above) - by_two) + MARGIN;
   }
 
   // The plan with the least a3 of its r2 accepts no more than any plan with a
@@ -509,6 +620,14 @@ class InspectionSearch {
       if (beyond(first_accepted * n + (by_two - first_accepted) * 2 * n + rejected_first * problem_.lot +
                  std::max(0.0, 1.0 - by_two - rejected_first) * 3 * n))
         continue;
+      // Lots accepted at the second stage cost 2n, at the third 3n.
+      if (at_ltpd && at_average) {
+        const double most = most_at_third_stage(*at_average, *at_ltpd, by_two, by_two_at_ltpd, a2, top_a3);
+        const double lot = problem_.lot;
+        if (beyond(lot - (lot - n) * first_accepted - (by_two - first_accepted) * (lot - 2 * n) -
+                   most * (lot - 3 * n) - fast_margin_))
+          continue;
+      }
       int highest = top_a3;
       // Beyond 2n + 1 a larger r2 changes nothing but narrows a3.
       const int first_r2 = std::max(r1, a2 + 2);
@@ -591,6 +710,9 @@ class InspectionSearch {
   // the lots with d1 = r1 to the second sample instead of rejecting them, so at
   // the same a2 and n2 it accepts more at every quality: its least n2 is no less.
   std::vector<int> last_r1_n2_;
+  int first_hint_ = 0;
+  int third_threshold_ = 0;            // the last t of most_at_third_stage, where the next is looked for
+  std::vector<double> bound_on_grid_;  // acceptance_bound_on_grid, by multiple of 32; -1: not yet
   // The least n2 of the last n1 searched, by a1 + 1, r1 and a2 less the first a2
   // (0: none): where the search for the next n1's starts.
   std::vector<std::vector<std::vector<int>>> n2_of_last_n1_;
@@ -628,8 +750,14 @@ InspectionResult least_inspection(int stages, const InspectionProblem& problem, 
   if (stages < 1 || stages > 3 || limits.max_sample < 2 || limits.max_sample > MAX_SAMPLE_SIZE ||
       limits.max_accept < 0 || limits.max_accept > MAX_ACCEPT_NUMBER)
     throw std::invalid_argument("least_inspection: a family or limit the dialog does not have");
+  // The one-stage plan's sample hints where to start the two-stage search.
+  int hint = 0;
+  if (stages == 2) {
+    const InspectionResult one = InspectionSearch(problem, limits).run(1);
+    if (one.plan) hint = one.plan->scored.plan.n1;
+  }
   InspectionSearch search(problem, limits);
-  return search.run(stages);
+  return search.run(stages, hint);
 }
 
 }  // namespace lotvista::design

@@ -28,6 +28,8 @@ class ThirdStagePaths {
   // The same paths with r1 one larger (the count r1 now goes on too), the sums
   // made so far carried over: each w(s) the same double as if summed afresh.
   void widen();
+  // The largest count s summed: r2 - 1 may be at most this.
+  int highest_count() const { return highest_; }
   // P(d1 <= a1).
   double first_accepted() const { return terms_.at_most(a1_); }
 
