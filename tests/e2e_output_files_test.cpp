@@ -200,11 +200,11 @@ TEST(OutputFiles, InterruptedCompanionsLeaveTheEarlierOutputs) {
   ScratchDirectory dir;
   const std::string work = dir.path() + "/work";
   dir.write_file("lot-3.in", "an earlier batch file");
-  // Among the longest searches there are: tight least-inspection designs of
-  // two and three stages, seconds each.
+  // Among the longest searches there are: a tight least-inspection design of
+  // three stages for large lots, minutes.
   const pid_t design =
-      start(work, {LOTVISTA_DESIGN_BINARY, "--least-inspection", "--lot", "10000", "--average", "1", "--ltpd",
-                   "1.5", "--stages", "2,3", "--jobs", "1", "-o", "lot"});
+      start(work, {LOTVISTA_DESIGN_BINARY, "--least-inspection", "--lot", "100000", "--average", "5", "--ltpd",
+                   "6", "--stages", "3", "--jobs", "1", "-o", "lot"});
   ASSERT_GT(design, 0);
   interrupt_and_wait(design);
   EXPECT_EQ(read_file(work + "/lot-3.in"), "an earlier batch file");
