@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -110,9 +109,7 @@ class InspectionSearch {
     }
   }
 
-  // first_hint: the first sample of the one-stage plan, or 0 (two stages).
-  InspectionResult run(int stages, int first_hint = 0) {
-    first_hint_ = first_hint;
+  InspectionResult run(int stages) {
     InspectionResult result;
     result.stages = stages;
     if (problem_.lot < 2 * stages) {
@@ -326,27 +323,19 @@ class InspectionSearch {
     }
   }
 
-  // Each first sample from 2 to last, while it may still give a better plan; once
-  // the first plan is found, a few shares of the one-stage plan's sample
-  // (first_hint_) come next, where the best plan of the family usually lies: the
-  // best found early prunes the rest. Which plan is best does not depend on the
-  // order.
+  // Each n from 2 to last while it may still give a better plan (every lot has
+  // its first sample inspected): first in steps of about an eighth of n, then of
+  // a sixty-fourth, then the rest. The best plan improves with
+  // n about as fast in such steps as one by one, so each pass finds a plan close
+  // to its best for a fraction of the cost, and prunes the next; steps much
+  // longer than that meet large samples with a poor best, which cost far more.
+  // Which plan is best does not depend on the order.
   template <class Search>
-  void each_first_sample(int last, std::initializer_list<double> shares, const Search& search) {
-    std::vector<int> probed;
-    for (int n = 2; n <= last; ++n) {
-      if (beyond(n)) break;  // every lot has its first sample inspected
-      if (std::find(probed.begin(), probed.end(), n) == probed.end()) search(n);
-      if (best_ && first_hint_ > 0 && probed.empty()) {
-        for (const double share : shares) {
-          const int m =
-              std::clamp(static_cast<int>(std::lround(share * first_hint_)), n + 1, std::max(n + 1, last));
-          if (m > last || std::find(probed.begin(), probed.end(), m) != probed.end()) continue;
-          probed.push_back(m);
-          if (!beyond(m)) search(m);
-        }
-      }
-    }
+  void each_in_strides(int last, const Search& search) {
+    std::vector<bool> searched(static_cast<std::size_t>(last) + 1, false);
+    for (const int share : {8, 64, 0})
+      for (int n = 2; n <= last && !beyond(n); n += share > 0 ? std::max(1, n / share) : 1)
+        if (!searched[n]) searched[n] = true, search(n);
   }
 
   // One stage: for each n, the largest accept number that holds the limit (the
@@ -375,7 +364,7 @@ class InspectionSearch {
   // It never falls as a2 rises, nor, at a2 = r1 - 1, as r1 rises.
   void two_stages() {
     const int last = std::min(limits_.max_sample, problem_.lot - 1);
-    each_first_sample(last, {0.6, 0.45, 0.3, 0.9}, [&](int n1) { two_stage_first(n1); });
+    each_in_strides(last, [&](int n1) { two_stage_first(n1); });
   }
 
   void two_stage_first(int n1) {
@@ -497,9 +486,7 @@ class InspectionSearch {
   // cut after its second stage fails it.
   void three_stages() {
     const int last = std::min(limits_.max_sample, problem_.lot / 3);
-    // In order: a plan of a large n found before those of small n prunes little
-    // here, and the search of such an n costs much more without a good best.
-    for (int n = 2; n <= last && !beyond(n); ++n) three_stage_first(n);
+    each_in_strides(last, [&](int n) { three_stage_first(n); });
   }
 
   void three_stage_first(int n) {
@@ -544,9 +531,10 @@ class InspectionSearch {
   // 3n units, a1 < d1 < r1 and a2 < d1 + d2 = s, and the plan accepts some set of
   // them, at most beta - P(accepted by stage 2) at the LTPD. Between the average and
   // the LTPD their likelihood ratio falls as k = s + d3 grows, so (Neyman-Pearson)
-  // no set accepts more at the average than accepting k up to a threshold t and
-  // some of k = t + 1: no more than r2 at its widest and a3 = t + 1, with t the
-  // largest a3 that meets the point there. From the fast sums, with a margin.
+  // no set, nor any random choice of lots, accepts more at the average than
+  // accepting every k up to a threshold t and a share of k = t + 1 that uses up
+  // what is left at the LTPD; accepting every k up to t is the plan with r2 at
+  // its widest and a3 = t. From the fast sums, with margins.
   double most_at_third_stage(const ThirdStagePaths& at_average, const ThirdStagePaths& at_ltpd, double by_two,
                              double by_two_at_ltpd, int a2, int top_a3) {
     constexpr double MARGIN = 1e-9;  // far beyond the fast sums' error
@@ -554,18 +542,21 @@ class InspectionSearch {
     const int widest_r2 = at_average.highest_count() + 1;
     // Paths with s above a3 cannot pass the third stage: r2 beyond a3 + 1 changes nothing.
     const auto accepted = [&](const ThirdStagePaths& at, double by_two_there, int a3) {
-      return at.acceptance(by_two_there, a2, std::min(widest_r2, a3 + 1), a3);
+      return a3 <= a2 ? by_two_there : at.acceptance(by_two_there, a2, std::min(widest_r2, a3 + 1), a3);
     };
-    int above = a2 + 1;  // t + 1
-    if (above <= top_a3 && accepted(at_ltpd, by_two_at_ltpd, above) <= limit) {
-      const int t = largest_holding_near(above, third_threshold_ + 1, top_a3, [&](int a3) {
-        return accepted(at_ltpd, by_two_at_ltpd, a3) <= limit;
-      });
-      third_threshold_ = t;
-      above = std::min(t + 1, top_a3);
-    }
-    above = std::min(above, top_a3);
-    return std::max(0.0, accepted(at_average, by_two, above) - by_two) + MARGIN;
+    const auto meets = [&](int a3) { return accepted(at_ltpd, by_two_at_ltpd, a3) <= limit; };
+    if (a2 + 1 > top_a3) return 0.0;
+    // t = a2: no k is accepted in full.
+    const int t = meets(a2 + 1) ? largest_holding_near(a2 + 1, third_threshold_ + 1, top_a3, meets) : a2;
+    third_threshold_ = t;
+    const double at_t = accepted(at_average, by_two, t) - by_two;
+    if (t == top_a3) return std::max(0.0, at_t) + MARGIN;
+    const double ltpd_t = accepted(at_ltpd, by_two_at_ltpd, t),
+                 ltpd_next = accepted(at_ltpd, by_two_at_ltpd, t + 1);
+    const double next = accepted(at_average, by_two, t + 1) - by_two;
+    const double share =
+        ltpd_next - ltpd_t > MARGIN ? std::min(1.0, (limit - ltpd_t) / (ltpd_next - ltpd_t - MARGIN)) : 1.0;
+    return std::max(0.0, at_t + std::max(0.0, share) * (next - at_t)) + MARGIN;
   }
 
   // The plan with the least a3 of its r2 accepts no more than any plan with a
@@ -710,7 +701,6 @@ class InspectionSearch {
   // the lots with d1 = r1 to the second sample instead of rejecting them, so at
   // the same a2 and n2 it accepts more at every quality: its least n2 is no less.
   std::vector<int> last_r1_n2_;
-  int first_hint_ = 0;
   int third_threshold_ = 0;            // the last t of most_at_third_stage, where the next is looked for
   std::vector<double> bound_on_grid_;  // acceptance_bound_on_grid, by multiple of 32; -1: not yet
   // The least n2 of the last n1 searched, by a1 + 1, r1 and a2 less the first a2
@@ -750,14 +740,8 @@ InspectionResult least_inspection(int stages, const InspectionProblem& problem, 
   if (stages < 1 || stages > 3 || limits.max_sample < 2 || limits.max_sample > MAX_SAMPLE_SIZE ||
       limits.max_accept < 0 || limits.max_accept > MAX_ACCEPT_NUMBER)
     throw std::invalid_argument("least_inspection: a family or limit the dialog does not have");
-  // The one-stage plan's sample hints where to start the two-stage search.
-  int hint = 0;
-  if (stages == 2) {
-    const InspectionResult one = InspectionSearch(problem, limits).run(1);
-    if (one.plan) hint = one.plan->scored.plan.n1;
-  }
   InspectionSearch search(problem, limits);
-  return search.run(stages, hint);
+  return search.run(stages);
 }
 
 }  // namespace lotvista::design
