@@ -1,5 +1,6 @@
 // The searches for plans of least total inspection, each family at lots of
-// 1,000, 10,000 and 100,000 units, under the consumer's point and under an AOQL.
+// 1,000, 10,000 and 100,000 units, under the consumer's point (a loose one and a
+// tight one) and under an AOQL.
 // Pin to one core for steady figures: taskset -c 2 out/bench/bench/least_inspection_benchmark
 #include <benchmark/benchmark.h>
 
@@ -33,6 +34,16 @@ void BM_LeastInspection_Average1Ltpd5(benchmark::State& state) {
   search(state, p);
 }
 BENCHMARK(BM_LeastInspection_Average1Ltpd5)->Apply(lots);
+
+// A process average of 1 % and the consumer's point at 1.5 % / 10 %: among the
+// longest searches of the grid the tests and docs use.
+void BM_LeastInspection_Average1Ltpd1_5(benchmark::State& state) {
+  InspectionProblem p;
+  p.average = 1.0;
+  p.ltpd = 1.5;
+  search(state, p);
+}
+BENCHMARK(BM_LeastInspection_Average1Ltpd1_5)->Apply(lots);
 
 // A process average of 1 % and an AOQL of 2 %.
 void BM_LeastInspection_Average1Aoql2(benchmark::State& state) {
