@@ -375,17 +375,18 @@ class InspectionSearch {
       if (a1 >= 0 && !holds(one_stage_plan(n1, a1))) break;  // so does every plan starting so
       const double p1 = first.at_most(a1);
       const int cap = std::min(limits_.max_sample, problem_.lot - n1);
-      // Where the far tail lets plans be a little above the best, so may their n2.
+      // No plan of this n1 and a1 can be better than the best when no n2 is left.
+      // Where the far tail of the first count lets the search look at plans a
+      // little above the best, their n2 may be a little wider.
       const std::optional<SecondSizes> sizes = second_sizes(n1, p1, cap, 0.0);
+      if (!sizes) continue;
       const std::optional<SecondSizes> tail_sizes = second_sizes(n1, p1, cap, largest_slack());
-      if (!tail_sizes) continue;
       double q = 0.0;
       last_r1_n2_.assign(limits_.max_accept + 1, 1);
       for (int r1 = a1 + 2; r1 <= limits_.max_accept + 1; ++r1) {
         start_r1(first, a1, r1, q);
-        const std::optional<SecondSizes>& window = slack_ > 0 ? tail_sizes : sizes;
-        if (!window) continue;  // only the far tail, further on, may have plans
-        if (!two_stage_second(n1, a1, r1, q, std::max(0.0, 1.0 - p1 - q), *window)) break;
+        const SecondSizes& window = slack_ > 0 ? *tail_sizes : *sizes;
+        if (!two_stage_second(n1, a1, r1, q, std::max(0.0, 1.0 - p1 - q), window)) break;
         if (!larger_r1_may_pass()) break;
         if (r1 - 1 >= n1) break;  // a larger r1 changes nothing but narrows a2
       }
@@ -405,15 +406,19 @@ class InspectionSearch {
   std::optional<SecondSizes> second_sizes(int n1, double p1, int cap, double slack) {
     if (!best_) return SecondSizes{1, cap};
     constexpr int STEP = 32;
-    std::optional<SecondSizes> sizes;
     const double lot = problem_.lot;
-    for (int u = 1; u <= cap; u += STEP) {
-      const int v = std::min(cap, u + STEP - 1);
+    // Whether every n2 from u to v is out.
+    const auto out = [&](int u, int v) {
       const double gain = std::max(0.0, acceptance_bound_on_grid(n1 + v) - p1);
-      if (beyond_by(lot - (lot - n1) * p1 - gain * (lot - n1 - u), slack)) continue;
-      if (!sizes) sizes = SecondSizes{u, v};
-      sizes->most = v;
-    }
+      return beyond_by(lot - (lot - n1) * p1 - gain * (lot - n1 - u), slack);
+    };
+    if (out(1, cap)) return std::nullopt;
+    SecondSizes sizes{1, cap};
+    while (out(sizes.least, std::min(cap, sizes.least + STEP - 1)))
+      if ((sizes.least += STEP) > cap) return std::nullopt;
+    int top = sizes.least + (cap - sizes.least) / STEP * STEP;  // the last step's first n2
+    while (top > sizes.least && out(top, std::min(cap, top + STEP - 1))) top -= STEP;
+    sizes.most = std::min(cap, top + STEP - 1);
     return sizes;
   }
 
