@@ -174,5 +174,26 @@ TEST(StageSums, OneTermsObjectForBothSamplesGivesTheLiteralSum) {
   }
 }
 
+// A sample's sums up to counts far past its mode are the literal sum's bits,
+// whether they are asked for first, after the terms' arrays were reached further,
+// or at the whole sample: the tail that no longer changes the sum is skipped.
+TEST(SampleTerms, AtMostIsTheLiteralSumAtEveryCount) {
+  const std::vector<double> ln = ln_of_integers_up_to(5000);
+  std::mt19937_64 rng(17);
+  for (int round = 0; round < 40; ++round) {
+    const int n = round < 4 ? (round % 2 ? 5000 : 1) : static_cast<int>(1 + rng() % 1500);
+    const UnitProbabilities u = step_units(rng);
+    SampleTerms terms(n, ln);
+    terms.start_evaluation(u);
+    if (round % 3 == 1) terms.terms_through(std::min(n, static_cast<int>(rng() % 40)));
+    std::vector<int> counts = {n + 3, 999, n, 0};
+    for (int k = 0; k < 4; ++k) counts.push_back(static_cast<int>(rng() % (n + 1)));
+    if (round % 2) std::reverse(counts.begin(), counts.end());
+    for (const int c : counts)
+      ASSERT_EQ(bits(terms.at_most(c)), bits(prob_at_most(static_cast<Count>(c), static_cast<Count>(n), u)))
+          << "n " << n << " c " << c << " p_minor " << u.p_minor << " p_major " << u.p_major;
+  }
+}
+
 }  // namespace
 }  // namespace lotvista

@@ -20,6 +20,7 @@ SampleTerms::SampleTerms(int n, const std::vector<double>& ln_integers) : n_(n),
 
 void SampleTerms::start_evaluation(const UnitProbabilities& units) {
   units_ = &units;
+  settled_ = false;
   term_.clear();
   running_sum_.clear();
   at_most_.clear();
@@ -31,11 +32,18 @@ double SampleTerms::exactly(int k) {
   return term_[k];
 }
 
+// Past the mode each term is at most half the one before once one is, so once a
+// term is below half a unit in the last place of the running sum, no later term
+// changes it: every larger count has that sum, and the terms need not be made.
 double SampleTerms::at_most(int c) {
   if (c < 0 || n_ < 0) return 0.0;
   const int last = std::min(c, n_);
-  extend_to(last);
-  return at_most_[last];
+  for (int k = static_cast<int>(term_.size()); k <= last && !settled_; ++k) {
+    extend_to(k);
+    const double t = term_[k], before = k > 0 ? running_sum_[k - 1] : 0.0;
+    settled_ = k > 0 && term_[k - 1] > 0 && t <= term_[k - 1] / 2 && t < before * 0x1p-54;
+  }
+  return at_most_[std::min(last, static_cast<int>(at_most_.size()) - 1)];
 }
 
 const double* SampleTerms::terms_through(int last) {

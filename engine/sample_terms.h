@@ -52,6 +52,7 @@ class SampleTerms {
   std::vector<double> term_;            // T(n, k) of this evaluation
   std::vector<double> running_sum_;     // T(n, 0) + ... + T(n, k), unclamped
   std::vector<double> at_most_;         // running_sum_ clamped to [0, 1]
+  bool settled_ = false;                // no later term changes the running sum (see at_most)
 };
 
 }  // namespace lotvista
