@@ -269,10 +269,18 @@ class InspectionSearch {
     return std::min(1.0, bound + NP_MARGIN);
   }
 
-  // N - (N - n1) A_max for plans of at most `total` units.
+  // N - (N - n1) A_max for plans of at most `total` units; and a lot with a major
+  // among the first sample's units is never accepted.
   double least_ati(int first, int total) {
-    return problem_.lot - (problem_.lot - first) * acceptance_bound(std::min(total, problem_.lot));
+    const double bound = std::min(acceptance_bound(std::min(total, problem_.lot)), no_major(first));
+    return problem_.lot - (problem_.lot - first) * bound;
   }
+
+  // P(no major among n units) at the average, raised or lowered by a margin far
+  // beyond its difference from the engine's sums of the terms without a major.
+  static constexpr double NO_MAJOR_MARGIN = 1e-9;
+  double no_major(int n) const { return std::min(1.0, scorer_.at_aql().no_major(n) + NO_MAJOR_MARGIN); }
+  double no_major_below(int n) const { return std::max(0.0, scorer_.at_aql().no_major(n) - NO_MAJOR_MARGIN); }
 
   // A lower bound on the ATI of plans still to come that is above the best.
   bool beyond(double lower_bound) const { return beyond_by(lower_bound, slack_); }
@@ -409,7 +417,10 @@ class InspectionSearch {
     const double lot = problem_.lot;
     // Whether every n2 from u to v is out.
     const auto out = [&](int u, int v) {
-      const double gain = std::max(0.0, acceptance_bound_on_grid(n1 + v) - p1);
+      // Lots accepted at the second stage have no major in n1 + n2 units and
+      // d1 > a1: at most P(no major in n1 + n2) - P1 P(no major in n2).
+      const double gain = std::max(
+          0.0, std::min(acceptance_bound_on_grid(n1 + v) - p1, no_major(n1 + u) - p1 * no_major_below(v)));
       return beyond_by(lot - (lot - n1) * p1 - gain * (lot - n1 - u), slack);
     };
     if (out(1, cap)) return std::nullopt;
@@ -506,7 +517,8 @@ class InspectionSearch {
       // N - (N - n) P1 - (A - P1) (N - 2n), with A at most A_max of 3n units, the
       // same bound as in second_sizes. Even in the far tail of the first count.
       const double p1 = terms.at_most(a1), lot = problem_.lot;
-      const double gain = std::max(0.0, acceptance_bound_on_grid(3 * n) - p1);
+      const double gain = std::max(
+          0.0, std::min(acceptance_bound_on_grid(3 * n) - p1, no_major(2 * n) - p1 * no_major_below(n)));
       if (beyond_by(lot - (lot - n) * p1 - gain * (lot - 2 * n), largest_slack())) continue;
       // Fast sums over the paths to the third stage, widened with r1. They can
       // differ from the engine's in the last bits, so they decide only beyond a
