@@ -4,13 +4,24 @@
 // Pin to one core for steady figures: taskset -c 2 out/bench/bench/least_inspection_benchmark
 #include <benchmark/benchmark.h>
 
+#include <optional>
+
 #include "design/least_inspection.h"
 
 namespace {
 
 using namespace lotvista::design;
 
-void search(benchmark::State& state, InspectionProblem problem) {
+// A process average of 1 %, and the consumer's point at ltpd / 10 % or an AOQL.
+InspectionProblem at_average_1(std::optional<double> ltpd, std::optional<double> aoql) {
+  InspectionProblem p;
+  p.average = 1.0;
+  p.ltpd = ltpd;
+  p.aoql = aoql;
+  return p;
+}
+
+void BM_LeastInspection(benchmark::State& state, InspectionProblem problem) {
   const int stages = static_cast<int>(state.range(0));
   problem.lot = static_cast<int>(state.range(1));
   for (auto _ : state) {
@@ -26,32 +37,9 @@ void lots(benchmark::internal::Benchmark* b) {
   b->ArgNames({"stages", "lot"})->Unit(benchmark::kMillisecond);
 }
 
-// A process average of 1 % and the consumer's point at 5 % / 10 %.
-void BM_LeastInspection_Average1Ltpd5(benchmark::State& state) {
-  InspectionProblem p;
-  p.average = 1.0;
-  p.ltpd = 5.0;
-  search(state, p);
-}
-BENCHMARK(BM_LeastInspection_Average1Ltpd5)->Apply(lots);
-
-// A process average of 1 % and the consumer's point at 1.5 % / 10 %: among the
-// longest searches of the grid the tests and docs use.
-void BM_LeastInspection_Average1Ltpd1_5(benchmark::State& state) {
-  InspectionProblem p;
-  p.average = 1.0;
-  p.ltpd = 1.5;
-  search(state, p);
-}
-BENCHMARK(BM_LeastInspection_Average1Ltpd1_5)->Apply(lots);
-
-// A process average of 1 % and an AOQL of 2 %.
-void BM_LeastInspection_Average1Aoql2(benchmark::State& state) {
-  InspectionProblem p;
-  p.average = 1.0;
-  p.aoql = 2.0;
-  search(state, p);
-}
-BENCHMARK(BM_LeastInspection_Average1Aoql2)->Apply(lots);
+BENCHMARK_CAPTURE(BM_LeastInspection, Average1Ltpd5, at_average_1(5.0, std::nullopt))->Apply(lots);
+// Among the longest searches of the grid the tests and docs use.
+BENCHMARK_CAPTURE(BM_LeastInspection, Average1Ltpd1_5, at_average_1(1.5, std::nullopt))->Apply(lots);
+BENCHMARK_CAPTURE(BM_LeastInspection, Average1Aoql2, at_average_1(std::nullopt, 2.0))->Apply(lots);
 
 }  // namespace

@@ -282,6 +282,15 @@ class InspectionSearch {
   double no_major(int n) const { return std::min(1.0, scorer_.at_aql().no_major(n) + NO_MAJOR_MARGIN); }
   double no_major_below(int n) const { return std::max(0.0, scorer_.at_aql().no_major(n) - NO_MAJOR_MARGIN); }
 
+  // The most a plan of at most `total` units may accept at the average after a
+  // first stage that accepts P1 = p1: at most A_max - P1, and, as such lots have
+  // no major among the first `reached` units and d1 > a1, at most
+  // P(no major in reached) - P1 P(no major in the `after` units after the first).
+  double most_after_first(double p1, int total, int reached, int after) {
+    return std::max(
+        0.0, std::min(acceptance_bound_on_grid(total) - p1, no_major(reached) - p1 * no_major_below(after)));
+  }
+
   // A lower bound on the ATI of plans still to come that is above the best.
   bool beyond(double lower_bound) const { return beyond_by(lower_bound, slack_); }
   bool beyond_by(double lower_bound, double slack) const {
@@ -406,8 +415,8 @@ class InspectionSearch {
   // the best, with the given slack above it. Its ATI is
   //   N - (N - n1) A + (A - P1) n2 = N - (N - n1) P1 - (A - P1) (N - n1 - n2),
   // with A its acceptance at the average and P1 = P(d1 <= a1). It falls as A
-  // rises (n1 + n2 <= N), and A is at most A_max of n1 + n2 units: for n2 in
-  // [u, v] it is at least N - (N - n1) P1 - (A_max(n1 + v) - P1) (N - n1 - u).
+  // rises (n1 + n2 <= N), and A - P1 is at most most_after_first: for n2 in
+  // [u, v] it is at least N - (N - n1) P1 - most_after_first(n1 + v, ...) (N - n1 - u).
   struct SecondSizes {
     int least, most;
   };
@@ -417,10 +426,7 @@ class InspectionSearch {
     const double lot = problem_.lot;
     // Whether every n2 from u to v is out.
     const auto out = [&](int u, int v) {
-      // Lots accepted at the second stage have no major in n1 + n2 units and
-      // d1 > a1: at most P(no major in n1 + n2) - P1 P(no major in n2).
-      const double gain = std::max(
-          0.0, std::min(acceptance_bound_on_grid(n1 + v) - p1, no_major(n1 + u) - p1 * no_major_below(v)));
+      const double gain = most_after_first(p1, n1 + v, n1 + u, v);
       return beyond_by(lot - (lot - n1) * p1 - gain * (lot - n1 - u), slack);
     };
     if (out(1, cap)) return std::nullopt;
@@ -514,11 +520,10 @@ class InspectionSearch {
     for (int a1 = -1; a1 <= top_a1; ++a1) {
       if (a1 >= 0 && !holds(one_stage_plan(n, a1))) break;
       // Lots accepted after the first stage cost at least 2n: the ATI is at least
-      // N - (N - n) P1 - (A - P1) (N - 2n), with A at most A_max of 3n units, the
-      // same bound as in second_sizes. Even in the far tail of the first count.
+      // N - (N - n) P1 - (A - P1) (N - 2n), with A - P1 at most most_after_first, as
+      // in second_sizes. Even in the far tail of the first count.
       const double p1 = terms.at_most(a1), lot = problem_.lot;
-      const double gain = std::max(
-          0.0, std::min(acceptance_bound_on_grid(3 * n) - p1, no_major(2 * n) - p1 * no_major_below(n)));
+      const double gain = most_after_first(p1, 3 * n, 2 * n, n);
       if (beyond_by(lot - (lot - n) * p1 - gain * (lot - 2 * n), largest_slack())) continue;
       // Fast sums over the paths to the third stage, widened with r1. They can
       // differ from the engine's in the last bits, so they decide only beyond a
