@@ -1,11 +1,6 @@
 #include "chart/chart_run.h"
 
-#include <cerrno>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <sstream>
 
 #include "analysis/plan_analysis.h"
 #include "chart/chart_request.h"
@@ -14,14 +9,10 @@
 #include "chart/results_reader.h"
 #include "chart/risk_table.h"
 #include "chart/row_check.h"
-#include "platform/file_names.h"
 #include "platform/utf8_text.h"
-#include "platform/whole_files.h"
 
 namespace lotvista::chart {
 namespace {
-
-namespace fs = std::filesystem;
 
 const char* const kProgram = "lotvista-chart";
 const char* const kVersion = "lotvista-chart 1.0.0";
@@ -78,19 +69,26 @@ class Refusal : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// The name with .svg in place of a .csv extension, or with .svg added.
 std::string default_output(const std::string& input) {
-  const std::string extension = fs::path(input).extension().string();
-  if (extension == ".csv" || extension == ".CSV") return input.substr(0, input.size() - 4) + ".svg";
+#ifdef _WIN32
+  const std::size_t slash = input.find_last_of("/\\:");
+#else
+  const std::size_t slash = input.rfind('/');
+#endif
+  const std::size_t dot = input.rfind('.');
+  const bool stem = dot != std::string::npos && (slash == std::string::npos || dot > slash + 1);
+  if (stem && (input.compare(dot, std::string::npos, ".csv") == 0 || input.compare(dot, std::string::npos, ".CSV") == 0))
+    return input.substr(0, input.size() - 4) + ".svg";
   return input + ".svg";
 }
 
-ResultsData load(const std::string& name) {
-  std::error_code code;
-  if (fs::is_directory(file_path(name), code)) throw Refusal(name + ": is a directory");
-  std::ifstream in(file_path(name), std::ios::binary);
-  if (!in) throw Refusal(name + ": cannot open: " + std::strerror(errno));
+ResultsData load(ChartFiles& files, const std::string& name) {
+  std::string why;
+  const std::unique_ptr<std::istream> in = files.open(name, why);
+  if (!in) throw Refusal(name + ": " + why);
   try {
-    return read_results(in);  // reads no further than a results file can reach
+    return read_results(*in);  // reads no further than a results file can reach
   } catch (const ReadError& e) {
     throw Refusal(name + (e.line() > 0 ? ":" + std::to_string(e.line()) : "") + ": " + e.what());
   }
@@ -102,11 +100,11 @@ std::vector<Share> shares_shown(const ChartRequest& request) {
   return file_shares();
 }
 
-int chart(const ChartRequest& request, std::ostream& out, std::ostream& err) {
+int chart(const ChartRequest& request, ChartFiles& files, std::ostream& out, std::ostream& err) {
   std::vector<PlanFigures> plans;
   const std::vector<Share> shares = shares_shown(request);
   for (const std::string& name : request.files) {
-    const ResultsData data = load(name);
+    const ResultsData data = load(files, name);
     if (const auto off = first_row_off_the_plan(data)) err << kProgram << ": " << printable(disagreement_message(name, *off)) << "\n";
     if (request.lot && *request.lot <= analysis::largest_sample(data.plan))
       throw UsageError("option --lot: a lot of " + std::to_string(*request.lot) + " units is not above the " +
@@ -120,22 +118,21 @@ int chart(const ChartRequest& request, std::ostream& out, std::ostream& err) {
     return EXIT_DONE;
   }
   const std::string output = request.output.empty() ? default_output(request.files.front()) : request.output;
-  std::error_code code;
   for (const std::string& name : request.files) {
-    if (fs::exists(file_path(output), code) && fs::equivalent(file_path(name), file_path(output), code))
+    if (files.same_file(name, output))
       throw Refusal(output + ": is the results file " + name + " itself; choose another output name");
   }
   const double top = chart_top(plans, request.max);
   for (PlanFigures& plan : plans) add_curves(plan, top);
   std::string error;
-  if (!write_whole_files({{output, render_chart(plans, top, request.requirements)}}, error)) throw Refusal(error);
+  if (!files.write(output, render_chart(plans, top, request.requirements), error)) throw Refusal(error);
   err << kProgram << ": wrote " << printable(output) << "\n";
   return EXIT_DONE;
 }
 
 }  // namespace
 
-int run_chart(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
+int run_chart(const std::vector<std::string>& arguments, ChartFiles& files, std::ostream& out, std::ostream& err) {
   ChartRequest request;
   try {
     request = parse_chart_arguments(arguments);
@@ -145,7 +142,7 @@ int run_chart(const std::vector<std::string>& arguments, std::ostream& out, std:
   if (request.action == ChartRequest::Action::help) return show(out, err, kProgram, usage());
   if (request.action == ChartRequest::Action::version) return show(out, err, kProgram, std::string(kVersion) + "\n");
   try {
-    return chart(request, out, err);
+    return chart(request, files, out, err);
   } catch (const Refusal& e) {
     return fail(err, kProgram, e.what());
   } catch (const UsageError& e) {

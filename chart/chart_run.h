@@ -7,9 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "chart/chart_files.h"
+
 namespace lotvista::chart {
 
 // The arguments after the program's name; returns the exit status.
-int run_chart(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err);
+int run_chart(const std::vector<std::string>& arguments, ChartFiles& files, std::ostream& out, std::ostream& err);
 
 }  // namespace lotvista::chart

@@ -1,0 +1,108 @@
+#include "web/lotvista_web.h"
+
+#include <cstdio>
+#include <exception>
+#include <map>
+#include <string>
+
+#include "web/frames.h"
+#include "web/page_chart.h"
+#include "web/page_console.h"
+
+#ifdef __wasm__
+#define LV_EXPORT(name) __attribute__((export_name(#name)))
+#else
+#define LV_EXPORT(name)
+#endif
+
+namespace {
+
+using lotvista::web::decode_frames;
+using lotvista::web::encode_reply;
+
+std::string request_bytes;
+std::string reply_bytes;
+
+size_t reply(const std::map<std::string, std::string>& fields) {
+  reply_bytes = encode_reply(fields);
+  return reply_bytes.size();
+}
+
+size_t refuse(const std::string& why) { return reply({{"status", "2"}, {"err", why}}); }
+
+std::string number_text(double value) {
+  char text[40];
+  std::snprintf(text, sizeof text, "%.17g", value);
+  return text;
+}
+
+size_t console_call() {
+  const auto items = decode_frames(request_bytes);
+  if (!items || items->size() < 1 + lotvista::web::FIELD_COUNT) return refuse("a request of the page that is not whole");
+  lotvista::web::PlanFields fields;
+  for (int k = 0; k < lotvista::web::FIELD_COUNT; ++k) fields[k] = (*items)[1 + k];
+  const std::vector<std::string> percentages(items->begin() + 1 + lotvista::web::FIELD_COUNT, items->end());
+  const lotvista::web::ConsoleRun run = lotvista::web::run_console(items->front(), fields, percentages);
+  const lotvista::SamplingPlan& p = run.entry.plan;
+  std::map<std::string, std::string> fields_out = {
+      {"stages", std::to_string(p.stages)}, {"n1", std::to_string(p.n1)}, {"a1", std::to_string(p.a1)},
+      {"r1", std::to_string(p.r1)},         {"n2", std::to_string(p.n2)}, {"a2", std::to_string(p.a2)},
+      {"r2", std::to_string(p.r2)},         {"n3", std::to_string(p.n3)}, {"a3", std::to_string(p.a3)},
+      {"efficiency", number_text(p.efficiency)}, {"console", run.console}, {"file_name", run.file_name},
+      {"file", run.file_bytes},             {"status", std::to_string(run.status)}};
+  std::string asked;
+  for (int k = 0; k < lotvista::web::FIELD_COUNT; ++k) {
+    asked += run.entry.asked[k] ? '1' : '0';
+    fields_out["said." + std::to_string(k)] = run.entry.said[k];
+  }
+  fields_out["asked"] = asked;
+  return reply(fields_out);
+}
+
+size_t chart_call() {
+  const auto items = decode_frames(request_bytes);
+  if (!items || items->empty()) return refuse("a request of the page that is not whole");
+  const std::string& count_text = items->front();
+  std::size_t count = 0;
+  for (const char c : count_text) {
+    if (c < '0' || c > '9' || count > items->size()) return refuse("a request of the page that is not whole");
+    count = count * 10 + static_cast<std::size_t>(c - '0');
+  }
+  if (count_text.empty() || 1 + count > items->size() || (items->size() - 1 - count) % 2 != 0)
+    return refuse("a request of the page that is not whole");
+  const std::vector<std::string> arguments(items->begin() + 1, items->begin() + 1 + static_cast<long>(count));
+  std::map<std::string, std::string> files;
+  for (std::size_t k = 1 + count; k < items->size(); k += 2) files[(*items)[k]] = (*items)[k + 1];
+  const lotvista::web::ChartRun run = lotvista::web::run_chart_on(arguments, files);
+  return reply({{"status", std::to_string(run.status)}, {"out", run.out}, {"err", run.err}, {"output", run.output},
+                {"chart", run.chart}});
+}
+
+// An exception that no part of the libraries catches ends the call with a reply
+// that says so, never with the module in a broken state.
+template <typename Call>
+size_t guarded(Call call) {
+  try {
+    return call();
+  } catch (const std::exception& e) {
+    return reply({{"status", "1"}, {"err", std::string("internal error: ") + e.what() + "\n"}});
+  }
+}
+
+}  // namespace
+
+extern "C" {
+
+LV_EXPORT(lv_request) unsigned char* lv_request(size_t size) {
+  request_bytes.assign(size, '\0');
+  return reinterpret_cast<unsigned char*>(request_bytes.data());
+}
+
+LV_EXPORT(lv_reply) const unsigned char* lv_reply(void) {
+  return reinterpret_cast<const unsigned char*>(reply_bytes.data());
+}
+
+LV_EXPORT(lv_console) size_t lv_console(void) { return guarded(console_call); }
+
+LV_EXPORT(lv_chart) size_t lv_chart(void) { return guarded(chart_call); }
+}
