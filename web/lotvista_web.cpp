@@ -5,6 +5,7 @@
 #include <map>
 #include <string>
 
+#include "chart/results_reader.h"
 #include "web/frames.h"
 #include "web/page_chart.h"
 #include "web/page_console.h"
@@ -36,6 +37,19 @@ std::string number_text(double value) {
   return text;
 }
 
+// The results file's data rows as the file shows them: a line per row, the
+// percentage and the five yields separated by tabs.
+std::string table_rows(const std::string& file) {
+  std::string rows;
+  for (const lotvista::chart::ResultRow& row : lotvista::chart::read_results(file).rows) {
+    char line[120];
+    std::snprintf(line, sizeof line, "%.2f\t%.2f\t%.2f\t%.2f\t%.2f\t%.2f\n", row.percentage, row.yields[0],
+                  row.yields[1], row.yields[2], row.yields[3], row.yields[4]);
+    rows += line;
+  }
+  return rows;
+}
+
 size_t console_call() {
   const auto items = decode_frames(request_bytes);
   if (!items || items->size() < 1 + lotvista::web::FIELD_COUNT) return refuse("a request of the page that is not whole");
@@ -56,6 +70,7 @@ size_t console_call() {
     fields_out["said." + std::to_string(k)] = run.entry.said[k];
   }
   fields_out["asked"] = asked;
+  fields_out["rows"] = table_rows(run.file_bytes);
   return reply(fields_out);
 }
 
