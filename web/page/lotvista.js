@@ -122,12 +122,22 @@
     showTable(table, lines.slice(1), lines[0]);
   }
 
-  const images = new Map();
-  function showSvg(img, svg) {
-    if (images.has(img)) URL.revokeObjectURL(images.get(img));
-    const address = URL.createObjectURL(new Blob([svg], { type: 'image/svg+xml' }));
-    images.set(img, address);
-    img.src = address;
+  // Each chart shown, by its image: the name lotvista-chart gave it and its SVG.
+  const charts = new Map();
+  function showSvg(img, name, svg) {
+    if (charts.has(img)) URL.revokeObjectURL(img.src);
+    charts.set(img, { name, svg });
+    img.src = URL.createObjectURL(new Blob([svg], { type: 'image/svg+xml' }));
+  }
+
+  function download(name, content, type) {
+    const link = document.createElement('a');
+    link.href = URL.createObjectURL(new Blob([content], { type }));
+    link.download = name;
+    document.body.appendChild(link);
+    link.click();
+    link.remove();
+    setTimeout(() => URL.revokeObjectURL(link.href), 0);
   }
 
   function planInWords(reply) {
@@ -185,9 +195,10 @@
     const messages = [];
     const drawn = await chart([results.name, '-o', svgName(results.name), ...chartOptions()], files);
     const status = text(drawn.status);
-    if (status === '0') showSvg($('chart'), drawn.chart);
+    if (status === '0') showSvg($('chart'), text(drawn.output), drawn.chart);
     else messages.push(text(drawn.err));
     $('chart').hidden = status !== '0';
+    $('download-chart').disabled = status !== '0';
     const points = await chart([results.name, '--points', ...chartOptions()], files);
     showTsv($('points'), text(points.status) === '0' ? text(points.out) : '');
     const major = chartInputs.major.value.trim();
@@ -195,7 +206,7 @@
     if (major !== '' && status === '0') {
       const share = await chart([results.name, '-o', svgName(results.name), ...chartOptions(major)], files);
       if (text(share.status) === '0') {
-        showSvg($('share-chart'), share.chart);
+        showSvg($('share-chart'), text(share.output), share.chart);
         $('share-caption').textContent = `The same plan when ${major} % of the nonconforming units are major.`;
         $('share-figure').hidden = false;
         const sharePoints = await chart([results.name, '--points', ...chartOptions(major)], files);
@@ -246,7 +257,7 @@
       list.appendChild(item);
       return;
     }
-    showSvg($('files-chart'), drawn.chart);
+    showSvg($('files-chart'), text(drawn.output), drawn.chart);
     $('files-figure').hidden = false;
     const points = await chart([...names, '--points', ...chartOptions(share)], files);
     if (text(points.status) === '0') showTsv($('files-points'), text(points.out));
@@ -305,15 +316,13 @@
   for (const input of Object.values(chartInputs)) input.addEventListener('input', () => { schedule({ chart: true }); writeAddress(); });
   for (const form of document.querySelectorAll('form')) form.addEventListener('submit', (event) => event.preventDefault());
 
-  $('download').addEventListener('click', () => {
-    const link = document.createElement('a');
-    link.href = URL.createObjectURL(new Blob([results.bytes], { type: 'text/csv' }));
-    link.download = results.name;
-    document.body.appendChild(link);
-    link.click();
-    link.remove();
-    setTimeout(() => URL.revokeObjectURL(link.href), 0);
-  });
+  $('download').addEventListener('click', () => download(results.name, results.bytes, 'text/csv'));
+  for (const image of ['chart', 'share-chart', 'files-chart']) {
+    $('download-' + image).addEventListener('click', () => {
+      const shown = charts.get($(image));
+      if (shown) download(shown.name, shown.svg, 'image/svg+xml');
+    });
+  }
 
   $('f-files').addEventListener('change', (event) => openFiles([...event.target.files]));
   const drop = $('drop');

@@ -1,0 +1,177 @@
+// The page as a user uses it, compared with the native programs run on the same
+// input: the console's text and results file byte for byte, the chart's SVG
+// byte for byte, the risk points as lotvista-chart prints them.
+import { after, before, describe, test } from 'node:test';
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import path from 'node:path';
+import { checkNoFaults, download, EXAMPLES, launch, native, nativeBatch, open, PAGE, scratch, settled, SHOTS,
+  tableRows, text, tsvRows, type, updates } from './support.mjs';
+
+const BATCH_EXAMPLE = ['80', '1', '4', '80', '4', '5', '95', '0.5', '1', '2.5'];
+let browser;
+before(async () => { browser = await launch(); });
+after(async () => { await browser?.close(); });
+
+// The batch example's file, made by the console program from examples/plan80.in.
+function examplePlan(folder) {
+  const lines = fs.readFileSync(path.join(EXAMPLES, 'plan80.in'), 'utf8').trim().split('\n');
+  assert.deepEqual(lines.slice(1, -1), BATCH_EXAMPLE, 'examples/plan80.in is the batch example');
+  return nativeBatch(folder, 'plan80', BATCH_EXAMPLE);
+}
+
+describe('the plan typed field by field', () => {
+  test('gives the console run, the yields, the results file and the chart of the batch example', async () => {
+    const folder = scratch();
+    const expected = examplePlan(folder);
+    const page = await open(browser);
+    const fields = ['f-n1', 'f-a1', 'f-r1', 'f-n2', 'f-a2', 'f-r2', 'f-efficiency'];
+    for (const [k, id] of fields.entries()) await type(page, id, BATCH_EXAMPLE[k]);
+    await type(page, 'f-name', 'plan80');
+    await type(page, 'f-percentages', '0.5, 1, 2.5');
+
+    assert.equal(await text(page, 'console'), expected.console.toString());
+    const lines = expected.file.toString().split('\r\n');
+    const rows = lines.slice(lines.findIndex((line) => line.startsWith('In%TOTAL')) + 1, -1);
+    assert.deepEqual((await tableRows(page, 'yields')).slice(1),
+      rows.map((line) => line.split(',').map((field) => field.trim())));
+    assert.equal(await text(page, 'said-5'),
+      'A Reject Number of 5 is the minimum allowed for\nTwo Stage Sampling with Accept Number of 4.');
+
+    // The download is the console's results file, byte for byte.
+    assert.deepEqual(await download(page, 'download', 'plan80.csv'), expected.file);
+
+    // The chart is lotvista-chart's for that file.
+    assert.equal(native('lotvista-chart', ['plan80.csv', '-o', 'plan80.svg'], folder).status, 0);
+    assert.deepEqual(await download(page, 'download-chart', 'plan80.svg'), fs.readFileSync(path.join(folder, 'plan80.svg')));
+    assert.match(page.url(), /#plan=80,1,4,80,4,5&efficiency=95&percentages=0.5,1,2.5&name=plan80$/);
+    checkNoFaults(page);
+    await page.close();
+  });
+
+  // Each plan: the address's values, and what the console says of them.
+  const replaced = [
+    ['one stage, every default', 'plan=,,', 'First Stage Sample Size will be 50, the default.'],
+    ['the smallest first sample and an accept number past it', 'plan=1,7,0&efficiency=5', 'Stage 1 Accept Number will be 0'],
+    ['an accept number of -1 opens a second stage', 'plan=50,-1,1,50,-1&efficiency=100', 'A Stage 1 Accept Number of -1'],
+    ['three stages cut to one-fourth', 'plan=50,0,3,50,1,200,50&efficiency=120', 'Third Stage Accept Number will be 37'],
+  ];
+  for (const [what, hash, said] of replaced) {
+    test(`says what the console says: ${what}`, async () => {
+      const page = await open(browser, '#' + hash + '&name=said');
+      const plan = new URLSearchParams(hash).get('plan').split(',');
+      const stages = await page.$$eval('fieldset.not-asked', (sets) => 3 - sets.length);
+      const answers = plan.slice(0, { 1: 3, 2: 6, 3: 8 }[stages]);
+      while (answers.length < { 1: 3, 2: 6, 3: 8 }[stages]) answers.push('');
+      const efficiency = new URLSearchParams(hash).get('efficiency') ?? '';
+      const expected = nativeBatch(scratch(), 'said', [...answers, efficiency]);
+      assert.equal(await text(page, 'console'), expected.console.toString());
+      const messages = await page.$$eval('output.said', (outputs) => outputs.map((o) => o.textContent).join('\n'));
+      assert.ok(messages.includes(said), messages);
+      for (const message of messages.split('\n').filter((line) => line !== ''))
+        assert.ok(expected.console.toString().includes(message), message);
+      checkNoFaults(page);
+      await page.close();
+    });
+  }
+});
+
+describe('the address', () => {
+  test('opens the batch example with its risk points, and with a lot size its AOQLs', async () => {
+    const folder = scratch();
+    examplePlan(folder);
+    const page = await open(browser, '#plan=80,1,4,80,4,5&efficiency=95&name=plan80&percentages=0.5,1,2.5');
+    const points = native('lotvista-chart', ['plan80.csv', '--points'], folder);
+    assert.deepEqual(await tableRows(page, 'points'), tsvRows(points.out));
+    await page.goto('file://' + PAGE + '#plan=80,1,4,80,4,5&efficiency=95&name=plan80&percentages=0.5,1,2.5&lot=2000');
+    await settled(page, 0);
+    const lot = native('lotvista-chart', ['plan80.csv', '--points', '--lot', '2000'], folder);
+    assert.deepEqual(await tableRows(page, 'points'), tsvRows(lot.out));
+    assert.equal(native('lotvista-chart', ['plan80.csv', '--lot', '2000', '-o', 'lot.svg'], folder).status, 0);
+    assert.deepEqual(await download(page, 'download-chart', 'plan80.svg'), fs.readFileSync(path.join(folder, 'lot.svg')));
+    checkNoFaults(page);
+    await page.close();
+  });
+
+  test('adds a share of majors, and a refused option is said as the chart says it', async () => {
+    const folder = scratch();
+    examplePlan(folder);
+    const page = await open(browser, '#plan=80,1,4,80,4,5&efficiency=95&name=plan80&percentages=0.5,1,2.5&major=12.5');
+    assert.equal(native('lotvista-chart', ['plan80.csv', '--share', '12.5', '-o', 'share.svg'], folder).status, 0);
+    assert.deepEqual(await download(page, 'download-share-chart', 'plan80.svg'), fs.readFileSync(path.join(folder, 'share.svg')));
+    const five = tsvRows(native('lotvista-chart', ['plan80.csv', '--points'], folder).out);
+    const added = tsvRows(native('lotvista-chart', ['plan80.csv', '--points', '--share', '12.5'], folder).out);
+    assert.deepEqual(await tableRows(page, 'points'), [...five, added[1]]);
+
+    await type(page, 'f-lot', '100');
+    const refused = native('lotvista-chart', ['plan80.csv', '--lot', '100', '-o', 'x.svg'], folder);
+    assert.equal(refused.status, 2);
+    assert.equal(await text(page, 'chart-messages'), refused.err.trim());
+    assert.match(page.url(), /&lot=100&/);
+    checkNoFaults(page);
+    await page.close();
+  });
+});
+
+describe('results files', () => {
+  test('are drawn side by side as lotvista-chart draws them, with its messages for those it refuses', async () => {
+    const folder = scratch();
+    const plan80 = examplePlan(folder);
+    nativeBatch(folder, 'one125', fs.readFileSync(path.join(EXAMPLES, 'one125.in'), 'utf8').trim().split('\n').slice(1, -1));
+    // As a spreadsheet saves it again: ";" between fields, "," as the decimal sign, LF.
+    const resaved = plan80.file.toString().split('\r\n').map((line) => line.replace(/,/g, ';').replace(/(\d)\.(\d)/g, '$1,$2'));
+    fs.writeFileSync(path.join(folder, 'resaved.csv'), resaved.join('\n'));
+    fs.writeFileSync(path.join(folder, 'notes.csv'), 'shopping list\n');
+    const page = await open(browser, '#plan=80,1,4,80,4,5&efficiency=95');
+    const input = await page.$('#f-files');
+    const before = await updates(page);
+    await input.uploadFile(...['plan80.csv', 'notes.csv', 'resaved.csv', 'one125.csv'].map((name) => path.join(folder, name)));
+    await settled(page, before);
+
+    const refused = native('lotvista-chart', ['notes.csv', '--points'], folder);
+    assert.equal(refused.status, 1);
+    const messages = await page.$$eval('#file-messages li', (items) => items.map((item) => item.textContent));
+    assert.deepEqual(messages, ['plan80.csv: read', refused.err.trim(), 'resaved.csv: read', 'one125.csv: read']);
+    const drawn = native('lotvista-chart', ['plan80.csv', 'resaved.csv', 'one125.csv', '-o', 'side_by_side.svg'], folder);
+    assert.equal(drawn.status, 0, drawn.err);
+    assert.deepEqual(await download(page, 'download-files-chart', 'side_by_side.svg'), fs.readFileSync(path.join(folder, 'side_by_side.svg')));
+    const points = native('lotvista-chart', ['plan80.csv', 'resaved.csv', 'one125.csv', '--points'], folder);
+    assert.deepEqual(await tableRows(page, 'files-points'), tsvRows(points.out));
+    checkNoFaults(page);
+    await page.close();
+  });
+});
+
+describe('the page on a desktop and on a phone', () => {
+  for (const [width, height] of [[1280, 900], [390, 844]]) {
+    test(`at ${width} px it needs no sideways scrolling, and every field has a label`, async () => {
+      const page = await open(browser, '#plan=80,1,4,80,4,5&efficiency=95&lot=2000&percentages=0.5,1,2.5', { width, height });
+      const [scrollWidth, innerWidth] = await page.evaluate(() => [document.documentElement.scrollWidth, innerWidth]);
+      assert.ok(scrollWidth <= innerWidth, `${scrollWidth} px wide in a window of ${innerWidth}`);
+      const unlabelled = await page.$$eval('input', (inputs) => inputs.filter((input) => input.labels.length === 0).map((i) => i.id));
+      assert.deepEqual(unlabelled, []);
+      fs.mkdirSync(SHOTS, { recursive: true });
+      await page.screenshot({ path: path.join(SHOTS, `lotvista-${width}.png`), fullPage: true });
+      checkNoFaults(page);
+      await page.close();
+    });
+  }
+
+  test('is used with the keyboard alone: Tab walks the fields in the dialog\'s order', async () => {
+    const page = await open(browser);
+    await page.focus('#f-n1');
+    const order = [];
+    for (let k = 0; k < 9; ++k) {
+      order.push(await page.evaluate(() => document.activeElement.id));
+      await page.keyboard.press('Tab');
+    }
+    assert.deepEqual(order, ['f-n1', 'f-a1', 'f-r1', 'f-n2', 'f-a2', 'f-r2', 'f-n3', 'f-a3', 'f-efficiency']);
+    const before = await updates(page);
+    await page.focus('#f-n1');
+    await page.keyboard.type('125');
+    await settled(page, before);
+    assert.match(await text(page, 'plan-kept'), /One stage: n1 = 125, a1 = 0, r1 = 1;/);
+    checkNoFaults(page);
+    await page.close();
+  });
+});
