@@ -99,6 +99,15 @@
 
   // ---- Showing what the module answered
 
+  // The columns of lotvista-chart's table of risk points, in words.
+  const COLUMNS = {
+    file: 'Results file', major_share: 'Share of majors, %', producer_quality: 'Producer\'s quality, %',
+    indifference_quality: 'Indifference quality, %', consumer_quality: 'Consumer\'s quality, %',
+    accepted_at_aql: 'Accepted at the AQL, %', accepted_at_ltpd: 'Accepted at the LTPD, %',
+    meets: 'Meets both', aoql: 'AOQL, %', aoql_quality: 'AOQL reached at, %',
+  };
+
+  // header: the columns' names; each is shown in words where it has them.
   function showTable(table, lines, header) {
     table.replaceChildren();
     if (lines.length === 0) return;
@@ -106,7 +115,8 @@
     for (const cell of header) {
       const th = document.createElement('th');
       th.scope = 'col';
-      th.textContent = cell;
+      th.dataset.column = cell;
+      th.textContent = COLUMNS[cell] || cell;
       head.appendChild(th);
     }
     const body = table.createTBody();

@@ -106,7 +106,9 @@ export async function type(page, id, value) {
 }
 
 export async function tableRows(page, id) {
-  return page.$$eval(`#${id} tr`, (rows) => rows.map((row) => [...row.cells].map((cell) => cell.textContent)));
+  // A heading cell by the column's name, as lotvista-chart's table has it.
+  return page.$$eval(`#${id} tr`, (rows) => rows.map((row) => [...row.cells].map((cell) =>
+    cell.dataset.column ?? cell.textContent)));
 }
 
 export function tsvRows(text) {
