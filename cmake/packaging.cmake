@@ -2,16 +2,22 @@
 # (scripts/package.sh makes both):
 #   Linux:   lotvista_<version>_amd64.deb: the four programs in bin/, their man
 #            pages in share/man/man1/, the copyright file, README and examples in
-#            share/doc/lotvista/.
-#   Windows: LotVista-<version>-win64.zip: the four .exe files, README.txt, LICENSE.txt,
-#            examples/, and docs/ with the man pages as text and the example chart.
+#            share/doc/lotvista/, the page in share/lotvista/lotvista.html.
+#   Windows: LotVista-<version>-win64.zip: the four .exe files, LotVista.html (the
+#            page), README.txt, LICENSE.txt, examples/, and docs/ with the man pages
+#            as text and the example chart.
+# The page is built apart (scripts/web.sh); LOTVISTA_PAGE names it.
 include(GNUInstallDirs)
 set(pages lotvista lotvista-chart lotvista-design lotvista-standard)
+set(LOTVISTA_PAGE "" CACHE FILEPATH "The page, lotvista.html, built by scripts/web.sh, to install beside the programs")
 
 if(WIN32)
   install(TARGETS lotvista lotvista-chart lotvista-design lotvista-standard RUNTIME DESTINATION .)
   install(FILES README.md DESTINATION . RENAME README.txt)
   install(FILES LICENSE DESTINATION . RENAME LICENSE.txt)
+  if(LOTVISTA_PAGE)
+    install(FILES ${LOTVISTA_PAGE} DESTINATION . RENAME LotVista.html)
+  endif()
   install(FILES examples/plan80.in examples/one125.in DESTINATION examples)
   install(FILES docs/plan80.svg docs/side_by_side.svg docs/standard_plans.svg DESTINATION docs)
   find_program(LOTVISTA_GROFF groff)
@@ -37,6 +43,9 @@ else()
   endforeach()
   install(FILES packaging/copyright README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
   install(FILES examples/plan80.in examples/one125.in DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
+  if(LOTVISTA_PAGE)
+    install(FILES ${LOTVISTA_PAGE} DESTINATION ${CMAKE_INSTALL_DATADIR}/lotvista)
+  endif()
   set(CPACK_GENERATOR DEB)
   set(CPACK_DEBIAN_PACKAGE_NAME lotvista)
   set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

@@ -2,9 +2,10 @@
 # Makes the packages into out/packages/:
 #   lotvista_<version>_amd64.deb   (install: sudo apt install ./out/packages/lotvista_*_amd64.deb)
 #   LotVista-<version>-win64.zip   (unpack anywhere on Windows)
-# Usage: package.sh [--deb-only] [--linux-build DIR] [--windows-build DIR]
+# Usage: package.sh [--deb-only] [--linux-build DIR] [--windows-build DIR] [--page FILE]
 # Without a build named, each is configured and built here (Release, no tests);
-# with one, that build is packaged as it is. Installs with apt-get what it needs
+# with one, that build is packaged as it is. Both packages hold the page, FILE,
+# or without --page the one scripts/web.sh builds. Installs with apt-get what it needs
 # where it is missing: cmake, g++, make, dpkg-dev and file for the .deb; the MinGW-w64
 # cross compiler and groff (the man pages as text) for the .zip.
 set -euo pipefail
@@ -14,11 +15,13 @@ cd "$(dirname "$0")/.."
 deb_only=false
 linux_build=""
 windows_build=""
+page=""
 while [ $# -gt 0 ]; do
   case $1 in
     --deb-only) deb_only=true ;;
     --linux-build) linux_build=${2:?--linux-build needs a folder}; shift ;;
     --windows-build) windows_build=${2:?--windows-build needs a folder}; shift ;;
+    --page) page=${2:?--page needs the page lotvista.html}; shift ;;
     *) echo "package.sh: unknown argument '$1'" >&2; exit 2 ;;
   esac
   shift
@@ -36,6 +39,10 @@ if ! $deb_only && [ -z "$windows_build" ]; then
 fi
 install_packages "${missing[@]}"
 
+[ -n "$page" ] || page=$(bash scripts/web.sh)
+[ -f "$page" ] || { echo "package.sh: no page at $page" >&2; exit 1; }
+page=$(cd "$(dirname "$page")" && pwd)/$(basename "$page")
+
 jobs=$(nproc 2>/dev/null || echo 2)
 common=(-DCMAKE_BUILD_TYPE=Release -DLOTVISTA_BUILD_TESTS=OFF -DLOTVISTA_WERROR=ON)
 if [ -z "$linux_build" ]; then
@@ -43,6 +50,8 @@ if [ -z "$linux_build" ]; then
   cmake -S . -B "$linux_build" "${common[@]}" >/dev/null
   cmake --build "$linux_build" -j "$jobs"
 fi
+# A build named is packaged as it is, with the page added to what it installs.
+cmake -S . -B "$linux_build" -DLOTVISTA_PAGE="$page" >/dev/null
 (cd "$linux_build" && rm -rf packages && cpack -G DEB >/dev/null)
 made=("$linux_build"/packages/lotvista_*_amd64.deb)
 if ! $deb_only; then
@@ -51,6 +60,7 @@ if ! $deb_only; then
     cmake -S . -B "$windows_build" "${common[@]}" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake >/dev/null
     cmake --build "$windows_build" -j "$jobs"
   fi
+  cmake -S . -B "$windows_build" -DLOTVISTA_PAGE="$page" >/dev/null
   (cd "$windows_build" && rm -rf packages && cpack -G ZIP >/dev/null)
   made+=("$windows_build"/packages/LotVista-*-win64.zip)
 fi

@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
-# Builds LotVista and runs every test, in five stages:
+# Builds LotVista and runs every test, in six stages:
 #   plain      the test suite (warnings are errors), with the install test
 #   sanitized  the same suite under AddressSanitizer and UndefinedBehaviorSanitizer
 #   fuzz       short runs of every fuzz target from its seeds
 #   windows    the MinGW-w64 cross build, its unit tests and the end-to-end suite
 #              under Wine
+#   web        the page (WebAssembly) built, and used in Debian's chromium as a
+#              user uses it, compared with the plain build's programs
 #   packages   the .deb from the plain build and the win64 .zip from the Windows
-#              build, checked
+#              build, each with the page, checked
 # Installs with apt-get what each stage needs where it is missing, and nothing
 # where it is there. A stage that cannot run fails the command; to leave stages
 # out on purpose, name them in LOTVISTA_SKIP_STAGES (for example
@@ -15,8 +17,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/packages.sh
 . scripts/fuzz_targets.sh
+. scripts/web_tools.sh
 
-all_stages=(plain sanitized fuzz windows packages)
+all_stages=(plain sanitized fuzz windows web packages)
 requested=${LOTVISTA_SKIP_STAGES:-}
 skipped=" ${requested//,/ } "
 for name in $skipped; do
@@ -145,19 +148,43 @@ else
   left_out+=(windows)
 fi
 
+if wanted web; then
+  # The page's tests compare it with the plain build's programs.
+  wanted plain || { echo "The web stage compares the page with the plain build: leave out both or neither" >&2; exit 1; }
+  read -r -a web_tools <<<"$(web_build_packages)"
+  have chromium || web_tools+=(chromium)
+  have node || web_tools+=(nodejs)
+  have npm || web_tools+=(npm)
+  needs web "${web_tools[@]}"
+  page=$(bash scripts/web.sh)
+  # puppeteer-core as the committed lock file pins it; it downloads no browser.
+  if ! (cd web/tests && npm ci --no-audit --no-fund --loglevel=error); then
+    echo "The web stage cannot run: npm could not install web/tests/package-lock.json." >&2
+    echo "Check the npm registry, or leave the stage out with LOTVISTA_SKIP_STAGES=web (see HACKING.md)." >&2
+    exit 1
+  fi
+  rm -rf out/web/screenshots
+  (cd web/tests && LOTVISTA_PAGE="$page" LOTVISTA_PROGRAMS="$PWD/../../out/test" \
+    LOTVISTA_SHOTS="$PWD/../../out/web/screenshots" LOTVISTA_EXAMPLES="$PWD/../../examples" node --test page.test.mjs)
+  echo "The page's screenshots are in out/web/screenshots/"
+  ran+=(web)
+else
+  left_out+=(web)
+fi
+
 if wanted packages; then
   # The .deb comes from the plain build and the .zip from the Windows build, as
-  # they stand; the .deb needs neither MinGW-w64 nor Wine.
+  # they stand, each with the page; the .deb needs neither MinGW-w64 nor Wine.
   wanted plain || { echo "The packages stage packages the plain build: leave out both or neither" >&2; exit 1; }
   package_tools=()
   have dpkg-shlibdeps || package_tools+=(dpkg-dev)
   have file || package_tools+=(file)  # cpack reads the programs' libraries with it
   needs packages "${package_tools[@]}"
   if wanted windows; then
-    bash scripts/package.sh --linux-build out/test --windows-build out/windows
+    bash scripts/package.sh --linux-build out/test --windows-build out/windows --page "$(bash scripts/web.sh)"
     bash tests/package_test.sh out/packages
   else
-    bash scripts/package.sh --linux-build out/test --deb-only
+    bash scripts/package.sh --linux-build out/test --deb-only --page "$(bash scripts/web.sh)"
     bash tests/package_test.sh out/packages --deb-only
   fi
   ran+=(packages)

@@ -24,7 +24,7 @@ contents=$(dpkg-deb --contents "$deb")
 for path in usr/bin/lotvista usr/bin/lotvista-chart usr/bin/lotvista-design usr/bin/lotvista-standard \
   usr/share/man/man1/lotvista.1 usr/share/man/man1/lotvista-chart.1 usr/share/man/man1/lotvista-design.1 \
   usr/share/man/man1/lotvista-standard.1 \
-  usr/share/doc/lotvista/copyright usr/share/doc/lotvista/examples/plan80.in; do
+  usr/share/doc/lotvista/copyright usr/share/doc/lotvista/examples/plan80.in usr/share/lotvista/lotvista.html; do
   grep -q " \./$path\$" <<<"$contents" || fail "$deb lacks /$path"
 done
 root="$work/root"
@@ -39,6 +39,12 @@ tail -c 34 "$run/plan80.csv" | grep -q -- "-1, ...End of Input Signal...,,,," ||
 "$root/usr/bin/lotvista-chart" "$run/plan80.csv" && [ -s "$run/plan80.svg" ] || fail "lotvista-chart from the .deb drew nothing"
 "$root/usr/bin/lotvista-design" --aql 1 --ltpd 5 --stages 1 | grep -q "n1=132 a1=3 r1=4" || fail "lotvista-design from the .deb does not run"
 "$root/usr/bin/lotvista-standard" --lot 1000 --aql 1 | grep -q "code letter J" || fail "lotvista-standard from the .deb does not run"
+# The page: one file with its module embedded, loading nothing from elsewhere.
+page_is_whole() {
+  grep -q '<script type="text/plain" id="module">AGFzbQ' "$1" && ! grep -q '@MODULE@' "$1" &&
+    ! grep -Eq '(src|href)="(https?:)?//' "$1"
+}
+page_is_whole "$root/usr/share/lotvista/lotvista.html" || fail "the page in the .deb is not whole"
 
 if $deb_only; then
   echo "package test: $(basename "$deb") holds what it should, and its programs run (no .zip asked for)"
@@ -49,7 +55,7 @@ zip=$(ls "$packages"/LotVista-*-win64.zip 2>/dev/null | head -n 1)
 [ -n "$zip" ] || fail "no LotVista-*-win64.zip in $packages"
 listing=$(cmake -E tar tf "$zip")
 base=$(basename "$zip" .zip)
-for path in lotvista.exe lotvista-chart.exe lotvista-design.exe lotvista-standard.exe README.txt LICENSE.txt examples/plan80.in examples/one125.in \
+for path in lotvista.exe lotvista-chart.exe lotvista-design.exe lotvista-standard.exe LotVista.html README.txt LICENSE.txt examples/plan80.in examples/one125.in \
   docs/lotvista.txt docs/lotvista-chart.txt docs/lotvista-design.txt docs/lotvista-standard.txt docs/plan80.svg; do
   grep -qx "$base/$path" <<<"$listing" || fail "$zip lacks $base/$path"
 done
@@ -57,6 +63,7 @@ done
 cmp -s "$work/$base/README.txt" "$top/README.md" || fail "README.txt in the zip is not the README"
 cmp -s "$work/$base/LICENSE.txt" "$top/LICENSE" || fail "LICENSE.txt in the zip is not the licence"
 grep -q "^NAME" "$work/$base/docs/lotvista-design.txt" || fail "the man pages in the zip are not text"
+cmp -s "$work/$base/LotVista.html" "$root/usr/share/lotvista/lotvista.html" || fail "LotVista.html in the zip is not the page of the .deb"
 { command -v wine64 || command -v wine || [ -x /usr/lib/wine/wine64 ]; } >/dev/null 2>&1 ||
   fail "Wine is not installed: the programs of $(basename "$zip") cannot be run"
 windows="$work/windows"

@@ -172,9 +172,11 @@
       input.setAttribute('aria-describedby', 'said-' + k);
     });
     const stages = Number(text(reply.stages));
+    const notAsked = { 2: '(not asked: a reject number r1 of a1 + 1 ends the plan after one stage)',
+      3: '(not asked: a reject number r2 of a2 + 1 ends the plan after two stages)' };
     for (const stage of [2, 3]) {
       const set = $('asked-stage-' + stage);
-      set.textContent = stages >= stage ? '' : '(not asked: the reject numbers before leave no room)';
+      set.textContent = stages >= stage ? '' : notAsked[stage];
       set.closest('fieldset').classList.toggle('not-asked', stages < stage);
     }
     $('plan-kept').textContent = planInWords(reply);

@@ -28,17 +28,19 @@ export function scratch() {
 }
 
 // A native program in folder: its status, standard output and standard error.
-export function native(program, args, folder, input = '') {
-  const run = spawnSync(path.join(PROGRAMS, program), args, { cwd: folder, input, env: nativeEnvironment });
+// With tuned, glibc's own choice of functions, as a user's run has it (for timing).
+export function native(program, args, folder, input = '', tuned = false) {
+  const env = tuned ? process.env : nativeEnvironment;
+  const run = spawnSync(path.join(PROGRAMS, program), args, { cwd: folder, input, env });
   if (run.error) throw run.error;
   return { status: run.status, out: run.stdout, err: run.stderr.toString() };
 }
 
 // The console program's batch run of answers (name first, -1 last) in folder, as
 // the README runs the example: the console text and the results file.
-export function nativeBatch(folder, name, answers) {
+export function nativeBatch(folder, name, answers, tuned = false) {
   fs.writeFileSync(path.join(folder, name + '.in'), [name, ...answers, '-1'].join('\n') + '\n');
-  const run = native('lotvista', [], folder, `B\n${name}\n\n`);
+  const run = native('lotvista', [], folder, `B\n${name}\n\n`, tuned);
   assert.equal(run.status, 0, run.err);
   return { console: run.out, file: fs.readFileSync(path.join(folder, name + '.csv')) };
 }
