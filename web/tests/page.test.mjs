@@ -122,6 +122,8 @@ describe('results files', () => {
     const resaved = plan80.file.toString().split('\r\n').map((line) => line.replace(/,/g, ';').replace(/(\d)\.(\d)/g, '$1,$2'));
     fs.writeFileSync(path.join(folder, 'resaved.csv'), resaved.join('\n'));
     fs.writeFileSync(path.join(folder, 'notes.csv'), 'shopping list\n');
+    // A head edited after the run: its rows are another plan's.
+    fs.writeFileSync(path.join(folder, 'edited.csv'), plan80.file.toString().replace('  80, = First', ' 100, = First'));
     const page = await open(browser, '#plan=80,1,4,80,4,5&efficiency=95');
     const input = await page.$('#f-files');
     const before = await updates(page);
@@ -156,6 +158,24 @@ describe('the page on a desktop and on a phone', () => {
       await page.close();
     });
   }
+
+  test('stays responsive while the heaviest plan is drawn, and shows what was typed last', async () => {
+    const page = await open(browser, '#plan=5000,-1,32767,5000,999,32767,5000,999&efficiency=100&lot=100000');
+    const before = await updates(page);
+    await page.focus('#f-efficiency');
+    await page.keyboard.press('Backspace');
+    assert.equal(await page.evaluate(() => document.body.dataset.busy), 'true');
+    await page.focus('#f-name');
+    await page.keyboard.type('heavy');
+    // The page took the keys while the module was still at work on the first of them.
+    assert.equal(await page.$eval('#f-name', (input) => input.value), 'heavy');
+    assert.equal(await page.evaluate(() => document.body.dataset.busy), 'true');
+    await settled(page, before);
+    assert.equal(await text(page, 'file-name'), 'heavy.csv');
+    assert.match(await text(page, 'plan-kept'), /testing efficiency 10\.0 %/);
+    checkNoFaults(page);
+    await page.close();
+  });
 
   test('is used with the keyboard alone: Tab walks the fields in the dialog\'s order', async () => {
     const page = await open(browser);
