@@ -85,28 +85,30 @@ bool binds(const std::type_info* wanted, const std::type_info* thrown, void* obj
   return false;
 }
 
-std::uintptr_t read_uleb(const unsigned char*& p) {
+// A LEB128 number: seven bits a byte, least significant first; shift is the
+// number of bits read.
+std::uintptr_t read_leb(const unsigned char*& p, int& shift, unsigned char& last) {
   std::uintptr_t value = 0;
-  int shift = 0;
-  unsigned char byte = 0;
+  shift = 0;
   do {
-    byte = *p++;
-    value |= static_cast<std::uintptr_t>(byte & 0x7F) << shift;
+    last = *p++;
+    value |= static_cast<std::uintptr_t>(last & 0x7F) << shift;
     shift += 7;
-  } while ((byte & 0x80) != 0);
+  } while ((last & 0x80) != 0);
   return value;
 }
 
-std::intptr_t read_sleb(const unsigned char*& p) {
-  std::uintptr_t value = 0;
+std::uintptr_t read_uleb(const unsigned char*& p) {
   int shift = 0;
-  unsigned char byte = 0;
-  do {
-    byte = *p++;
-    value |= static_cast<std::uintptr_t>(byte & 0x7F) << shift;
-    shift += 7;
-  } while ((byte & 0x80) != 0);
-  if (shift < static_cast<int>(8 * sizeof value) && (byte & 0x40) != 0) value |= ~std::uintptr_t{0} << shift;
+  unsigned char last = 0;
+  return read_leb(p, shift, last);
+}
+
+std::intptr_t read_sleb(const unsigned char*& p) {
+  int shift = 0;
+  unsigned char last = 0;
+  std::uintptr_t value = read_leb(p, shift, last);
+  if (shift < static_cast<int>(8 * sizeof value) && (last & 0x40) != 0) value |= ~std::uintptr_t{0} << shift;
   return static_cast<std::intptr_t>(value);
 }
 
