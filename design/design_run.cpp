@@ -4,7 +4,6 @@
 #include <chrono>
 #include <cstdio>
 #include <iostream>
-#include <mutex>
 #include <optional>
 
 #include "design/batch_files.h"
@@ -16,7 +15,6 @@
 #include "design/requirement_change.h"
 #include "platform/parallel.h"
 #include "platform/utf8_text.h"
-#include "platform/whole_files.h"
 
 namespace lotvista::design {
 namespace {
@@ -94,7 +92,7 @@ class ProgressLine {
   Progress callback() {
     if (!shown_) return {};
     return [this](int stages, int first, int bound) {
-      const std::lock_guard<std::mutex> hold(mutex_);  // families report from their own threads
+      const WorkLock hold(mutex_);  // families report from their own threads
       const auto now = std::chrono::steady_clock::now();
       if (now - last_ < std::chrono::milliseconds(200)) return;
       last_ = now;
@@ -106,7 +104,7 @@ class ProgressLine {
     };
   }
   void clear() {
-    const std::lock_guard<std::mutex> hold(mutex_);
+    const WorkLock hold(mutex_);
     if (written_) err_ << "\r" << std::string(60, ' ') << "\r" << std::flush;
     written_ = false;
   }
@@ -116,14 +114,14 @@ class ProgressLine {
   bool shown_;
   bool written_ = false;
   std::chrono::steady_clock::time_point last_{};
-  std::mutex mutex_;
+  WorkMutex mutex_;
 };
 
 // Every family searched leaves its batch file as this run found it: written
 // when it has a plan, removed when an earlier run left one and this run has none.
 // `texts` holds each family's file, or nothing when it has no plan.
 int write_batch_files(const std::string& base, const std::vector<std::pair<int, std::optional<std::string>>>& texts,
-                      std::ostream& err) {
+                      OutputFiles& output, std::ostream& err) {
   std::vector<std::pair<std::string, std::string>> files;
   std::vector<std::string> stale;
   for (const auto& [stages, text] : texts) {
@@ -135,7 +133,7 @@ int write_batch_files(const std::string& base, const std::vector<std::pair<int, 
   }
   std::string error;
   std::vector<std::string> removed;
-  if (!write_whole_files(files, error, stale, &removed)) return fail(err, kProgram, error);
+  if (!output.write(files, error, stale, &removed)) return fail(err, kProgram, error);
   for (const auto& file : files) err << kProgram << ": wrote " << printable(file.first) << "\n";
   for (const std::string& name : removed)
     err << kProgram << ": removed " << printable(name) << ", left by an earlier run: this run found no plan for it\n";
@@ -156,15 +154,16 @@ BatchTexts batch_texts(const DesignRequest& request, const std::vector<Result>& 
 }
 
 // The batch files asked for, then the table; done when a family has a plan.
-int finish(const DesignRequest& request, const BatchTexts& texts, const std::string& table, std::ostream& out,
-           std::ostream& err) {
-  if (!request.base.empty() && write_batch_files(request.base, texts, err) != EXIT_DONE) return EXIT_NOT_DONE;
+int finish(const DesignRequest& request, const BatchTexts& texts, const std::string& table, OutputFiles& files,
+           std::ostream& out, std::ostream& err) {
+  if (!request.base.empty() && write_batch_files(request.base, texts, files, err) != EXIT_DONE) return EXIT_NOT_DONE;
   if (!write_out(out, table)) return fail(err, kProgram, "cannot write the table to standard output");
   const bool any = std::any_of(texts.begin(), texts.end(), [](const auto& text) { return text.second.has_value(); });
   return any ? EXIT_DONE : EXIT_NOT_DONE;
 }
 
-int smallest_asn(const DesignRequest& request, std::ostream& out, std::ostream& err, ProgressLine& line) {
+int smallest_asn(const DesignRequest& request, OutputFiles& files, std::ostream& out, std::ostream& err,
+                 ProgressLine& line) {
   std::vector<FamilyResult> results(request.stages.size());
   for_each_in_parallel(results.size(), request.jobs, [&](std::size_t k) {
     const int stages = request.stages[k];
@@ -178,10 +177,10 @@ int smallest_asn(const DesignRequest& request, std::ostream& out, std::ostream& 
   return finish(request, texts,
                 request.tab_separated ? report_tab_separated(request.problem, results)
                                       : report_for_people(request.problem, results),
-                out, err);
+                files, out, err);
 }
 
-int least_total_inspection(const DesignRequest& request, std::ostream& out, std::ostream& err) {
+int least_total_inspection(const DesignRequest& request, OutputFiles& files, std::ostream& out, std::ostream& err) {
   std::vector<InspectionResult> results(request.stages.size());
   for_each_in_parallel(results.size(), request.jobs, [&](std::size_t k) {
     results[k] = least_inspection(request.stages[k], request.inspection);
@@ -192,12 +191,13 @@ int least_total_inspection(const DesignRequest& request, std::ostream& out, std:
   return finish(request, texts,
                 request.tab_separated ? inspection_report_tab_separated(request.inspection, results)
                                       : inspection_report_for_people(request.inspection, results),
-                out, err);
+                files, out, err);
 }
 
 }  // namespace
 
-int run_design(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err, bool progress) {
+int run_design(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err, bool progress,
+               OutputFiles& files) {
   DesignRequest request;
   try {
     request = parse_design_arguments(arguments);
@@ -207,9 +207,9 @@ int run_design(const std::vector<std::string>& arguments, std::ostream& out, std
   if (request.action == DesignRequest::Action::help) return show(out, err, kProgram, usage());
   if (request.action == DesignRequest::Action::version) return show(out, err, kProgram, std::string(kVersion) + "\n");
   if (request.jobs == 0) request.jobs = machine_cores();
-  if (request.goal == DesignRequest::Goal::least_inspection) return least_total_inspection(request, out, err);
+  if (request.goal == DesignRequest::Goal::least_inspection) return least_total_inspection(request, files, out, err);
   ProgressLine line(err, progress);
-  return smallest_asn(request, out, err, line);
+  return smallest_asn(request, files, out, err, line);
 }
 
 }  // namespace lotvista::design

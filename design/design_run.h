@@ -9,9 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/output_files.h"
+
 namespace lotvista::design {
 
-// progress: whether to show progress on err (standard error is a terminal).
-int run_design(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err, bool progress);
+// progress: whether to show progress on err (standard error is a terminal);
+// files: where the batch files of -o go.
+int run_design(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err, bool progress,
+               OutputFiles& files);
 
 }  // namespace lotvista::design

@@ -9,9 +9,11 @@
 
 #include "design/design_run.h"
 #include "platform/file_names.h"
+#include "platform/whole_files.h"
 
 int main(int argc, char** argv) {
   const lotvista::Utf8Console console;  // names beyond ASCII show as they are on Windows too
   const std::vector<std::string> arguments = lotvista::utf8_arguments(argc, argv);
-  return lotvista::design::run_design(arguments, std::cout, std::cerr, isatty(fileno(stderr)) != 0);
+  lotvista::DiskOutputFiles files;
+  return lotvista::design::run_design(arguments, std::cout, std::cerr, isatty(fileno(stderr)) != 0, files);
 }

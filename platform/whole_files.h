@@ -21,6 +21,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/output_files.h"
+
 namespace lotvista {
 
 // One output being written.
@@ -68,5 +70,14 @@ void fail_rename_for_testing(int nth);
 // removals are removed in the same step.
 bool write_whole_files(const std::vector<std::pair<std::string, std::string>>& files, std::string& error,
                        const std::vector<std::string>& removals = {}, std::vector<std::string>* removed = nullptr);
+
+// The programs' output files on disk, by write_whole_files.
+class DiskOutputFiles : public OutputFiles {
+ public:
+  bool write(const NamedFiles& files, std::string& error, const std::vector<std::string>& removals = {},
+             std::vector<std::string>* removed = nullptr) override {
+    return write_whole_files(files, error, removals, removed);
+  }
+};
 
 }  // namespace lotvista

@@ -1,6 +1,7 @@
 # Sourced by web.sh and test.sh: what building the page needs, as the Debian
 # packages to install where it is missing. Debian's clang with the wasm32 target,
-# its linker, and the C and C++ libraries for wasm32 of the same LLVM version.
+# its linker, LLVM's archiver (binutils' ar cannot index wasm objects), and the C
+# and C++ libraries for wasm32 of the same LLVM version.
 web_build_packages() {
   local missing=() version
   command -v cmake >/dev/null 2>&1 || missing+=(cmake)
@@ -12,6 +13,7 @@ web_build_packages() {
     missing+=(clang)
     version=14  # Debian 12's clang
   fi
+  { command -v llvm-ar && command -v llvm-ranlib; } >/dev/null 2>&1 || missing+=(llvm)
   if ! web_module_links; then
     command -v wasm-ld >/dev/null 2>&1 || missing+=(lld)
     missing+=(wasi-libc "libc++-$version-dev-wasm32" "libc++abi-$version-dev-wasm32" "libclang-rt-$version-dev-wasm32")

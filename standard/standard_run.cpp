@@ -4,7 +4,6 @@
 
 #include "platform/command_line.h"
 #include "platform/utf8_text.h"
-#include "platform/whole_files.h"
 #include "standard/standard_batch_files.h"
 #include "standard/standard_plan_figures.h"
 #include "standard/standard_report.h"
@@ -54,7 +53,7 @@ std::string usage() {
 
 }  // namespace
 
-int run_standard(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
+int run_standard(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err, OutputFiles& output) {
   StandardRequest request;
   try {
     request = parse_standard_arguments(arguments);
@@ -74,7 +73,7 @@ int run_standard(const std::vector<std::string>& arguments, std::ostream& out, s
       files.push_back({name + ".in", batch_file_text(name, request, letter, plan)});
     }
     std::string error;
-    if (!write_whole_files(files, error)) return fail(err, kProgram, error);
+    if (!output.write(files, error)) return fail(err, kProgram, error);
     for (const auto& file : files) err << kProgram << ": wrote " << printable(file.first) << "\n";
   }
   const std::string table =

@@ -5,8 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/output_files.h"
+
 namespace lotvista::standard {
 
-int run_standard(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err);
+// files: where the batch files of -o go.
+int run_standard(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err, OutputFiles& files);
 
 }  // namespace lotvista::standard
