@@ -88,9 +88,9 @@ const char* family_words(int stages) {
 // On a terminal, at most a few times a second: the family and how far it is.
 class ProgressLine {
  public:
-  ProgressLine(std::ostream& err, bool shown) : err_(err), shown_(shown) {}
+  explicit ProgressLine(std::ostream* err) : err_(err) {}
   Progress callback() {
-    if (!shown_) return {};
+    if (err_ == nullptr) return {};
     return [this](int stages, int first, int bound) {
       const WorkLock hold(mutex_);  // families report from their own threads
       const auto now = std::chrono::steady_clock::now();
@@ -99,19 +99,18 @@ class ProgressLine {
       char text[128];
       std::snprintf(text, sizeof text, "\r%s: first sample of %d units, up to %d   ", family_words(stages), first,
                     bound);
-      err_ << text << std::flush;
+      *err_ << text << std::flush;
       written_ = true;
     };
   }
   void clear() {
     const WorkLock hold(mutex_);
-    if (written_) err_ << "\r" << std::string(60, ' ') << "\r" << std::flush;
+    if (written_) *err_ << "\r" << std::string(60, ' ') << "\r" << std::flush;
     written_ = false;
   }
 
  private:
-  std::ostream& err_;
-  bool shown_;
+  std::ostream* err_;
   bool written_ = false;
   std::chrono::steady_clock::time_point last_{};
   WorkMutex mutex_;
@@ -196,8 +195,8 @@ int least_total_inspection(const DesignRequest& request, OutputFiles& files, std
 
 }  // namespace
 
-int run_design(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err, bool progress,
-               OutputFiles& files) {
+int run_design(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err,
+               std::ostream* progress, OutputFiles& files) {
   DesignRequest request;
   try {
     request = parse_design_arguments(arguments);
@@ -208,7 +207,7 @@ int run_design(const std::vector<std::string>& arguments, std::ostream& out, std
   if (request.action == DesignRequest::Action::version) return show(out, err, kProgram, std::string(kVersion) + "\n");
   if (request.jobs == 0) request.jobs = machine_cores();
   if (request.goal == DesignRequest::Goal::least_inspection) return least_total_inspection(request, files, out, err);
-  ProgressLine line(err, progress);
+  ProgressLine line(progress);
   return smallest_asn(request, files, out, err, line);
 }
 

@@ -13,9 +13,10 @@
 
 namespace lotvista::design {
 
-// progress: whether to show progress on err (standard error is a terminal);
-// files: where the batch files of -o go.
-int run_design(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err, bool progress,
-               OutputFiles& files);
+// progress: where to show how far the search is, as a line that each report
+// writes over (standard error when it is a terminal), or null; files: where the
+// batch files of -o go.
+int run_design(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err,
+               std::ostream* progress, OutputFiles& files);
 
 }  // namespace lotvista::design

@@ -15,5 +15,6 @@ int main(int argc, char** argv) {
   const lotvista::Utf8Console console;  // names beyond ASCII show as they are on Windows too
   const std::vector<std::string> arguments = lotvista::utf8_arguments(argc, argv);
   lotvista::DiskOutputFiles files;
-  return lotvista::design::run_design(arguments, std::cout, std::cerr, isatty(fileno(stderr)) != 0, files);
+  std::ostream* progress = isatty(fileno(stderr)) != 0 ? &std::cerr : nullptr;
+  return lotvista::design::run_design(arguments, std::cout, std::cerr, progress, files);
 }

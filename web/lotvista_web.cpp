@@ -2,16 +2,21 @@
 
 #include <cstdio>
 #include <exception>
+#include <functional>
 #include <map>
 #include <string>
 
 #include "chart/results_reader.h"
 #include "web/frames.h"
 #include "web/page_chart.h"
+#include "web/page_companions.h"
 #include "web/page_console.h"
 
 #ifdef __wasm__
 #define LV_EXPORT(name) __attribute__((export_name(#name)))
+// The page's function that shows how far a search is.
+extern "C" __attribute__((import_module("lotvista"), import_name("progress"))) void lv_progress(const char* text,
+                                                                                                  size_t size);
 #else
 #define LV_EXPORT(name)
 #endif
@@ -93,6 +98,34 @@ size_t chart_call() {
                 {"chart", run.chart}});
 }
 
+std::map<std::string, std::string> companion_reply(const lotvista::web::CompanionRun& run) {
+  std::map<std::string, std::string> fields = {
+      {"status", std::to_string(run.status)}, {"out", run.out}, {"err", run.err}};
+  std::string names;
+  for (const auto& [name, bytes] : run.files) {
+    names += name + "\n";
+    fields["file:" + name] = bytes;
+  }
+  fields["files"] = names;
+  return fields;
+}
+
+size_t design_call() {
+  const auto items = decode_frames(request_bytes);
+  if (!items) return refuse("a request of the page that is not whole");
+  std::function<void(const std::string&)> progress;
+#ifdef __wasm__
+  progress = [](const std::string& text) { lv_progress(text.data(), text.size()); };
+#endif
+  return reply(companion_reply(lotvista::web::run_design_on(*items, progress)));
+}
+
+size_t standard_call() {
+  const auto items = decode_frames(request_bytes);
+  if (!items) return refuse("a request of the page that is not whole");
+  return reply(companion_reply(lotvista::web::run_standard_on(*items)));
+}
+
 // An exception that no part of the libraries catches ends the call with a reply
 // that says so, never with the module in a broken state.
 template <typename Call>
@@ -120,4 +153,8 @@ LV_EXPORT(lv_reply) const unsigned char* lv_reply(void) {
 LV_EXPORT(lv_console) size_t lv_console(void) { return guarded(console_call); }
 
 LV_EXPORT(lv_chart) size_t lv_chart(void) { return guarded(chart_call); }
+
+LV_EXPORT(lv_design) size_t lv_design(void) { return guarded(design_call); }
+
+LV_EXPORT(lv_standard) size_t lv_standard(void) { return guarded(standard_call); }
 }

@@ -30,6 +30,13 @@ size_t lv_console(void);
  * "chart". */
 size_t lv_chart(void);
 
+/* lotvista-design and lotvista-standard. Request: the arguments. Reply:
+ * "status", "out", "err", "files" (the batch files' names, a line each) and
+ * "file:NAME" for each. While a design searches, the module calls the page's
+ * lotvista.progress(text, size) with the program's progress line. */
+size_t lv_design(void);
+size_t lv_standard(void);
+
 #ifdef __cplusplus
 }
 #endif

@@ -16,32 +16,52 @@
     alpha: $('f-alpha'), beta: $('f-beta'), max: $('f-max') };
   const CHART_OPTIONS = { lot: '--lot', aql: '--aql', ltpd: '--ltpd', alpha: '--alpha', beta: '--beta', max: '--max' };
 
-  // The worker, made from the script in this page, holds the module.
-  const worker = new Worker(URL.createObjectURL(
-    new Blob([$('worker-source').textContent], { type: 'text/javascript' })));
-  const calls = new Map();
-  let nextCall = 1;
-  let markReady;
-  const ready = new Promise((resolve) => { markReady = resolve; });
-  worker.onmessage = (event) => {
-    const message = event.data;
-    if (message.ready) { markReady(); return; }
-    const waiting = calls.get(message.id);
-    calls.delete(message.id);
-    if (message.error) waiting.reject(new Error(message.error));
-    else waiting.resolve(message.reply);
-  };
-  const moduleBytes = Uint8Array.from(atob($('module').textContent.trim()), (c) => c.charCodeAt(0));
-  worker.postMessage({ module: moduleBytes }, [moduleBytes.buffer]);
+  // The module, compiled once, runs in workers made from the script in this page:
+  // one for the plan, its curves and results files, one for the searches, which
+  // can be stopped (the worker is ended and another takes its place).
+  const workerScript = URL.createObjectURL(
+    new Blob([$('worker-source').textContent], { type: 'text/javascript' }));
+  const compiled = WebAssembly.compile(
+    Uint8Array.from(atob($('module').textContent.trim()), (c) => c.charCodeAt(0)));
 
-  async function call(name, items) {
-    await ready;
-    return new Promise((resolve, reject) => {
-      const id = nextCall++;
-      calls.set(id, { resolve, reject });
-      worker.postMessage({ id, call: name, items });
-    });
+  class ModuleWorker {
+    constructor(onProgress = () => {}) {
+      this.onProgress = onProgress;
+      this.start();
+    }
+    start() {
+      this.worker = new Worker(workerScript);
+      this.calls = new Map();
+      this.ready = new Promise((resolve, reject) => { this.markReady = resolve; this.failStart = reject; });
+      this.worker.onmessage = (event) => {
+        const message = event.data;
+        if (message.ready) { this.markReady(); return; }
+        if (message.progress !== undefined) { this.onProgress(message.progress); return; }
+        const waiting = this.calls.get(message.id);
+        this.calls.delete(message.id);
+        if (message.error) waiting.reject(new Error(message.error));
+        else waiting.resolve(message.reply);
+      };
+      compiled.then((module) => this.worker.postMessage({ module }), (error) => this.failStart(error));
+    }
+    async call(name, items) {
+      await this.ready;
+      return new Promise((resolve, reject) => {
+        const id = this.nextCall = (this.nextCall || 0) + 1;
+        this.calls.set(id, { resolve, reject });
+        this.worker.postMessage({ id, call: name, items });
+      });
+    }
+    // Ends what runs; its calls fail with "stopped".
+    stop() {
+      this.worker.terminate();
+      for (const waiting of this.calls.values()) waiting.reject(new Error('stopped'));
+      this.start();
+    }
   }
+
+  const planWorker = new ModuleWorker();
+  const call = (name, items) => planWorker.call(name, items);
 
   // lotvista-chart with its arguments, on files given as names and bytes.
   function chart(args, files) {
@@ -50,45 +70,81 @@
     return call('chart', items);
   }
 
-  // ---- The address: #plan=n1,a1,r1,n2,a2,r2,n3,a3&efficiency=95&lot=2000&percentages=0.5,1&major=10
-  const ADDRESS_FIELDS = ['efficiency', 'lot', 'percentages', 'major', 'aql', 'ltpd', 'alpha', 'beta', 'max', 'name'];
+  // ---- The address: what is shown, so that a lesson can be bookmarked or sent.
+  //   #plan=n1,a1,r1,n2,a2,r2,n3,a3&efficiency=95&lot=2000&percentages=0.5,1&major=10
+  //   #design&aql=1&ltpd=5&stages=1,2&least-inspection ...   (lotvista-design's options)
+  //   #standard&lot=1000&aql=1&level=II ...                  (lotvista-standard's options)
+  const PANEL_FIELDS = {
+    design: { aql: 'd-aql', ltpd: 'd-ltpd', alpha: 'd-alpha', beta: 'd-beta', major: 'd-major',
+      efficiency: 'd-efficiency', stages: 'd-stages', lot: 'd-lot', average: 'd-average', aoql: 'd-aoql',
+      'equal-stages': 'd-equal-stages', 'least-inspection': 'd-least-inspection', name: 'd-base' },
+    standard: { lot: 's-lot', aql: 's-aql', level: 's-level', severity: 's-severity', sampling: 's-sampling',
+      alpha: 's-alpha', beta: 's-beta', major: 's-major', efficiency: 's-efficiency', name: 's-base' },
+  };
+  let addressMode = 'plan';
 
+  // The panel the address is of, and its values; a part without "=" is a flag.
   function readAddress() {
     const values = {};
-    for (const part of location.hash.replace(/^#/, '').split('&')) {
+    let mode = 'plan';
+    location.hash.replace(/^#/, '').split('&').forEach((part, k) => {
       const equals = part.indexOf('=');
-      if (equals < 0) continue;
       try {
-        values[decodeURIComponent(part.slice(0, equals))] = decodeURIComponent(part.slice(equals + 1));
+        if (equals < 0) {
+          if (k === 0 && PANEL_FIELDS[part]) mode = part;
+          else if (part !== '') values[decodeURIComponent(part)] = true;
+        } else {
+          values[decodeURIComponent(part.slice(0, equals))] = decodeURIComponent(part.slice(equals + 1));
+        }
       } catch (error) { /* a broken escape: the part is left out */ }
-    }
-    return values;
+    });
+    return { mode, values };
   }
 
+  const valueOf = (value) => (typeof value === 'string' ? value : '');
+
   function fillFromAddress() {
-    const values = readAddress();
-    const plan = (values.plan || '').split(',');
+    const { mode, values } = readAddress();
+    addressMode = mode;
+    if (mode !== 'plan') {
+      for (const [name, id] of Object.entries(PANEL_FIELDS[mode])) {
+        const input = $(id);
+        if (input.type === 'checkbox') input.checked = values[name] !== undefined;
+        else input.value = valueOf(values[name]);
+      }
+      return mode;
+    }
+    const plan = valueOf(values.plan).split(',');
     PLAN_FIELDS.forEach((name, k) => { fieldInputs[k].value = (plan[k] || '').trim(); });
-    fieldInputs[EFFICIENCY].value = values.efficiency || '';
-    for (const [name, input] of Object.entries(chartInputs)) input.value = values[name] || '';
-    $('f-percentages').value = (values.percentages || '').split(',').join(', ').replace(/^, $/, '');
-    $('f-name').value = values.name || '';
+    fieldInputs[EFFICIENCY].value = valueOf(values.efficiency);
+    for (const [name, input] of Object.entries(chartInputs)) input.value = valueOf(values[name]);
+    $('f-percentages').value = valueOf(values.percentages).split(',').join(', ').replace(/^, $/, '');
+    $('f-name').value = valueOf(values.name);
+    return mode;
   }
 
   let lastAsked = '111000001';
   function writeAddress() {
-    const asked = PLAN_FIELDS.filter((name, k) => lastAsked[k] === '1').length;
-    const plan = fieldInputs.slice(0, asked).map((input) => input.value.trim());
-    while (plan.length > 0 && plan[plan.length - 1] === '') plan.pop();
     const parts = [];
     const put = (name, value) => {
       if (value !== '') parts.push(name + '=' + encodeURIComponent(value).replace(/%2C/g, ','));
     };
-    put('plan', plan.join(','));
-    put('efficiency', fieldInputs[EFFICIENCY].value.trim());
-    for (const [name, input] of Object.entries(chartInputs)) put(name, input.value.trim());
-    put('percentages', percentages().join(','));
-    put('name', $('f-name').value.trim());
+    if (addressMode === 'plan') {
+      const asked = PLAN_FIELDS.filter((name, k) => lastAsked[k] === '1').length;
+      const plan = fieldInputs.slice(0, asked).map((input) => input.value.trim());
+      while (plan.length > 0 && plan[plan.length - 1] === '') plan.pop();
+      put('plan', plan.join(','));
+      put('efficiency', fieldInputs[EFFICIENCY].value.trim());
+      for (const [name, input] of Object.entries(chartInputs)) put(name, input.value.trim());
+      put('percentages', percentages().join(','));
+      put('name', $('f-name').value.trim());
+    } else {
+      parts.push(addressMode);
+      for (const [name, id] of Object.entries(PANEL_FIELDS[addressMode])) {
+        const input = $(id);
+        if (input.type === 'checkbox') { if (input.checked) parts.push(name); } else put(name, input.value.trim());
+      }
+    }
     const address = parts.length > 0 ? '#' + parts.join('&') : location.pathname + location.search;
     if (address !== location.hash) history.replaceState(null, '', address);
   }
@@ -105,6 +161,10 @@
     indifference_quality: 'Indifference quality, %', consumer_quality: 'Consumer\'s quality, %',
     accepted_at_aql: 'Accepted at the AQL, %', accepted_at_ltpd: 'Accepted at the LTPD, %',
     meets: 'Meets both', aoql: 'AOQL, %', aoql_quality: 'AOQL reached at, %',
+    stages: 'Stages', asn_at_aql: 'ASN at the AQL', asn_at_ltpd: 'ASN at the LTPD', largest_sample: 'Most units',
+    ati_at_average: 'ATI at the average', accepted_at_average: 'Accepted at the average, %',
+    asn_at_average: 'ASN at the average', note: 'Note', severity: 'Severity', sampling: 'Sampling',
+    code_letter: 'Code letter', source_letter: 'Plan of letter', actions: 'Plan',
   };
 
   // header: the columns' names; each is shown in words where it has them.
@@ -275,16 +335,179 @@
     if (text(points.status) === '0') showTsv($('files-points'), text(points.out));
   }
 
-  async function openFiles(list) {
-    const taken = new Set();
-    opened = [];
-    for (const file of list) {
+  // Files join those opened before; a name taken already gets a number.
+  function addOpened(files) {
+    const taken = new Set(opened.map((file) => file.name));
+    for (const file of files) {
       let name = file.name;
       for (let k = 2; taken.has(name); ++k) name = `${file.name} (${k})`;
       taken.add(name);
-      opened.push({ name, bytes: new Uint8Array(await file.arrayBuffer()) });
+      opened.push({ name, bytes: file.bytes });
     }
     schedule({ files: true });
+  }
+
+  async function openFiles(list) {
+    const files = [];
+    for (const file of list) files.push({ name: file.name, bytes: new Uint8Array(await file.arrayBuffer()) });
+    opened = [];
+    addOpened(files);
+  }
+
+
+  // ---- Designing plans and looking up the standard's, in a worker of their own
+
+  const searchWorker = new ModuleWorker((progress) => {
+    const line = progress.split('\r').pop().trim();
+    if (line !== '') $('design-status').textContent = 'Searching: ' + line;
+  });
+
+  // The command line of a panel's form: each field's option with its value, each
+  // box ticked as a flag.
+  function formArguments(form) {
+    const args = [];
+    for (const input of form.querySelectorAll('[data-option]')) {
+      if (input.type === 'checkbox') {
+        if (input.checked) args.push(input.dataset.option);
+      } else if (input.value.trim() !== '') {
+        args.push(input.dataset.option, input.value.trim());
+      }
+    }
+    return args;
+  }
+
+  // The batch file's answers, a line each without its remark.
+  const answersOf = (batch) => text(batch).split('\n').map((line) => line.trim().split(/\s+/)[0]).filter((v) => v !== undefined);
+
+  // A batch file's answers as the page's fields: the name, the nine answers of
+  // the plan panel (the stages' fields the plan lacks empty) and the percentages.
+  function planOfBatch(batch, stages) {
+    const answers = answersOf(batch);
+    const count = { 1: 3, 2: 6, 3: 8 }[stages];
+    const fields = [...answers.slice(1, 1 + count), ...Array(8 - count).fill(''), answers[1 + count]];
+    const rest = answers.slice(count + 2);
+    const end = rest.findIndex((value) => Number(value) < 0);
+    return { name: answers[0], fields, percentages: end < 0 ? rest : rest.slice(0, end) };
+  }
+
+  // Puts the plan of a batch file into the plan panel, as the console reads it.
+  function usePlan(batch, stages) {
+    const plan = planOfBatch(batch, stages);
+    fieldInputs.forEach((input, k) => { input.value = plan.fields[k]; });
+    $('f-percentages').value = plan.percentages.join(', ');
+    $('f-name').value = plan.name;
+    addressMode = 'plan';
+    schedule({ plan: true });
+    $('plan-panel').scrollIntoView();
+    $('f-n1').focus({ preventScroll: true });
+  }
+
+  // Adds the results file of a batch file's run to the files drawn side by side.
+  async function keepPlan(batch, stages) {
+    const plan = planOfBatch(batch, stages);
+    const run = await call('console', [plan.name, ...plan.fields, ...plan.percentages].map(bytes));
+    addOpened([{ name: text(run.file_name), bytes: run.file }]);
+    $('files-panel').scrollIntoView();
+  }
+
+  function showFiles(where, reply) {
+    const place = $(where);
+    place.replaceChildren();
+    for (const name of text(reply.files).split('\n').filter((line) => line !== '')) {
+      const button = document.createElement('button');
+      button.type = 'button';
+      button.className = 'plain';
+      button.textContent = 'Download ' + name;
+      button.addEventListener('click', () => download(name, reply['file:' + name], 'text/plain'));
+      place.appendChild(button);
+    }
+  }
+
+  // The table of a companion's --tsv output, with "Use" and "Keep" on each row
+  // whose batch file was written.
+  function showPlans(table, tsv, batchOf) {
+    showTsv(table, tsv);
+    const head = table.tHead?.rows[0];
+    if (!head) return;
+    const columns = [...head.cells].map((cell) => cell.dataset.column);
+    const th = document.createElement('th');
+    th.textContent = COLUMNS.actions;
+    th.dataset.column = 'actions';
+    head.insertBefore(th, head.firstChild);
+    for (const row of table.tBodies[0].rows) {
+      const values = Object.fromEntries([...row.cells].map((cell, k) => [columns[k], cell.textContent]));
+      const cell = row.insertCell(0);
+      const found = batchOf(values);
+      if (!found) continue;
+      for (const [label, act] of [['Use', () => usePlan(found.batch, found.stages)], ['Keep', () => keepPlan(found.batch, found.stages)]]) {
+        const button = document.createElement('button');
+        button.type = 'button';
+        button.className = 'plain';
+        button.textContent = label;
+        button.setAttribute('aria-label', `${label} the ${found.what}`);
+        button.addEventListener('click', act);
+        cell.appendChild(button);
+      }
+    }
+  }
+
+  let designRuns = 0;
+  async function design() {
+    const base = $('d-base').value.trim() || 'design';
+    const args = [...formArguments($('design-form')), '--tsv', '--jobs', '1', '-o', base];
+    const run = ++designRuns;
+    $('d-stop').hidden = false;
+    $('design-status').textContent = 'Searching…';
+    $('design-messages').textContent = '';
+    document.body.dataset.designing = 'true';
+    try {
+      const reply = await searchWorker.call('design', args.map(bytes));
+      if (run !== designRuns) return;
+      const status = text(reply.status);
+      $('design-status').textContent = status === '0' ? 'The plans found:' : status === '1' ? 'No family has a plan:' : '';
+      const err = text(reply.err).split('\n').filter((line) => line !== '' && !/: wrote /.test(line));
+      $('design-messages').textContent = err.join('\n');
+      showPlans($('design-table'), status === '2' ? '' : text(reply.out), (values) => {
+        const name = `${base}-${values.stages}.in`;
+        return reply['file:' + name] && { batch: reply['file:' + name], stages: Number(values.stages),
+          what: `${values.stages}-stage plan` };
+      });
+      showFiles('design-files', reply);
+    } catch (error) {
+      if (run !== designRuns) return;
+      $('design-status').textContent = error.message === 'stopped' ? 'Stopped.' : 'The search failed: ' + error.message;
+    } finally {
+      if (run === designRuns) {
+        $('d-stop').hidden = true;
+        document.body.dataset.designing = 'false';
+        document.body.dataset.designs = String(run);
+      }
+    }
+  }
+
+  let lookups = 0;
+  async function lookUp() {
+    try {
+      await lookUpPlans();
+    } catch (error) {
+      $('standard-messages').textContent = 'The look-up failed: ' + error.message;
+    }
+  }
+  async function lookUpPlans() {
+    const base = $('s-base').value.trim() || 'std';
+    const args = formArguments($('standard-form'));
+    const tsv = await searchWorker.call('standard', [...args, '--tsv', '-o', base].map(bytes));
+    const words = await searchWorker.call('standard', args.map(bytes));
+    const status = text(tsv.status);
+    $('standard-messages').textContent = text(tsv.err).split('\n').filter((line) => line !== '' && !/: wrote /.test(line)).join('\n');
+    showPlans($('standard-table'), status === '0' ? text(tsv.out) : '', (values) => {
+      const name = `${base}-${values.severity[0]}${values.sampling[0]}.in`;
+      return tsv['file:' + name] && { batch: tsv['file:' + name], stages: values.n2 === '-' ? 1 : 2,
+        what: `${values.severity} ${values.sampling} plan` };
+    });
+    $('standard-report').textContent = text(words.status) === '0' ? text(words.out) : '';
+    showFiles('standard-files', tsv);
+    document.body.dataset.lookups = String(++lookups);
   }
 
   // ---- One update at a time; what is typed meanwhile is taken up after it.
@@ -322,11 +545,19 @@
 
   // ---- Wiring
 
-  for (const input of fieldInputs) input.addEventListener('input', () => schedule({ plan: true }));
-  $('f-name').addEventListener('input', () => schedule({ plan: true }));
-  $('f-percentages').addEventListener('input', () => schedule({ plan: true }));
-  for (const input of Object.values(chartInputs)) input.addEventListener('input', () => { schedule({ chart: true }); writeAddress(); });
+  const planTyped = () => { addressMode = 'plan'; schedule({ plan: true }); };
+  for (const input of [...fieldInputs, $('f-name'), $('f-percentages')]) input.addEventListener('input', planTyped);
+  for (const input of Object.values(chartInputs)) {
+    input.addEventListener('input', () => { addressMode = 'plan'; schedule({ chart: true }); writeAddress(); });
+  }
   for (const form of document.querySelectorAll('form')) form.addEventListener('submit', (event) => event.preventDefault());
+  for (const [mode, run] of [['design', design], ['standard', lookUp]]) {
+    const form = $(mode + '-form');
+    form.addEventListener('input', () => { addressMode = mode; writeAddress(); });
+    form.addEventListener('change', () => { addressMode = mode; writeAddress(); });
+    form.addEventListener('submit', () => { addressMode = mode; writeAddress(); run(); });
+  }
+  $('d-stop').addEventListener('click', () => searchWorker.stop());
 
   $('download').addEventListener('click', () => download(results.name, results.bytes, 'text/csv'));
   for (const image of ['chart', 'share-chart', 'files-chart']) {
@@ -350,7 +581,14 @@
     openFiles([...event.dataTransfer.files]);
   });
 
-  window.addEventListener('hashchange', () => { fillFromAddress(); schedule({ plan: true, files: true }); });
-  fillFromAddress();
-  schedule({ plan: true });
+  // An address of the design or the standard's panel opens it with its table.
+  function openAddress() {
+    const mode = fillFromAddress();
+    schedule({ plan: true, files: true });
+    if (mode === 'design') design();
+    if (mode === 'standard') lookUp();
+    if (mode !== 'plan') $(mode + '-panel').scrollIntoView();
+  }
+  window.addEventListener('hashchange', openAddress);
+  openAddress();
 })();

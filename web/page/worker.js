@@ -13,6 +13,11 @@ const wasi = {
     view.setUint32(size, 0, true);
     return 0;
   },
+  // Nanoseconds, for the search's pace of progress reports.
+  clock_time_get: (id, precision, time) => {
+    new DataView(module.memory.buffer).setBigUint64(time, BigInt(Math.round(performance.now() * 1e6)), true);
+    return 0;
+  },
   fd_close: () => NO_FILE,
   fd_seek: () => NO_FILE,
   fd_write: () => NO_FILE,
@@ -21,8 +26,15 @@ const wasi = {
 let compiled = null;
 let module = null;
 
+// The module's report of how far a search is, passed on as the program writes it.
+const page = {
+  progress: (text, size) => {
+    self.postMessage({ progress: new TextDecoder().decode(new Uint8Array(module.memory.buffer, text, size)) });
+  },
+};
+
 function instantiate() {
-  module = new WebAssembly.Instance(compiled, { wasi_snapshot_preview1: wasi }).exports;
+  module = new WebAssembly.Instance(compiled, { wasi_snapshot_preview1: wasi, lotvista: page }).exports;
   module._initialize();
 }
 
@@ -67,11 +79,11 @@ function call(name, items) {
   return decodeReply(new Uint8Array(module.memory.buffer, module.lv_reply(), size).slice());
 }
 
-self.onmessage = async (event) => {
+self.onmessage = (event) => {
   const message = event.data;
   try {
     if (message.module) {
-      compiled = await WebAssembly.compile(message.module);
+      compiled = message.module;
       instantiate();
       self.postMessage({ ready: true });
       return;
