@@ -1,0 +1,184 @@
+// The design and the standard's panels as a user uses them, compared with
+// lotvista-design --tsv --jobs 1 and lotvista-standard --tsv run on the same
+// requirement: the tables, the messages, the batch files byte for byte, and the
+// plans they give in the plan panel and side by side.
+import { after, before, describe, test } from 'node:test';
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import path from 'node:path';
+import { checkNoFaults, download, launch, native, open, PAGE, scratch, settled, tableRows, text,
+  tsvRows, updates } from './support.mjs';
+
+let browser;
+before(async () => { browser = await launch(); });
+after(async () => { await browser?.close(); });
+
+// The address's options as the program's command line: "a=b" is --a b, a flag is --a.
+function commandLine(hash) {
+  return hash.split('&').slice(1).flatMap((part) => {
+    const [name, value] = part.split('=');
+    if (name === 'name') return ['-o', value];
+    return value === undefined ? ['--' + name] : ['--' + name, decodeURIComponent(value)];
+  });
+}
+
+// A table of plans without the page's column of buttons.
+async function planTable(page, id) {
+  const rows = await tableRows(page, id);
+  const actions = rows[0].indexOf('actions');
+  return rows.map((row) => row.filter((cell, k) => k !== actions));
+}
+
+async function counter(page, name) {
+  return page.evaluate((key) => Number(document.body.dataset[key] || 0), name);
+}
+
+async function designed(page, before) {
+  await page.waitForFunction((count) => Number(document.body.dataset.designs || 0) > count &&
+    document.body.dataset.designing === 'false', { timeout: 60000 }, before);
+}
+
+// Clicks the button named and waits for the plan panel to finish.
+async function clickAndSettle(page, label) {
+  const before = await updates(page);
+  await page.click(`button[aria-label="${label}"]`);
+  await settled(page, before);
+}
+
+const requirements = [
+  ['three families', 'design&aql=1&ltpd=5'],
+  ['no plan, with the change of one requirement that gives one', 'design&aql=1&ltpd=5&major=60&stages=1'],
+  ['equal stages at 90 % efficiency', 'design&aql=2&ltpd=8&alpha=10&efficiency=90&stages=2&equal-stages'],
+  ['least inspection', 'design&least-inspection&lot=2000&average=1&ltpd=5&name=lots'],
+  ['an AOQL', 'design&aoql=2&lot=2000&average=1&stages=1,2'],
+];
+
+describe('the design panel', () => {
+  for (const [what, hash] of requirements) {
+    test(`gives lotvista-design's table, messages and batch files: ${what}`, async () => {
+      const folder = scratch();
+      const base = /name=([^&]*)/.exec(hash)?.[1] ?? 'design';
+      const args = [...commandLine(hash).filter((arg, k, all) => arg !== '-o' && all[k - 1] !== '-o'),
+        '--tsv', '--jobs', '1', '-o', base];
+      const expected = native('lotvista-design', args, folder);
+      const page = await open(browser, '#' + hash);
+      await designed(page, 0);
+      assert.deepEqual(await planTable(page, 'design-table'), tsvRows(expected.out));
+      const messages = expected.err.split('\n').filter((line) => line !== '' && !/: wrote /.test(line));
+      assert.equal(await text(page, 'design-messages'), messages.join('\n'));
+      assert.equal(await text(page, 'design-status'), expected.status === 0 ? 'The plans found:' : 'No family has a plan:');
+      const written = fs.readdirSync(folder).sort();
+      const offered = await page.$$eval('#design-files button', (buttons) => buttons.map((b) => b.textContent));
+      assert.deepEqual(offered.map((label) => label.replace('Download ', '')).sort(), written);
+      for (const name of written) {
+        assert.deepEqual(await download(page, `design-files button:nth-child(${offered.indexOf('Download ' + name) + 1})`, name),
+          fs.readFileSync(path.join(folder, name)), name);
+      }
+      checkNoFaults(page);
+      await page.close();
+    });
+  }
+
+  test('puts a plan into the plan panel, keeps plans side by side, and holds its requirement in the address', async () => {
+    const folder = scratch();
+    assert.equal(native('lotvista-design', ['--aql', '1', '--ltpd', '5', '--jobs', '1', '-o', 'design'], folder).status, 0);
+    for (const stages of [1, 2]) {
+      assert.equal(native('lotvista', [], folder, `B\ndesign-${stages}\n\n`).status, 0);
+    }
+    const page = await open(browser);
+    await page.type('#d-aql', '1');
+    await page.type('#d-ltpd', '5');
+    const before = await counter(page, 'designs');
+    await page.keyboard.press('Enter');
+    await designed(page, before);
+    assert.match(page.url(), /#design&aql=1&ltpd=5$/);
+
+    await clickAndSettle(page, 'Use the 2-stage plan');
+    assert.equal(native('lotvista-chart', ['design-2.csv', '-o', 'design-2.svg'], folder).status, 0);
+    assert.deepEqual(await download(page, 'download-chart', 'design-2.svg'),
+      fs.readFileSync(path.join(folder, 'design-2.svg')));
+    assert.match(page.url(), /#plan=60,0,4,82,3,4&efficiency=100&percentages=[0-9.,]+&name=design-2$/);
+
+    // Use took the page to the plan; the design's table is still there.
+    await clickAndSettle(page, 'Keep the 1-stage plan');
+    await clickAndSettle(page, 'Keep the 2-stage plan');
+    const drawn = native('lotvista-chart', ['design-1.csv', 'design-2.csv', '-o', 'side_by_side.svg'], folder);
+    assert.equal(drawn.status, 0, drawn.err);
+    assert.deepEqual(await download(page, 'download-files-chart', 'side_by_side.svg'),
+      fs.readFileSync(path.join(folder, 'side_by_side.svg')));
+
+    // The link of the design opens the same table.
+    const link = await browser.newPage();
+    await link.goto('file://' + PAGE + '#design&aql=1&ltpd=5');
+    await designed(link, 0);
+    assert.deepEqual(await planTable(link, 'design-table'), await planTable(page, 'design-table'));
+    await link.close();
+    checkNoFaults(page);
+    await page.close();
+  });
+
+  test('shows that a long search is working, and stops it', async () => {
+    const page = await open(browser, '#design&aql=26.45&ltpd=34.38&major=1&efficiency=70&alpha=1');
+    await page.waitForFunction(() => /^Searching/.test(document.getElementById('design-status').textContent));
+    assert.equal(await page.$eval('#d-stop', (button) => button.hidden), false);
+    const before = await counter(page, 'designs');
+    await page.click('#d-stop');
+    await page.waitForFunction(() => document.getElementById('design-status').textContent === 'Stopped.');
+    // The page designs again at once, in a new worker.
+    await page.click('#d-aql', { clickCount: 3 });
+    await page.keyboard.type('1');
+    await page.click('#d-ltpd', { clickCount: 3 });
+    await page.keyboard.type('5');
+    await page.$eval('#d-major', (input) => { input.value = ''; });
+    await page.$eval('#d-efficiency', (input) => { input.value = ''; });
+    await page.$eval('#d-alpha', (input) => { input.value = ''; });
+    await page.click('#d-run');
+    await designed(page, before);
+    assert.deepEqual(await planTable(page, 'design-table'),
+      tsvRows(native('lotvista-design', ['--aql', '1', '--ltpd', '5', '--tsv', '--jobs', '1'], scratch()).out));
+    checkNoFaults(page);
+    await page.close();
+  });
+});
+
+describe('the standard\'s panel', () => {
+  const lookups = [
+    ['the lesson\'s lot', 'standard&lot=1000&aql=1'],
+    ['a special level, two severities, majors and a lower efficiency',
+      'standard&lot=10&aql=10&level=S1&severity=normal,reduced&sampling=single&major=10&efficiency=90&name=small'],
+  ];
+  for (const [what, hash] of lookups) {
+    test(`gives lotvista-standard's table, words and batch files: ${what}`, async () => {
+      const folder = scratch();
+      const base = /name=([^&]*)/.exec(hash)?.[1] ?? 'std';
+      const args = commandLine(hash).filter((arg, k, all) => arg !== '-o' && all[k - 1] !== '-o');
+      const table = native('lotvista-standard', [...args, '--tsv', '-o', base], folder);
+      assert.equal(table.status, 0, table.err);
+      const words = native('lotvista-standard', args, scratch());
+      const page = await open(browser, '#' + hash);
+      await page.waitForFunction(() => Number(document.body.dataset.lookups || 0) > 0);
+      assert.deepEqual(await planTable(page, 'standard-table'), tsvRows(table.out));
+      assert.equal(await text(page, 'standard-report'), words.out.toString());
+      for (const name of fs.readdirSync(folder)) {
+        const offered = await page.$$eval('#standard-files button', (buttons) => buttons.map((b) => b.textContent));
+        assert.deepEqual(await download(page, `standard-files button:nth-child(${offered.indexOf('Download ' + name) + 1})`, name),
+          fs.readFileSync(path.join(folder, name)), name);
+      }
+      checkNoFaults(page);
+      await page.close();
+    });
+  }
+
+  test('puts the standard\'s plan into the plan panel as its batch file gives it', async () => {
+    const folder = scratch();
+    assert.equal(native('lotvista-standard', ['--lot', '1000', '--aql', '1', '-o', 'std'], folder).status, 0);
+    assert.equal(native('lotvista', [], folder, 'B\nstd-nd\n\n').status, 0);
+    assert.equal(native('lotvista-chart', ['std-nd.csv', '-o', 'std-nd.svg'], folder).status, 0);
+    const page = await open(browser, '#standard&lot=1000&aql=1');
+    await page.waitForFunction(() => Number(document.body.dataset.lookups || 0) > 0);
+    await clickAndSettle(page, 'Use the normal double plan');
+    assert.deepEqual(await download(page, 'download-chart', 'std-nd.svg'), fs.readFileSync(path.join(folder, 'std-nd.svg')));
+    checkNoFaults(page);
+    await page.close();
+  });
+});
