@@ -6,7 +6,7 @@ import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
-import { checkNoFaults, download, launch, native, open, PAGE, scratch, settled, tableRows, text,
+import { checkNoFaults, download, launch, native, open, PAGE, scratch, settled, SHOTS, tableRows, text,
   tsvRows, updates } from './support.mjs';
 
 let browser;
@@ -178,6 +178,58 @@ describe('the standard\'s panel', () => {
     await page.waitForFunction(() => Number(document.body.dataset.lookups || 0) > 0);
     await clickAndSettle(page, 'Use the normal double plan');
     assert.deepEqual(await download(page, 'download-chart', 'std-nd.svg'), fs.readFileSync(path.join(folder, 'std-nd.svg')));
+    checkNoFaults(page);
+    await page.close();
+  });
+});
+
+describe('the README\'s lessons in the page alone', () => {
+  // Keeps plans from the panels the addresses open, and returns the drawing of
+  // the results files side by side.
+  async function lesson(page, steps) {
+    for (const [hash, labels] of steps) {
+      const before = [await counter(page, 'designs'), await counter(page, 'lookups')];
+      await page.evaluate((address) => { location.hash = address; }, hash);
+      await page.waitForFunction((counts) => Number(document.body.dataset.designs || 0) > counts[0] ||
+        Number(document.body.dataset.lookups || 0) > counts[1], { timeout: 60000 }, before);
+      await page.waitForFunction(() => document.body.dataset.designing !== 'true');
+      for (const label of labels) await clickAndSettle(page, label);
+    }
+    return download(page, 'download-files-chart', 'side_by_side.svg');
+  }
+
+  test('the standard\'s plans beside the best designed plan', async () => {
+    const folder = scratch();
+    native('lotvista-standard', ['--lot', '1000', '--aql', '1', '--severity', 'normal', '-o', 'j'], folder);
+    native('lotvista-design', ['--aql', '1', '--ltpd', '5', '--stages', '2', '-o', 'best'], folder);
+    for (const name of ['j-ns', 'j-nd', 'best-2']) native('lotvista', [], folder, `B\n${name}\n\n`);
+    assert.equal(native('lotvista-chart', ['j-ns.csv', 'j-nd.csv', 'best-2.csv', '-o', 'standard.svg'], folder).status, 0);
+    const page = await open(browser);
+    const drawn = await lesson(page, [
+      ['standard&lot=1000&aql=1&severity=normal&name=j', ['Keep the normal single plan', 'Keep the normal double plan']],
+      ['design&aql=1&ltpd=5&stages=2&name=best', ['Keep the 2-stage plan']],
+    ]);
+    assert.deepEqual(drawn, fs.readFileSync(path.join(folder, 'standard.svg')));
+    checkNoFaults(page);
+    await page.close();
+  });
+
+  test('the least-ASN plan beside the plan of least inspection in lots of 2,000', async () => {
+    const folder = scratch();
+    native('lotvista-design', ['--aql', '1', '--ltpd', '5', '--stages', '2', '--lot', '2000', '-o', 'asn'], folder);
+    native('lotvista-design', ['--least-inspection', '--lot', '2000', '--average', '1', '--ltpd', '5', '--stages', '2',
+      '-o', 'ati'], folder);
+    for (const name of ['asn-2', 'ati-2']) native('lotvista', [], folder, `B\n${name}\n\n`);
+    assert.equal(native('lotvista-chart', ['asn-2.csv', 'ati-2.csv', '--lot', '2000', '-o', 'lots.svg'], folder).status, 0);
+    const page = await open(browser, '#lot=2000');
+    const drawn = await lesson(page, [
+      ['design&aql=1&ltpd=5&stages=2&lot=2000&name=asn', ['Keep the 2-stage plan']],
+      ['design&least-inspection&lot=2000&average=1&ltpd=5&stages=2&name=ati', ['Keep the 2-stage plan']],
+    ]);
+    assert.deepEqual(drawn, fs.readFileSync(path.join(folder, 'lots.svg')));
+    await page.setViewport({ width: 1280, height: 1100 });
+    await page.$eval('#design-panel', (panel) => panel.scrollIntoView());
+    await page.screenshot({ path: path.join(SHOTS, 'lotvista-design-1280.png') });
     checkNoFaults(page);
     await page.close();
   });
