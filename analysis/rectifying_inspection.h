@@ -33,6 +33,7 @@ namespace lotvista::analysis {
 
 // The largest lot the programs take, in units.
 constexpr int MAX_LOT = 1000000000;
+inline constexpr const char* MAX_LOT_TEXT = "1000000000";  // as every program's help and messages write it
 
 // The stream of lots at one quality, from the chance that a lot is accepted by
 // each stage (cumulative: by stage k) and the units inspected up to each:

@@ -16,6 +16,12 @@ ChartRequest parse_chart_arguments(const std::vector<std::string>& arguments) {
                     field = percentage_option(option, value, 0, 100, Range::open);
                   }};
   };
+  const auto table = [&](const std::string&) { request.action = ChartRequest::Action::points; };
+  const auto share = [&request](const std::string& option) {
+    return Option{option, true, [&request, option](const std::string& value) {
+                    request.share = percentage_option(option, value, 0, 100, Range::closed);
+                  }};
+  };
   const std::vector<Option> options = {
       {"-o", true,
        [&](const std::string& value) {
@@ -23,14 +29,16 @@ ChartRequest parse_chart_arguments(const std::vector<std::string>& arguments) {
          request.output = value;
          output_given = true;
        }},
-      {"--points", false, [&](const std::string&) { request.action = ChartRequest::Action::points; }},
-      {"--share", true,
-       [&](const std::string& value) { request.share = percentage_option("--share", value, 0, 100, Range::closed); }},
+      // --points and --share are the older names of --tsv and --major.
+      {"--tsv", false, table},
+      {"--points", false, table},
+      share("--major"),
+      share("--share"),
       {"--max", true,
        [&](const std::string& value) { request.max = percentage_option("--max", value, 0, 100, Range::upper_only); }},
       {"--lot", true,
        [&](const std::string& value) {
-         request.lot = static_cast<int>(lot_size_option("--lot", value, 2, analysis::MAX_LOT, "1000000000"));
+         request.lot = static_cast<int>(lot_size_option("--lot", value, 2, analysis::MAX_LOT, analysis::MAX_LOT_TEXT));
        }},
       risk("--alpha", r.alpha),
       risk("--beta", r.beta),
@@ -48,7 +56,7 @@ ChartRequest parse_chart_arguments(const std::vector<std::string>& arguments) {
     throw UsageError("at most " + std::to_string(MAX_FILES) + " results files side by side, not " +
                      std::to_string(request.files.size()));
   if (request.action == ChartRequest::Action::points && output_given)
-    throw UsageError("--points prints the table instead of writing a chart: give no -o");
+    throw UsageError("--tsv prints the table instead of writing a chart: give no -o");
   if (request.action == ChartRequest::Action::draw && request.files.size() > 1 && !output_given)
     throw UsageError("-o OUT.svg is required with more than one results file");
   return request;

@@ -53,7 +53,7 @@ DesignRequest parse_design_arguments(const std::vector<std::string>& arguments) 
       percentage("--efficiency", p.efficiency, 10, 100, Range::closed, nullptr),
       {"--lot", true,
        [&](const std::string& value) {
-         p.lot = static_cast<int>(lot_size_option("--lot", value, 2, analysis::MAX_LOT, "1000000000"));
+         p.lot = static_cast<int>(lot_size_option("--lot", value, 2, analysis::MAX_LOT, analysis::MAX_LOT_TEXT));
        }},
       optional_percentage("--average", average),
       {"--least-inspection", false, [&](const std::string&) { least = true; }},

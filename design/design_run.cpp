@@ -45,7 +45,7 @@ std::string usage() {
          "  --major PCT        share of the nonconforming units that are major, 0 to 100\n"
          "                     (default 0)\n"
          "  --efficiency PCT   testing efficiency, 10 to 100 (default 100)\n"
-         "  --lot N            units per lot, 2 or more: no plan takes more; the table\n"
+         "  --lot N            units per lot, 2 to 1000000000: no plan takes more; the table\n"
          "                     adds each plan's AOQL, where it is reached, and its ATI\n"
          "                     at the AQL\n"
          "\n"

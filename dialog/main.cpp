@@ -22,7 +22,9 @@ const char* const kUsage =
     "  --help       show this help and exit\n"
     "  --version    show the version and exit\n"
     "\n"
-    "Exit status: 0 at the end of every dialog, 2 when an argument is refused.\n";
+    "Exit status: 0 at the end of every dialog whose results file was written\n"
+    "whole, 1 when it could not be (a full disk, say) or this help cannot be\n"
+    "written, 2 when an argument is refused.\n";
 
 }  // namespace
 

@@ -25,6 +25,9 @@ Request parse_command_line(const std::vector<std::string>& arguments, const std:
     const std::string& argument = arguments[i];
     if (argument == "--help" || argument == "-h") return Request::help;
     if (argument == "--version") return Request::version;
+    for (const char* flag : {"--help=", "--version="})
+      if (argument.rfind(flag, 0) == 0)
+        throw UsageError("option " + argument.substr(0, argument.find('=')) + " takes no value");
     if (argument.size() < 2 || argument[0] != '-') {
       if (!operand) throw UsageError("unexpected argument '" + argument + "'");
       operand(argument);

@@ -1,11 +1,21 @@
 #include "standard/standard_request.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 
+#include "analysis/rectifying_inspection.h"
 
 namespace lotvista::standard {
 namespace {
+
+// A level as people write it: in either case, the special levels also with the
+// standard's own hyphen (S-3).
+std::string level_name(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  if (text.size() == 3 && text[0] == 'S' && text[1] == '-') text.erase(1, 1);
+  return text;
+}
 
 // A comma-separated list of names, each once, in the order of `names`.
 template <typename T>
@@ -45,7 +55,7 @@ StandardRequest parse_standard_arguments(const std::vector<std::string>& argumen
   const std::vector<Option> options = {
       {"--lot", true,
        [&](const std::string& value) {
-         r.lot = lot_size_option("--lot", value, 2, 1000000000000000LL, "10^15");
+         r.lot = lot_size_option("--lot", value, 2, analysis::MAX_LOT, analysis::MAX_LOT_TEXT);
          lot = true;
        }},
       {"--aql", true,
@@ -63,9 +73,9 @@ StandardRequest parse_standard_arguments(const std::vector<std::string>& argumen
        }},
       {"--level", true,
        [&](const std::string& value) {
-         const std::optional<tables::Level> level = tables::level_of(value);
+         const std::optional<tables::Level> level = tables::level_of(level_name(value));
          if (!level)
-           throw UsageError("option --level: '" + value + "' is not one of S1, S2, S3, S4, I, II, III");
+           throw UsageError("option --level: '" + value + "' is not one of S1, S2, S3, S4, I, II, III (or S-1 ... S-4)");
          r.level = *level;
        }},
       {"--severity", true,

@@ -173,7 +173,7 @@ TEST(Chart, RefusesBadInputAndLeavesNoFile) {
       {"nine files", "in.csv in.csv in.csv in.csv in.csv in.csv in.csv in.csv in.csv -o x.svg", good,
        "lotvista-chart: at most 8 results files side by side, not 9; see --help\n", 2},
       {"-o with --points", "in.csv --points -o x.svg", good,
-       "lotvista-chart: --points prints the table instead of writing a chart: give no -o; see --help\n", 2},
+       "lotvista-chart: --tsv prints the table instead of writing a chart: give no -o; see --help\n", 2},
       {"a lot no larger than the plan", "in.csv --lot 50", good,
        "lotvista-chart: option --lot: a lot of 50 units is not above the 50 units the plan of in.csv may inspect; "
        "see --help\n",
@@ -216,12 +216,12 @@ TEST(Chart, HelpNamesEveryOptionVersionAndUsage) {
   const Command help = chart(dir, "--help");
   EXPECT_EQ(help.status, 0);
   EXPECT_EQ(help.out.rfind("Usage: lotvista-chart RESULTS.csv [-o OUT.svg] [OPTIONS]\n", 0), 0u);
-  for (const char* option : {"-o OUT.svg", "--points", "--share PCT", "--max PCT", "--lot N", "--alpha PCT", "--beta PCT",
+  for (const char* option : {"-o OUT.svg", "--tsv", "--major PCT", "--max PCT", "--lot N", "--alpha PCT", "--beta PCT",
                              "--aql PCT", "--ltpd PCT", "--help", "--version"}) {
     EXPECT_NE(help.out.find(option), std::string::npos) << option;
   }
   const std::string page = read_file(std::string(LOTVISTA_SOURCE_DIR) + "/man/lotvista-chart.1");
-  for (const char* option : {"\\-\\-points", "\\-\\-share", "\\-\\-max", "\\-\\-alpha", "\\-\\-beta", "\\-\\-aql",
+  for (const char* option : {"\\-\\-tsv", "\\-\\-major", "\\-\\-max", "\\-\\-alpha", "\\-\\-beta", "\\-\\-aql",
                              "\\-\\-ltpd"}) {
     EXPECT_NE(page.find(option), std::string::npos) << "man page lacks " << option;
   }

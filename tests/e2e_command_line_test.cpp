@@ -38,18 +38,16 @@ TEST(CommandLine, BothCompanionsRefuseTheSameFaultsAlike) {
       {"--aql 5 --ltpd 5", "the AQL must be below the LTPD"},
       {"--ltpd 5%", "option --ltpd needs a number, not '5%'"},
       {"-o", "option -o needs a value"},
-      {"--points=yes --tsv=yes", nullptr},  // each program's own flag: "takes no value"
+      {"--tsv=yes", "option --tsv takes no value"},
+      {"--version=1", "option --version takes no value"},
+      {"--help=all", "option --help takes no value"},
   };
   for (const Companion& companion : kCompanions) {
     for (const auto& c : cases) {
       ScratchDirectory dir;
       dir.write_file("in.csv", "not read: the command line is refused first\n");
-      std::string options = c.options;
-      std::string message = c.message ? c.message : "";
-      if (!c.message) {
-        options = std::string(companion.program) == "lotvista-chart" ? "--points=yes" : "--tsv=yes";
-        message = "option " + options.substr(0, options.find('=')) + " takes no value";
-      }
+      const std::string options = c.options;
+      const std::string message = c.message;
       const Command run = run_tool(dir, companion.binary, companion.required + " " + options);
       EXPECT_EQ(run.status, 2) << companion.program << " " << options;
       EXPECT_EQ(run.out, "") << companion.program << " " << options;
@@ -64,9 +62,13 @@ TEST(CommandLine, BothCompanionsRefuseTheSameFaultsAlike) {
 TEST(CommandLine, AValueAfterAnEqualsSignForEveryOptionWithOne) {
   ScratchDirectory dir;
   ASSERT_TRUE(run_batch(dir, "plan80", kExampleBatch));
-  const Command chart_run = chart(dir, "plan80.csv -o=drawn.svg --alpha=5 --max=4 --share=10");
+  const Command chart_run = chart(dir, "plan80.csv -o=drawn.svg --alpha=5 --max=4 --major=10");
   EXPECT_EQ(chart_run.status, 0) << chart_run.err;
   EXPECT_TRUE(fs::exists(dir.path() + "/work/drawn.svg"));
+  // One name per idea in every program; the chart keeps its older names as synonyms.
+  const Command table = chart(dir, "plan80.csv --tsv --major=10");
+  EXPECT_EQ(table.status, 0) << table.err;
+  EXPECT_EQ(table.out, chart(dir, "plan80.csv --points --share 10").out);
   const Command design_run =
       run_tool(dir, LOTVISTA_DESIGN_BINARY, "--aql=1 --ltpd=5 --stages=1 --major=0 --efficiency=100 -o=lot");
   EXPECT_EQ(design_run.status, 0) << design_run.err;
@@ -85,7 +87,8 @@ TEST(CommandLine, ConsoleProgramHelpVersionAndRefusals) {
   EXPECT_EQ(version.status, 0);
   EXPECT_EQ(version.out, "lotvista 1.0.0\n");
   for (const auto& [arguments, message] : {std::pair{"extra", "unexpected argument 'extra'"},
-                                           std::pair{"--colour", "unknown option --colour"}}) {
+                                           std::pair{"--colour", "unknown option --colour"},
+                                           std::pair{"--version=1", "option --version takes no value"}}) {
     const Command refused = run_tool(dir, LOTVISTA_BINARY, std::string(arguments) + " </dev/null");
     EXPECT_EQ(refused.status, 2) << arguments;
     EXPECT_EQ(refused.out, "") << arguments << ": the dialog did not start";

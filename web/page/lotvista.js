@@ -255,7 +255,7 @@
       const value = chartInputs[name].value.trim();
       if (value !== '') options.push(option, value);
     }
-    if (share !== undefined) options.push('--share', share);
+    if (share !== undefined) options.push('--major', share);
     return options;
   }
 
@@ -271,7 +271,7 @@
     else messages.push(text(drawn.err));
     $('chart').hidden = status !== '0';
     $('download-chart').disabled = status !== '0';
-    const points = await chart([results.name, '--points', ...chartOptions()], files);
+    const points = await chart([results.name, '--tsv', ...chartOptions()], files);
     showTsv($('points'), text(points.status) === '0' ? text(points.out) : '');
     const major = chartInputs.major.value.trim();
     $('share-figure').hidden = true;
@@ -281,7 +281,7 @@
         showSvg($('share-chart'), text(share.output), share.chart);
         $('share-caption').textContent = `The same plan when ${major} % of the nonconforming units are major.`;
         $('share-figure').hidden = false;
-        const sharePoints = await chart([results.name, '--points', ...chartOptions(major)], files);
+        const sharePoints = await chart([results.name, '--tsv', ...chartOptions(major)], files);
         if (text(sharePoints.status) === '0') {
           const lines = text(sharePoints.out).split('\n').filter((line) => line !== '');
           showTsv($('points'), [text(points.out).replace(/\n$/, ''), ...lines.slice(1)].join('\n'));
@@ -305,7 +305,7 @@
     const share = major === '' ? undefined : major;
     const accepted = [];
     for (const file of opened) {
-      const alone = await chart([file.name, '--points', ...chartOptions(share)], [[file.name, file.bytes]]);
+      const alone = await chart([file.name, '--tsv', ...chartOptions(share)], [[file.name, file.bytes]]);
       const item = document.createElement('li');
       const said = text(alone.err).replace(/\n+$/, '');
       if (text(alone.status) === '0') {
@@ -331,7 +331,7 @@
     }
     showSvg($('files-chart'), text(drawn.output), drawn.chart);
     $('files-figure').hidden = false;
-    const points = await chart([...names, '--points', ...chartOptions(share)], files);
+    const points = await chart([...names, '--tsv', ...chartOptions(share)], files);
     if (text(points.status) === '0') showTsv($('files-points'), text(points.out));
   }
 

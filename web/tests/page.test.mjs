@@ -81,11 +81,11 @@ describe('the address', () => {
     const folder = scratch();
     examplePlan(folder);
     const page = await open(browser, '#plan=80,1,4,80,4,5&efficiency=95&name=plan80&percentages=0.5,1,2.5');
-    const points = native('lotvista-chart', ['plan80.csv', '--points'], folder);
+    const points = native('lotvista-chart', ['plan80.csv', '--tsv'], folder);
     assert.deepEqual(await tableRows(page, 'points'), tsvRows(points.out));
     await page.goto('file://' + PAGE + '#plan=80,1,4,80,4,5&efficiency=95&name=plan80&percentages=0.5,1,2.5&lot=2000');
     await settled(page, 0);
-    const lot = native('lotvista-chart', ['plan80.csv', '--points', '--lot', '2000'], folder);
+    const lot = native('lotvista-chart', ['plan80.csv', '--tsv', '--lot', '2000'], folder);
     assert.deepEqual(await tableRows(page, 'points'), tsvRows(lot.out));
     assert.equal(native('lotvista-chart', ['plan80.csv', '--lot', '2000', '-o', 'lot.svg'], folder).status, 0);
     assert.deepEqual(await download(page, 'download-chart', 'plan80.svg'), fs.readFileSync(path.join(folder, 'lot.svg')));
@@ -97,10 +97,10 @@ describe('the address', () => {
     const folder = scratch();
     examplePlan(folder);
     const page = await open(browser, '#plan=80,1,4,80,4,5&efficiency=95&name=plan80&percentages=0.5,1,2.5&major=12.5');
-    assert.equal(native('lotvista-chart', ['plan80.csv', '--share', '12.5', '-o', 'share.svg'], folder).status, 0);
+    assert.equal(native('lotvista-chart', ['plan80.csv', '--major', '12.5', '-o', 'share.svg'], folder).status, 0);
     assert.deepEqual(await download(page, 'download-share-chart', 'plan80.svg'), fs.readFileSync(path.join(folder, 'share.svg')));
-    const five = tsvRows(native('lotvista-chart', ['plan80.csv', '--points'], folder).out);
-    const added = tsvRows(native('lotvista-chart', ['plan80.csv', '--points', '--share', '12.5'], folder).out);
+    const five = tsvRows(native('lotvista-chart', ['plan80.csv', '--tsv'], folder).out);
+    const added = tsvRows(native('lotvista-chart', ['plan80.csv', '--tsv', '--major', '12.5'], folder).out);
     assert.deepEqual(await tableRows(page, 'points'), [...five, added[1]]);
 
     await type(page, 'f-lot', '100');
@@ -130,14 +130,14 @@ describe('results files', () => {
     await input.uploadFile(...['plan80.csv', 'notes.csv', 'resaved.csv', 'one125.csv'].map((name) => path.join(folder, name)));
     await settled(page, before);
 
-    const refused = native('lotvista-chart', ['notes.csv', '--points'], folder);
+    const refused = native('lotvista-chart', ['notes.csv', '--tsv'], folder);
     assert.equal(refused.status, 1);
     const messages = await page.$$eval('#file-messages li', (items) => items.map((item) => item.textContent));
     assert.deepEqual(messages, ['plan80.csv: read', refused.err.trim(), 'resaved.csv: read', 'one125.csv: read']);
     const drawn = native('lotvista-chart', ['plan80.csv', 'resaved.csv', 'one125.csv', '-o', 'side_by_side.svg'], folder);
     assert.equal(drawn.status, 0, drawn.err);
     assert.deepEqual(await download(page, 'download-files-chart', 'side_by_side.svg'), fs.readFileSync(path.join(folder, 'side_by_side.svg')));
-    const points = native('lotvista-chart', ['plan80.csv', 'resaved.csv', 'one125.csv', '--points'], folder);
+    const points = native('lotvista-chart', ['plan80.csv', 'resaved.csv', 'one125.csv', '--tsv'], folder);
     assert.deepEqual(await tableRows(page, 'files-points'), tsvRows(points.out));
     checkNoFaults(page);
     await page.close();

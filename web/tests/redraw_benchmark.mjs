@@ -39,7 +39,7 @@ for (const [name, plan, efficiency, answers] of plans) {
       const started = performance.now();
       nativeBatch(folder, 'bench', [...answers, '0.5', '1', '2.5'], true);
       native('lotvista-chart', ['bench.csv', '-o', 'bench.svg', ...options], folder, '', true);
-      native('lotvista-chart', ['bench.csv', '--points', ...options], folder, '', true);
+      native('lotvista-chart', ['bench.csv', '--tsv', ...options], folder, '', true);
       nativeTimes.push(performance.now() - started);
     }
     console.log(`${name}\t${lot || '-'}\t${median(times).toFixed(1)}\t${median(nativeTimes).toFixed(1)}`);
