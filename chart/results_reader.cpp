@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <sstream>
+#include <utility>
 
 #include "engine/unit_probabilities.h"
 #include "platform/utf8_text.h"
@@ -53,8 +54,11 @@ Fields fields_of(const std::string& line, char separator) {
 // A fixed line of the format as fields.
 Fields fixed_fields(const char* line) { return fields_of(line, ','); }
 
-// A finite number in the file's notation: digits, sign and decimal sign only.
+// A finite number in the file's notation: digits, sign and decimal sign only
+// (decimal ANY_DECIMAL: "." or ",", as a tab-delimited save has either).
+constexpr char ANY_DECIMAL = '\0';
 bool to_number(std::string field, char decimal, double& value) {
+  if (decimal == ANY_DECIMAL && field.find('.') == std::string::npos) decimal = ',';
   if (decimal != '.') std::replace(field.begin(), field.end(), decimal, '.');
   if (field.empty() || field.find_first_not_of("0123456789.+-") != std::string::npos) return false;
   const char* begin = field.c_str();
@@ -75,19 +79,38 @@ std::string quoted(const std::string& line) {
   return "\"" + shown + (character_count(line) > 60 ? "..." : "") + "\"";
 }
 
+// What a file that is not text seems to be, from its first bytes, for the
+// refusal to say; empty when it looks like text.
+std::string form_of(const std::string& start) {
+  const auto begins = [&](const char* bytes, std::size_t size) { return start.compare(0, size, bytes, size) == 0; };
+  if (begins("PK\x03\x04", 4)) return "a workbook (.xlsx or .ods), not text";
+  if (begins("\xD0\xCF\x11\xE0", 4)) return "an .xls workbook, not text";
+  if (begins("{\\rtf", 5)) return "a document (RTF), not plain text";
+  if (start.find('\0') != std::string::npos) return "UTF-16 text without a byte-order mark, or another binary form";
+  if (begins("<", 1)) return "a web page or spreadsheet XML, not CSV";
+  return "";
+}
+
 class Reader {
  public:
-  explicit Reader(std::istream& in) : in_(in) {}
+  explicit Reader(std::istream& in, std::string start = "") : in_(in), start_(std::move(start)) {}
 
   ResultsData read() {
     if (!next_line()) throw ReadError(0, "empty file, not a LotVista results file");
-    // A spreadsheet that writes ";" between fields writes "," as the decimal sign.
+    // A spreadsheet that writes ";" between fields writes "," as the decimal sign;
+    // one that writes tabs writes either.
     if (line_.find(';') != std::string::npos) separator_ = ';', decimal_ = ',';
+    if (line_.find('\t') != std::string::npos && line_.find(',') == std::string::npos)
+      separator_ = '\t', decimal_ = ANY_DECIMAL;
     ResultsData data;
     SamplingPlan& plan = data.plan;
-    if (!has_label(text::FIRST_SAMPLE_SIZE))
+    if (!has_label(text::FIRST_SAMPLE_SIZE)) {
+      const std::string form = form_of(line_);
       throw ReadError(number_, "not a LotVista results file: expected \"N, = " + std::string(text::FIRST_SAMPLE_SIZE) +
-                                   "\" on the first line, found " + quoted(line_));
+                                   "\" on the first line, found " + quoted(line_) +
+                                   (form.empty() ? "" : "; it seems to be " + form +
+                                                            ": save it from the spreadsheet as CSV"));
+    }
     plan.stages = 1;
     plan.n1 = count_line(text::FIRST_SAMPLE_SIZE, 2, MAX_SAMPLE_SIZE);
     fixed_line(text::MAJOR_LINE, "the MAJOR nonconformance line");
@@ -138,7 +161,7 @@ class Reader {
                                    std::to_string(MAX_RESULTS_LINES) + "): not a LotVista results file");
     char c = 0;
     bool any = false;
-    while (in_.get(c)) {
+    while (get(c)) {
       any = true;
       if (c == '\n') break;
       if (line_.size() >= MAX_LINE_BYTES)
@@ -153,6 +176,15 @@ class Reader {
     if (number_ == 1 && line_.rfind("\xEF\xBB\xBF", 0) == 0) line_.erase(0, 3);  // a byte-order mark
     have_ = true;
     return true;
+  }
+
+  // The next byte: those already taken from the stream first.
+  bool get(char& c) {
+    if (taken_ < start_.size()) {
+      c = start_[taken_++];
+      return true;
+    }
+    return static_cast<bool>(in_.get(c));
   }
 
   void advance() { next_line(); }
@@ -239,6 +271,8 @@ class Reader {
   }
 
   std::istream& in_;
+  std::string start_;  // bytes taken from in_ before the reader started
+  std::size_t taken_ = 0;
   std::string line_;
   bool have_ = false;
   int number_ = 0;  // of the line in line_
@@ -248,7 +282,73 @@ class Reader {
 
 }  // namespace
 
-ResultsData read_results(std::istream& in) { return Reader(in).read(); }
+namespace {
+
+// UTF-16 text (a spreadsheet's "Unicode text"), little- or big-endian after its
+// byte-order mark, as UTF-8; a lone surrogate becomes U+FFFD. No more is read
+// than a results file can fill: past that the text has more or longer lines than
+// one, which the reader refuses.
+std::string utf8_of_utf16(std::istream& in, bool little_endian) {
+  constexpr std::size_t room = static_cast<std::size_t>(MAX_RESULTS_LINES) * (MAX_LINE_BYTES + 2);
+  std::string out;
+  const auto unit = [&](unsigned& u) {
+    char pair[2];
+    if (!in.read(pair, 2)) return false;
+    const unsigned a = static_cast<unsigned char>(pair[0]), b = static_cast<unsigned char>(pair[1]);
+    u = little_endian ? a | b << 8 : a << 8 | b;
+    return true;
+  };
+  const auto put = [&](unsigned cp) {
+    if (cp < 0x80) {
+      out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+      out += static_cast<char>(0xC0 | cp >> 6);
+      out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+      out += static_cast<char>(0xE0 | cp >> 12);
+      out += static_cast<char>(0x80 | (cp >> 6 & 0x3F));
+      out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+      out += static_cast<char>(0xF0 | cp >> 18);
+      out += static_cast<char>(0x80 | (cp >> 12 & 0x3F));
+      out += static_cast<char>(0x80 | (cp >> 6 & 0x3F));
+      out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+  };
+  unsigned u = 0;
+  bool have = unit(u);
+  while (have && out.size() <= room) {
+    if (u >= 0xD800 && u < 0xDC00) {
+      unsigned low = 0;
+      have = unit(low);
+      if (have && low >= 0xDC00 && low < 0xE000) {
+        put(0x10000 + ((u - 0xD800) << 10) + (low - 0xDC00));
+        have = unit(u);
+      } else {
+        put(0xFFFD);
+        u = low;  // read again as a unit of its own
+      }
+      continue;
+    }
+    put(u >= 0xDC00 && u < 0xE000 ? 0xFFFD : u);
+    have = unit(u);
+  }
+  if (in.bad()) throw ReadError(0, "cannot read the file");
+  return out;
+}
+
+}  // namespace
+
+ResultsData read_results(std::istream& in) {
+  std::string start;
+  char c = 0;
+  for (int k = 0; k < 2 && in.get(c); ++k) start += c;
+  if (start == "\xFF\xFE" || start == "\xFE\xFF") {
+    std::istringstream text(utf8_of_utf16(in, start[0] == '\xFF'));
+    return Reader(text).read();
+  }
+  return Reader(in, start).read();
+}
 
 ResultsData read_results(const std::string& bytes) {
   std::istringstream in(bytes);

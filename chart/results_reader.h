@@ -2,8 +2,11 @@
 // yields from its data rows. Takes the file as the console program writes it and
 // as a spreadsheet saves it again when only the form changed: a byte-order mark,
 // padding trimmed or added, LF or CR LF, fields in quotes, empty trailing fields
-// dropped or added, ";" between fields with "," as the decimal sign, and the end
-// line in any of these forms.
+// dropped or added, ";" between fields with "," as the decimal sign, tabs between
+// fields (tab-delimited text) with either decimal sign, UTF-16 with its
+// byte-order mark ("Unicode text"), and the end line in any of these forms. A
+// workbook or other form that is not such text is refused with what it seems to
+// be and a word to save it as CSV.
 #pragma once
 
 #include <array>

@@ -97,14 +97,15 @@ std::string spreadsheet_form(const std::string& file, const std::string& form) {
       f.erase(f.find_last_not_of(' ') + 1);
       return f;
     };
-    const std::string separator = form == "semicolons" ? ";" : ",";
+    const bool tabs = form == "tabs" || form == "tabs, decimal commas" || form == "UTF-16LE" || form == "UTF-16BE";
+    const std::string separator = form == "semicolons" ? ";" : tabs ? "\t" : ",";
     std::string joined;
     for (std::size_t k = 0; k < fields.size(); ++k) {
       std::string f = fields[k];
-      if (form == "trimmed" || form == "semicolons" || form == "quoted") f = trim(f);
+      if (form == "trimmed" || form == "semicolons" || form == "quoted" || tabs) f = trim(f);
       if (form == "padded") f = "  " + f + " ";
       const bool number = !f.empty() && f.find_first_not_of("0123456789.- ") == std::string::npos;
-      if (form == "semicolons" && number) std::replace(f.begin(), f.end(), '.', ',');
+      if ((form == "semicolons" || form == "tabs, decimal commas") && number) std::replace(f.begin(), f.end(), '.', ',');
       if (form == "quoted" && !number) f = "\"" + f + "\"";
       if (form == "no empty fields" && f.empty() && k > 0) continue;
       joined += (k == 0 ? "" : separator) + f;
@@ -114,13 +115,20 @@ std::string spreadsheet_form(const std::string& file, const std::string& form) {
     out += joined + (form == "lf" ? "\n" : "\r\n");
     start = end + 2;
   }
+  if (form == "UTF-16LE" || form == "UTF-16BE") {  // the text is ASCII: each byte a code unit
+    const bool little = form == "UTF-16LE";
+    std::string wide = little ? "\xFF\xFE" : "\xFE\xFF";
+    for (const char c : out) wide += little ? std::string{c, '\0'} : std::string{'\0', c};
+    return wide;
+  }
   return (form == "byte-order mark" ? "\xEF\xBB\xBF" : "") + out;
 }
 
 TEST(ResultsReader, ReadsWhatASpreadsheetSavesAgain) {
   const ResultsData original = read_results(kExample);
   for (const char* form : {"byte-order mark", "trimmed", "padded", "lf", "no empty fields", "extra empty fields",
-                           "semicolons", "quoted", "end line alone"}) {
+                           "semicolons", "quoted", "end line alone", "tabs", "tabs, decimal commas", "UTF-16LE",
+                           "UTF-16BE"}) {
     const std::string saved = spreadsheet_form(kExample, form);
     try {
       const ResultsData data = read_results(saved);
@@ -201,6 +209,17 @@ TEST(ResultsReader, RefusesWhatIsNotAResultsFile) {
       {"a line too long", kExample.substr(0, 100) + std::string(5000, '7'), 3, "a line longer than 4096 bytes"},
       {"too many lines", testing::kPlan80Head + std::string(2000, '\n') + "x", 1000,
        "more lines than a results file holds (at most 1000)"},
+      // Forms a spreadsheet saves that are not text: what they seem to be, and to save as CSV.
+      {"an .xlsx workbook", std::string("PK\x03\x04\x14\0\x06\0", 8) + "[Content_Types].xml", 1,
+       "; it seems to be a workbook (.xlsx or .ods), not text: save it from the spreadsheet as CSV"},
+      {"an .xls workbook", std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8), 1,
+       "; it seems to be an .xls workbook, not text: save it from the spreadsheet as CSV"},
+      {"UTF-16 without its byte-order mark", std::string("8\0000\0,\0", 6), 1,
+       "; it seems to be UTF-16 text without a byte-order mark, or another binary form: save it from the "
+       "spreadsheet as CSV"},
+      {"a web page", "<html><body><table>", 1, "; it seems to be a web page or spreadsheet XML, not CSV"},
+      {"a damaged UTF-16 file", replaced(spreadsheet_form(kExample, "UTF-16LE"), std::string("9\0", 2), std::string("x\0", 2)), 8,
+       "expected the testing efficiency \"PCT, = Testing Efficiency %\", found \"x5.0"},
   };
   for (const auto& c : cases) {
     try {

@@ -90,6 +90,25 @@ TEST(Chart, ShippedExampleDrawsTheExactCurvesThroughTheFileRows) {
 
 // The guides at the three yields, and the table beneath the OC panel: one row per
 // share, each quality bracketed by the independent evaluation within 0.005.
+// Saved again by a spreadsheet as tab-delimited text, or as "Unicode text"
+// (UTF-16 with its byte-order mark and tabs), the file charts as the original.
+TEST(Chart, TabDelimitedAndUnicodeTextChartAsTheOriginal) {
+  ScratchDirectory dir;
+  ASSERT_TRUE(run_batch(dir, "plan80", kExampleBatch));
+  ASSERT_EQ(chart(dir, "plan80.csv -o original.svg").status, 0);
+  std::string tabs = read_file(dir.path() + "/work/plan80.csv");
+  for (std::size_t at = 0; (at = tabs.find(',', at)) != std::string::npos;) tabs[at] = '\t';
+  std::string unicode = "\xFF\xFE";
+  for (const char c : tabs) unicode += std::string{c, '\0'};
+  dir.write_file("tabs.txt", tabs);
+  dir.write_file("unicode.txt", unicode);
+  for (const char* saved : {"tabs.txt", "unicode.txt"}) {
+    const Command run = chart(dir, std::string(saved) + " -o saved.svg");
+    ASSERT_EQ(run.status, 0) << saved << ": " << run.err;
+    EXPECT_EQ(read_file(dir.path() + "/work/saved.svg"), read_file(dir.path() + "/work/original.svg")) << saved;
+  }
+}
+
 TEST(Chart, RiskPointsAsGuidesAndTable) {
   ScratchDirectory dir;
   ASSERT_TRUE(run_batch(dir, "plan80", kExampleBatch));
