@@ -1,6 +1,7 @@
 // The standard's tables as the build makes them: the known rows, the structure
-// every table of the standard has, and every cell of the tables as delivered,
-// where those files are on this machine.
+// every table of the standard has, and every cell of the table files the build
+// reads (tables/*.tsv, whose digests tables/SHA256SUMS holds, checked by the
+// test Tables.FilesAreThoseOfTheSources).
 #include "tables/standard_tables.h"
 
 #include <gtest/gtest.h>
@@ -104,13 +105,13 @@ TEST(StandardTables, StructureOfEveryTable) {
   }
 }
 
-// Every cell of the delivered tables, where they are on this machine (beside the
-// project, as ../shared/standard-tables).
-TEST(StandardTables, EveryCellOfTheDeliveredTables) {
-  const std::string folder = std::string(LOTVISTA_SOURCE_DIR) + "/../shared/standard-tables";
+// Every cell of the table files, in every checkout: what the program looks up is
+// what the files say.
+TEST(StandardTables, EveryCellOfTheTableFiles) {
+  const std::string folder = std::string(LOTVISTA_SOURCE_DIR) + "/tables";
   std::ifstream single(folder + "/single.tsv"), twice(folder + "/double.tsv"),
       letters(folder + "/code_letters.tsv");
-  if (!single || !twice || !letters) GTEST_SKIP() << "the delivered tables are not in " << folder;
+  ASSERT_TRUE(single && twice && letters) << "the table files are not in " << folder;
   const auto lines = [](std::ifstream& in) {
     std::vector<std::vector<std::string>> rows;
     std::string line;
@@ -127,31 +128,31 @@ TEST(StandardTables, EveryCellOfTheDeliveredTables) {
   const auto number = [](const std::string& field) {
     return field.empty() ? 0L : std::strtol(field.c_str(), nullptr, 10);
   };
-  const auto single_rows_delivered = lines(single);
-  ASSERT_EQ(single_rows_delivered.size(), single_rows().count);
+  const auto single_rows_in_file = lines(single);
+  ASSERT_EQ(single_rows_in_file.size(), single_rows().count);
   std::size_t k = 0;
   for (const SingleRow& row : single_rows()) {
-    const auto& f = single_rows_delivered[k++];
+    const auto& f = single_rows_in_file[k++];
     EXPECT_EQ(f, (std::vector<std::string>{row.severity, row.code_letter, std::to_string(row.sample_size),
                                            row.aql, std::to_string(row.ac), std::to_string(row.re), row.arrow,
                                            row.source_letter}));
   }
-  const auto double_rows_delivered = lines(twice);
-  ASSERT_EQ(double_rows_delivered.size(), double_rows().count);
+  const auto double_rows_in_file = lines(twice);
+  ASSERT_EQ(double_rows_in_file.size(), double_rows().count);
   k = 0;
   for (const DoubleRow& row : double_rows()) {
-    const auto& f = double_rows_delivered[k++];
+    const auto& f = double_rows_in_file[k++];
     ASSERT_EQ(f.size(), 11u);
     EXPECT_EQ(f[0] + f[1] + f[2], std::string(row.severity) + row.code_letter + row.aql);
     const long numbers[] = {row.n1, row.ac1, row.re1, row.n2, row.ac2, row.re2};
     for (int j = 0; j < 6; ++j) EXPECT_EQ(number(f[3 + j]), numbers[j]) << row.code_letter << " " << row.aql;
     EXPECT_EQ(f[9] + f[10], std::string(row.arrow) + row.source_letter);
   }
-  const auto letter_rows_delivered = lines(letters);
-  ASSERT_EQ(letter_rows_delivered.size(), code_letter_rows().count);
+  const auto letter_rows_in_file = lines(letters);
+  ASSERT_EQ(letter_rows_in_file.size(), code_letter_rows().count);
   k = 0;
   for (const CodeLetterRow& row : code_letter_rows()) {
-    const auto& f = letter_rows_delivered[k++];
+    const auto& f = letter_rows_in_file[k++];
     EXPECT_EQ(f, (std::vector<std::string>{std::to_string(row.lot_min),
                                            row.lot_max ? std::to_string(row.lot_max) : "", row.s1, row.s2,
                                            row.s3, row.s4, row.i, row.ii, row.iii}));

@@ -197,7 +197,7 @@ TEST(Design, AFailedWriteOfStandardOutputFails) {
 // The families are searched on threads of their own: the tables and batch files
 // are the same byte for byte whatever the number of threads.
 TEST(Design, ResultsDoNotDependOnTheNumberOfThreads) {
-  for (const char* options : {"--aql 1 --ltpd 5 --major 10 --tsv",  // a family without a plan among them
+  for (const char* options : {"--aql 1 --ltpd 5 --major 3 --tsv",  // one stage has no plan, the others have
                               "--least-inspection --lot 2000 --average 1 --ltpd 5"}) {
     std::string first;
     for (const char* jobs : {"1", "2", "3", "16"}) {
@@ -205,6 +205,12 @@ TEST(Design, ResultsDoNotDependOnTheNumberOfThreads) {
       const Command run = design(dir, std::string(options) + " -o p --jobs " + jobs);
       const std::string files = read_file(dir.path() + "/work/p-1.in") + read_file(dir.path() + "/work/p-2.in") +
                                 read_file(dir.path() + "/work/p-3.in");
+      // Each run did the job: a plan for some family, its batch file, the whole table.
+      ASSERT_EQ(run.status, 0) << options << " --jobs " << jobs << ": " << run.err;
+      ASSERT_FALSE(files.empty()) << options << " --jobs " << jobs;
+      ASSERT_NE(run.out.find(std::string(options).find("--tsv") != std::string::npos ? "\n3\t" : "three stages"),
+                std::string::npos)
+          << options << " --jobs " << jobs << ": " << run.out;
       const std::string whole = std::to_string(run.status) + run.out + run.err + files;
       if (first.empty()) first = whole;
       EXPECT_EQ(whole, first) << options << " --jobs " << jobs;
