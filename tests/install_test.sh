@@ -30,4 +30,9 @@ printf 'plan80\n80\n1\n4\n80\n4\n5\n95\n0.5\n1\n2.5\n-1\n' >"$work/plan80.in"
 tail -c 34 "$work/plan80.csv" | grep -q -- "-1, ...End of Input Signal...,,,," || fail "installed lotvista gave no results file"
 "$prefix/bin/lotvista-chart" "$work/plan80.csv" && [ -s "$work/plan80.svg" ] || fail "installed lotvista-chart drew nothing"
 "$prefix/bin/lotvista-standard" --lot 1000 --aql 1 | grep -q "code letter J" || fail "installed lotvista-standard does not run"
+# Every picture the installed README links is installed beside it.
+doc="$prefix/share/doc/lotvista"
+for picture in $(grep -o '](docs/[^)]*)' "$doc/README.md" | sed 's/^](//; s/)$//' | sort -u); do
+  [ -f "$doc/$picture" ] || fail "the installed README links $picture, which is not installed"
+done
 echo "install test: the four programs and their man pages installed"
