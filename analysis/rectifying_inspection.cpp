@@ -107,7 +107,26 @@ std::optional<RectifyingInspection::Peak> RectifyingInspection::aoql(double majo
       dip = i;
   }
   if (dip < 0) return std::nullopt;
-  // Branch and bound before the dip: on [a, b] the AOQ is at most b (1 - e + e h(a)).
+  return refined_peak(x, hx, best, dip, major_fraction, tolerance);
+}
+
+RectifyingInspection::Peak RectifyingInspection::largest_aoq(double major_fraction, double highest, double tolerance) {
+  const double e = plan_.efficiency;
+  std::vector<double> x(GRID + 1), hx(GRID + 1);
+  int best = 0;
+  for (int i = 0; i <= GRID; ++i) {
+    x[i] = highest * i / GRID;
+    hx[i] = h(x[i], major_fraction);
+    if (x[i] * ((1.0 - e) + e * hx[i]) > x[best] * ((1.0 - e) + e * hx[best])) best = i;
+  }
+  return refined_peak(x, hx, best, GRID, major_fraction, tolerance);
+}
+
+RectifyingInspection::Peak RectifyingInspection::refined_peak(const std::vector<double>& x,
+                                                              const std::vector<double>& hx, int best, int end,
+                                                              double major_fraction, double tolerance) {
+  const double e = plan_.efficiency;
+  const auto value = [&](double at, double h_at) { return at * ((1.0 - e) + e * h_at); };
   struct Interval {
     double a, b, ha, hb;
     double bound(double e) const { return b * ((1.0 - e) + e * ha); }
@@ -115,7 +134,7 @@ std::optional<RectifyingInspection::Peak> RectifyingInspection::aoql(double majo
   const auto lower = [e](const Interval& p, const Interval& q) { return p.bound(e) < q.bound(e); };
   std::priority_queue<Interval, std::vector<Interval>, decltype(lower)> open(lower);
   Peak peak{value(x[best], hx[best]), x[best]};
-  for (int i = 0; i < dip; ++i) open.push({x[i], x[i + 1], hx[i], hx[i + 1]});
+  for (int i = 0; i < end; ++i) open.push({x[i], x[i + 1], hx[i], hx[i + 1]});
   while (!open.empty() && open.top().bound(e) > peak.aoql + tolerance) {
     const Interval top = open.top();
     open.pop();

@@ -68,6 +68,12 @@ class RectifyingInspection {
   // screened lots keep p (1 - e) and more).
   std::optional<Peak> aoql(double major_fraction, double tolerance = 1e-4);
 
+  // The largest AOQ at incoming percentages from 0 to highest, to within
+  // tolerance percentage points. At full efficiency over the whole range it is
+  // the AOQL; below full efficiency the AOQ may pass its first peak further on,
+  // rising towards p (1 - e) as missed units stay in the screened lots.
+  Peak largest_aoq(double major_fraction, double highest, double tolerance = 1e-4);
+
   // Whether the AOQ is at most limit (percent) at every incoming percentage from 0
   // to highest: false as soon as one point is above it, true once the bound above
   // covers every interval with limit + tolerance.
@@ -76,6 +82,10 @@ class RectifyingInspection {
  private:
   double h(double percentage, double major_fraction);
   LotStream stream(double percentage, double major_fraction);
+  // The largest AOQ on the grid's intervals before `end`, from the grid's best
+  // point on, by branch and bound: on [a, b] the AOQ is at most b (1 - e + e h(a)).
+  Peak refined_peak(const std::vector<double>& x, const std::vector<double>& hx, int best, int end,
+                    double major_fraction, double tolerance);
 
   SamplingPlan plan_;
   int lot_;

@@ -113,6 +113,8 @@ int chart(const ChartRequest& request, ChartFiles& files, std::ostream& out, std
                        " may inspect");
     plans.push_back(figure_plan(name, data, shares, request.requirements, request.lot));
   }
+  const double top = chart_top(plans, request.max);
+  for (PlanFigures& plan : plans) add_largest_aoq(plan, top);
   if (request.action == ChartRequest::Action::points) {
     if (!write_out(out, points_text(plans, request.requirements)))
       return fail(err, kProgram, "cannot write the table to standard output");
@@ -123,7 +125,6 @@ int chart(const ChartRequest& request, ChartFiles& files, std::ostream& out, std
     if (files.same_file(name, output))
       throw Refusal(output + ": is the results file " + name + " itself; choose another output name");
   }
-  const double top = chart_top(plans, request.max);
   for (PlanFigures& plan : plans) add_curves(plan, top);
   std::string error;
   if (!files.write(output, render_chart(plans, top, request.requirements), error)) throw Refusal(error);

@@ -126,9 +126,29 @@ std::string significant(double value) {
   return text;
 }
 
-std::string aoql_text(const ShareFigures& share) {
-  if (!share.aoql) return "no AOQL: the AOQ only rises";
-  return "AOQL " + significant(share.aoql->aoql) + " at " + significant(share.aoql->percentage);
+// At full efficiency the AOQL is the largest AOQ; below it, the first peak, after
+// which the AOQ may rise again, so the largest in range is said too.
+std::vector<std::string> aoql_lines(const ShareFigures& share) {
+  std::vector<std::string> lines;
+  if (!share.aoql)
+    lines.push_back(share.aoq_max ? "no first peak: the AOQ only rises" : "no AOQL: the AOQ only rises");
+  else if (share.aoq_max)
+    lines.push_back("first peak " + significant(share.aoql->aoql) + " at " + significant(share.aoql->percentage));
+  else
+    lines.push_back("AOQL " + significant(share.aoql->aoql) + " at " + significant(share.aoql->percentage));
+  if (share.aoq_max)
+    lines.push_back("largest " + significant(share.aoq_max->aoql) + " at " + significant(share.aoq_max->percentage));
+  return lines;
+}
+
+// Below full efficiency: why the AOQ climbs again.
+const std::vector<std::string> kMissedUnitsNote = {"Below 100% efficiency, units", "the testing misses stay in",
+                                                   "screened lots too: the AOQ", "rises again towards p(1 - e)."};
+
+std::vector<std::string> legend_lines(std::string name, const ShareFigures& share) {
+  std::vector<std::string> lines = {std::move(name)};
+  for (std::string& line : aoql_lines(share)) lines.push_back(std::move(line));
+  return lines;
 }
 
 // The AOQ panel's height: a little above the highest point of any curve drawn.
@@ -215,7 +235,8 @@ std::string one_plan(const PlanFigures& plan, double top, const analysis::Requir
       const std::string colour = kShareColours[s.style];
       const std::string attributes = "data-share=\"" + share_text(s) + "\"";
       aoq.series.push_back({colour, s.style, attributes, lot_line(share, &LotPoint::aoq), {}});
-      aoq.legend.push_back({colour, NO_MARKER, {share_name(s), aoql_text(share)}});
+      aoq.legend.push_back({colour, NO_MARKER, legend_lines(share_name(s), share)});
+      if (share.aoq_max) aoq.note = kMissedUnitsNote;
       add_peak(aoq, share, colour, attributes);
       ati.series.push_back({colour, s.style, attributes, lot_line(share, &LotPoint::ati), {}});
       ati.legend.push_back({colour, NO_MARKER, {share_name(s)}});
@@ -277,7 +298,8 @@ std::string side_by_side(const std::vector<PlanFigures>& plans, double top,
       const std::string attributes =
           "data-file=\"" + std::to_string(k + 1) + "\" data-share=\"" + share_text(share) + "\"";
       aoq.series.push_back({kPlanColours[k], static_cast<int>(k), attributes, lot_line(figures, &LotPoint::aoq), {}});
-      aoq.legend.push_back({kPlanColours[k], NO_MARKER, {fitted(plans[k].name, 26), aoql_text(figures)}});
+      aoq.legend.push_back({kPlanColours[k], NO_MARKER, legend_lines(fitted(plans[k].name, 26), figures)});
+      if (figures.aoq_max) aoq.note = kMissedUnitsNote;
       add_peak(aoq, figures, kPlanColours[k], attributes);
       ati.series.push_back({kPlanColours[k], static_cast<int>(k), attributes, lot_line(figures, &LotPoint::ati), {}});
     }

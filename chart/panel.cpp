@@ -38,7 +38,8 @@ void draw_reference(Svg& svg, const ReferenceLine& reference, double py) {
   }
 }
 
-void draw_legend(Svg& svg, const std::vector<LegendEntry>& legend, double top) {
+void draw_legend(Svg& svg, const std::vector<LegendEntry>& legend, const std::vector<std::string>& note,
+                 double top) {
   svg.open_group("class=\"legend\"");
   double y = top + 12;
   for (const LegendEntry& entry : legend) {
@@ -52,6 +53,13 @@ void draw_legend(Svg& svg, const std::vector<LegendEntry>& legend, double top) {
       line_y += 15;
     }
     y += 24 + 15 * static_cast<double>(entry.lines.size() - 1) + (entry.lines.size() > 1 ? 2 : 0);
+  }
+  svg.close_group();
+  if (note.empty()) return;
+  svg.open_group("class=\"note\"");
+  for (const std::string& line : note) {
+    svg.text(LEGEND_LEFT, y + 4, line, "font-size=\"11\" fill=\"#333333\"");
+    y += 14;
   }
   svg.close_group();
 }
@@ -133,7 +141,7 @@ void draw_panel(Svg& svg, const Panel& panel, double top) {
   for (const PeakMark& peak : panel.peaks) {
     if (peak.at.x >= 0 && peak.at.x <= panel.x_top) draw_peak(svg, peak, x.map(peak.at.x), y.map(peak.at.y));
   }
-  draw_legend(svg, panel.legend, plot_top);
+  draw_legend(svg, panel.legend, panel.note, plot_top);
   svg.text((PLOT_LEFT + PLOT_RIGHT) / 2, plot_bottom + 44, "Incoming total nonconformance (%)",
            "class=\"x-label\" text-anchor=\"middle\"");
   const double middle = (plot_top + plot_bottom) / 2;

@@ -64,6 +64,7 @@ struct Panel {
   std::vector<LegendEntry> legend;
   std::vector<MarkedPoint> marked;
   std::vector<PeakMark> peaks;
+  std::vector<std::string> note;  // lines under the legend, saying how to read the panel
 };
 
 void draw_marker(Svg& svg, int marker, const std::string& colour, double x, double y);

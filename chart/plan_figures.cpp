@@ -75,6 +75,7 @@ PlanFigures figure_plan(const std::string& name, const ResultsData& data, const 
                    analysis::assess(plan, fraction, requirements),
                    {},
                    std::nullopt,
+                   std::nullopt,
                    {}};
     if (lots) f.aoql = lots->aoql(fraction);
     figures.shares.push_back(f);
@@ -93,6 +94,12 @@ double chart_top(const std::vector<PlanFigures>& plans, std::optional<double> ma
   return std::min(nice_ceiling(top), 100.0);
 }
 
+void add_largest_aoq(PlanFigures& plan, double top) {
+  if (!plan.lot || plan.data.plan.efficiency >= 1.0) return;
+  analysis::RectifyingInspection lots(plan.data.plan, *plan.lot);
+  for (ShareFigures& share : plan.shares) share.aoq_max = lots.largest_aoq(share.share.fraction, top);
+}
+
 void add_curves(PlanFigures& plan, double top) {
   analysis::PlanAnalysis analysis(plan.data.plan);
   std::vector<double> required;
@@ -103,6 +110,7 @@ void add_curves(PlanFigures& plan, double top) {
     const double fraction = share.share.fraction;
     std::vector<double> on_curve = required;
     if (share.aoql && share.aoql->percentage <= top) on_curve.push_back(share.aoql->percentage);
+    if (share.aoq_max) on_curve.push_back(share.aoq_max->percentage);
     share.curve = analysis::sample_curve(analysis, fraction, top, on_curve);
     if (lots) share.lot_curve = lot_curve(*lots, fraction, share.curve, *plan.lot);
   }

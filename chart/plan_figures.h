@@ -45,6 +45,9 @@ struct ShareFigures {
   // With a lot size: the AOQL (nothing where the AOQ only rises) and the AOQ and
   // ATI at the curve's percentages and the AOQL's.
   std::optional<analysis::RectifyingInspection::Peak> aoql;
+  // Below full efficiency, with a lot size: the largest AOQ over the chart's range,
+  // which the AOQ may reach past its first peak.
+  std::optional<analysis::RectifyingInspection::Peak> aoq_max;
   std::vector<LotPoint> lot_curve;
 };
 
@@ -65,6 +68,10 @@ double chart_top(const std::vector<PlanFigures>& plans, std::optional<double> ma
 // curves.
 PlanFigures figure_plan(const std::string& name, const ResultsData& data, const std::vector<Share>& shares,
                         const analysis::Requirements& requirements, std::optional<int> lot = std::nullopt);
+
+// With a lot size and an efficiency below 100%: the largest AOQ of every share from
+// 0 to top.
+void add_largest_aoq(PlanFigures& plan, double top);
 
 // Adds the curves of every share from 0 to top, with a lot the AOQ and ATI too.
 void add_curves(PlanFigures& plan, double top);

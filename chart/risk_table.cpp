@@ -1,5 +1,7 @@
 #include "chart/risk_table.h"
 
+#include <algorithm>
+
 #include <cstdio>
 
 #include "chart/panel.h"
@@ -37,6 +39,11 @@ std::string points_text(const std::vector<PlanFigures>& plans, const analysis::R
   if (asked(requirements)) out += "\taccepted_at_aql\taccepted_at_ltpd\tmeets";
   const bool lots = !plans.empty() && plans.front().lot.has_value();
   if (lots) out += "\taoql\taoql_quality";
+  // Below full efficiency the AOQL is the first peak; the largest AOQ in range follows.
+  const bool largest = std::any_of(plans.begin(), plans.end(), [](const PlanFigures& plan) {
+    return std::any_of(plan.shares.begin(), plan.shares.end(), [](const ShareFigures& s) { return s.aoq_max; });
+  });
+  if (largest) out += "\taoq_max\taoq_max_quality";
   out += "\n";
   for (const PlanFigures& plan : plans) {
     for (const ShareFigures& share : plan.shares) {
@@ -53,6 +60,12 @@ std::string points_text(const std::vector<PlanFigures>& plans, const analysis::R
         if (share.aoql) std::snprintf(aoql, sizeof aoql, "%.4f", share.aoql->aoql);
         out += std::string("\t") + aoql + "\t" +
                percent_text(share.aoql ? std::optional<double>(share.aoql->percentage) : std::nullopt);
+      }
+      if (largest) {
+        char aoq_max[32] = "-";
+        if (share.aoq_max) std::snprintf(aoq_max, sizeof aoq_max, "%.4f", share.aoq_max->aoql);
+        out += std::string("\t") + aoq_max + "\t" +
+               percent_text(share.aoq_max ? std::optional<double>(share.aoq_max->percentage) : std::nullopt);
       }
       out += "\n";
     }

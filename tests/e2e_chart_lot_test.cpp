@@ -51,16 +51,20 @@ TEST(ChartLot, FourPanelsWithAoqAndAtiCurvesAndTheAoqlMarked) {
   }
   EXPECT_EQ(texts_of_class(ati, "reference-label"), (std::vector<std::string>{"N = 2000, the whole lot"}));
   const auto [peak, where] = scanned_peak(0);
+  // At 95 % efficiency the AOQL is the first peak, and the largest AOQ in range is
+  // said beside it (here the same: the AOQ falls after the peak up to 6 %).
   const std::vector<std::string> details = texts_of_class(aoq, "legend-detail");
-  ASSERT_EQ(details.size(), 5u);
+  ASSERT_EQ(details.size(), 10u);
   char expected[64];
-  std::snprintf(expected, sizeof expected, "AOQL %.2f%% at ", peak);
+  std::snprintf(expected, sizeof expected, "first peak %.2f%% at ", peak);
   EXPECT_EQ(details[0].substr(0, details[0].find(" at ") + 4), expected);
   // The AOQ is flat at its peak: where it is reached is known less closely.
   EXPECT_NEAR(std::stod(details[0].substr(details[0].find(" at ") + 4)), where, 0.05);
+  EXPECT_EQ("largest" + details[0].substr(std::string("first peak").size()), details[1]);
   const std::vector<std::string> peaks = texts_of_class(aoq, "peak-label");
   ASSERT_EQ(peaks.size(), 5u) << "one AOQL line per share";
-  EXPECT_EQ("AOQL " + peaks[0], details[0]);
+  EXPECT_EQ("first peak " + peaks[0], details[0]);
+  EXPECT_NE(svg.find("rises again towards p(1 - e)."), std::string::npos) << "the panel says why";
   expect_well_formed_and_renderable(dir, "plan80.svg");
 }
 
@@ -72,16 +76,30 @@ TEST(ChartLot, PointsListTheAoqlAndWhereOfEachShare) {
   const auto rows = tab_rows(run.out);
   ASSERT_EQ(rows.size(), 6u);
   EXPECT_EQ(rows[0], (std::vector<std::string>{"major_share", "producer_quality", "indifference_quality",
-                                               "consumer_quality", "aoql", "aoql_quality"}));
+                                               "consumer_quality", "aoql", "aoql_quality", "aoq_max",
+                                               "aoq_max_quality"}));
   for (int share = 0; share < 5; ++share) {
     const auto [peak, where] = scanned_peak(share);
-    ASSERT_EQ(rows[share + 1].size(), 6u);
+    ASSERT_EQ(rows[share + 1].size(), 8u);
     EXPECT_NEAR(std::stod(rows[share + 1][4]), peak, 1.5e-4) << share;
     // The AOQ is flat at its peak: where it is reached is known less closely.
     EXPECT_NEAR(std::stod(rows[share + 1][5]), where, 0.05) << share;
+    EXPECT_EQ(rows[share + 1][6], rows[share + 1][4]) << "up to 6 % nothing passes the first peak";
+  }
+  // Up to 40 % the AOQ climbs past the first peak towards p (1 - e): the largest
+  // in range is above every point of the curve there, and is the curve's value.
+  const auto wide = tab_rows(chart(dir, "plan80.csv --lot 2000 --tsv --max 40").out);
+  for (int share = 0; share < 5; ++share) {
+    const double largest = std::stod(wide[share + 1][6]), at = std::stod(wide[share + 1][7]);
+    EXPECT_GT(largest, std::stod(wide[share + 1][4]) + 0.2) << share;
+    EXPECT_NEAR(reference_lot(at, share).aoq, largest, 1e-3) << share;
+    for (double x = 0.1; x <= 40; x += 0.1) EXPECT_LE(reference_lot(x, share).aoq, largest + 1.5e-4) << share << " " << x;
   }
   const Command without = chart(dir, "plan80.csv --points");
   EXPECT_EQ(tab_rows(without.out)[0].size(), 4u) << "without --lot nothing changes";
+  // At 100 % efficiency the AOQL is the largest AOQ, and nothing is added.
+  ASSERT_TRUE(run_batch(dir, "full", "full\n80\n1\n4\n80\n4\n5\n100\n-1\n"));
+  EXPECT_EQ(tab_rows(chart(dir, "full.csv --lot 2000 --tsv").out)[0].size(), 6u);
 }
 
 TEST(ChartLot, AtLowEfficiencyTheAoqOnlyRisesAndNoAoqlIsGiven) {
@@ -97,7 +115,11 @@ TEST(ChartLot, AtLowEfficiencyTheAoqOnlyRisesAndNoAoqlIsGiven) {
   const Command drawn = chart(dir, "low.csv --lot 1000 --share 0");
   ASSERT_EQ(drawn.status, 0) << drawn.err;
   const std::string aoq = panel(read_file(dir.path() + "/work/low.svg"), "aoq");
-  EXPECT_EQ(texts_of_class(aoq, "legend-detail"), (std::vector<std::string>{"no AOQL: the AOQ only rises"}));
+  // Only the largest in range, at its top: the curve rises all the way.
+  const std::vector<std::string> details = texts_of_class(aoq, "legend-detail");
+  ASSERT_EQ(details.size(), 2u);
+  EXPECT_EQ(details[0], "no first peak: the AOQ only rises");
+  EXPECT_EQ(details[1].substr(details[1].find(" at ")), " at " + rows[1][7] + "%");
   EXPECT_TRUE(texts_of_class(aoq, "peak-label").empty());
 }
 
