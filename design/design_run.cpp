@@ -183,6 +183,8 @@ int least_total_inspection(const DesignRequest& request, OutputFiles& files, std
   std::vector<InspectionResult> results(request.stages.size());
   for_each_in_parallel(results.size(), request.jobs, [&](std::size_t k) {
     results[k] = least_inspection(request.stages[k], request.inspection);
+    if (!results[k].plan && request.inspection.lot >= 2 * request.stages[k])
+      results[k].change = inspection_change(request.stages[k], request.inspection);
   });
   const BatchTexts texts = batch_texts(request, results, [&](const std::string& name, const InspectedPlan& plan) {
     return inspection_batch_file_text(name, request.inspection, plan);

@@ -24,7 +24,7 @@ std::vector<ReportLine> lines(const InspectionProblem& problem, const std::vecto
                               bool people) {
   std::vector<ReportLine> out;
   for (const InspectionResult& r : results) {
-    ReportLine line{r.stages, nullptr, {}, r.why, ""};
+    ReportLine line{r.stages, nullptr, {}, r.why, r.change};
     if (r.plan) {
       line.plan = &r.plan->scored.plan;
       line.cells = cells(problem, *r.plan, people);

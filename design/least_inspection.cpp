@@ -12,6 +12,7 @@
 
 #include "analysis/plan_analysis.h"
 #include "analysis/risk_points.h"
+#include "design/design_report.h"
 #include "design/monotone_search.h"
 #include "design/plan_scorer.h"
 #include "design/third_stage_paths.h"
@@ -123,9 +124,13 @@ class InspectionSearch {
     if (best_) {
       result.plan = confirmed(*best_);
     } else if (problem_.ltpd) {
-      result.why = "no plan within the dialog's limits and the lot meets the consumer's point";
+      result.why = "a lot of " + std::to_string(problem_.lot) +
+                   " units holds no plan the dialog accepts that passes lots at the LTPD of " +
+                   shortest_text(*problem_.ltpd) + "% with at most " + shortest_text(problem_.beta) + "%";
     } else {
-      result.why = "no plan within the dialog's limits and the lot keeps the AOQ at most the AOQL asked for";
+      result.why = "a lot of " + std::to_string(problem_.lot) +
+                   " units holds no plan the dialog accepts that keeps the AOQ at most the AOQL of " +
+                   shortest_text(*problem_.aoql) + "%";
     }
     return result;
   }

@@ -41,7 +41,8 @@ struct InspectedPlan {
 struct InspectionResult {
   int stages = 1;
   std::optional<InspectedPlan> plan;
-  std::string why;  // when there is no plan
+  std::string why;     // when there is no plan
+  std::string change;  // and a change of one requirement that gives one, where there is one
 };
 
 // Throws std::invalid_argument for a problem outside what the command line allows:

@@ -73,6 +73,60 @@ std::vector<RequirementChange> requirement_changes(int stages, const DesignProbl
   return changes;
 }
 
+namespace {
+
+// Over steps from `fails` (no plan) to `best`, with plans only from some step on:
+// the nearest step with a plan and that plan, if `best` has one.
+std::optional<std::pair<long, InspectedPlan>> nearest_step(
+    long fails, long best, const std::function<std::optional<InspectedPlan>(long)>& plan_at) {
+  if (fails >= best) return std::nullopt;
+  std::optional<InspectedPlan> found = plan_at(best);
+  if (!found) return std::nullopt;
+  long good = best;
+  while (good - fails > 1) {
+    const long middle = fails + (good - fails) / 2;
+    if (const auto plan = plan_at(middle)) {
+      good = middle;
+      found = plan;
+    } else {
+      fails = middle;
+    }
+  }
+  return std::pair{good, *found};
+}
+
+}  // namespace
+
+std::string inspection_change(int stages, const InspectionProblem& problem) {
+  std::string text;
+  const auto plan_for = [stages](const InspectionProblem& p) { return least_inspection(stages, p).plan; };
+  // The limit: the LTPD (or the AOQL) from the one asked for up to 99.99 %.
+  const bool consumer = problem.ltpd.has_value();
+  const double asked = consumer ? *problem.ltpd : *problem.aoql;
+  const auto with_limit = [&](long step) {
+    InspectionProblem p = problem;
+    (consumer ? p.ltpd : p.aoql) = static_cast<double>(step) / GRID;
+    return plan_for(p);
+  };
+  if (const auto change = nearest_step(static_cast<long>(std::floor(asked * GRID)),
+                                       static_cast<long>(100 * GRID) - 1, with_limit))
+    text = std::string(consumer ? "an LTPD" : "an AOQL") + " of " + shortest_text(change->first / GRID) +
+           "% gives " + plan_text(change->second.scored.plan);
+  // The lot, with the LTPD: up to the most units a plan of the dialog takes.
+  if (consumer) {
+    const long most = static_cast<long>(stages) * MAX_SAMPLE_SIZE;
+    const auto with_lot = [&](long lot) {
+      InspectionProblem p = problem;
+      p.lot = static_cast<int>(lot);
+      return plan_for(p);
+    };
+    if (const auto change = nearest_step(problem.lot, most, with_lot))
+      text += (text.empty() ? "" : ", or ") + std::string("a lot of ") + std::to_string(change->first) +
+              " units gives " + plan_text(change->second.scored.plan);
+  }
+  return text.empty() ? text : text + " (the rest as asked)";
+}
+
 std::string change_text(const std::vector<RequirementChange>& changes) {
   std::string text;
   for (const RequirementChange& c : changes) {

@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 
+#include "design/least_inspection.h"
 #include "design/plan_search.h"
 
 namespace lotvista::design {
@@ -32,5 +33,13 @@ std::vector<RequirementChange> requirement_changes(int stages, const DesignProbl
 // "an LTPD of 6.13% gives n1=... (the rest as asked)", or the AQL and alpha
 // joined by "or"; empty for no change.
 std::string change_text(const std::vector<RequirementChange>& changes);
+
+// For a least-inspection family without a plan: the nearest larger LTPD (or
+// AOQL) that gives one, and the smallest larger lot that does, each found by
+// bisection with the search (a plan that meets an LTPD meets every larger one,
+// and one a lot holds, every larger lot holds: the process average only ranks
+// the plans). As change_text: "an LTPD of 7.5% gives ..., or a lot of 300 units
+// gives ..."; empty when neither helps.
+std::string inspection_change(int stages, const InspectionProblem& problem);
 
 }  // namespace lotvista::design

@@ -115,6 +115,43 @@ TEST(DesignLot, AoqlPlansKeepTheAoqBelowTheLimitAndTheirBatchFilesRun) {
   }
 }
 
+// A lot too small for the consumer's point: the table says why, and names the
+// nearest LTPD and the smallest lot that give a plan; each gives that plan when
+// asked for, and a hundredth of a percent less, or one unit less, gives none.
+TEST(DesignLot, LeastInspectionWithoutAPlanSaysWhyAndWhatGivesOne) {
+  ScratchDirectory dir;
+  const Command run = design(dir, "--least-inspection --lot 100 --average 0.5 --ltpd 2 --stages 1 --tsv");
+  EXPECT_EQ(run.status, 1) << run.err;
+  const auto rows = tab_rows(run.out);
+  ASSERT_EQ(rows.size(), 2u) << run.out;
+  const std::string note = rows[1].back();
+  const std::string why = "no plan: a lot of 100 units holds no plan the dialog accepts that passes lots at the "
+                          "LTPD of 2% with at most 10%; ";
+  ASSERT_EQ(note.rfind(why, 0), 0u) << note;
+  // "an LTPD of L% gives PLAN, or a lot of N units gives PLAN (the rest as asked)"
+  const std::string change = note.substr(why.size());
+  const std::size_t ltpd_end = change.find("% gives "), lot_at = change.find(", or a lot of ");
+  ASSERT_EQ(change.rfind("an LTPD of ", 0), 0u) << change;
+  ASSERT_NE(lot_at, std::string::npos) << change;
+  const std::string ltpd = change.substr(11, ltpd_end - 11);
+  const std::string ltpd_plan = change.substr(ltpd_end + 8, lot_at - ltpd_end - 8);
+  const std::size_t units_end = change.find(" units gives ");
+  const std::string lot = change.substr(lot_at + 14, units_end - lot_at - 14);
+  const std::string lot_plan = change.substr(units_end + 13, change.find(" (the rest as asked)") - units_end - 13);
+  const auto plan_of = [&](const std::string& options) {
+    const auto found = tab_rows(design(dir, options + " --stages 1 --tsv").out);
+    return found.size() == 2 && found[1][1] != "-"
+               ? "n1=" + found[1][1] + " a1=" + found[1][2] + " r1=" + found[1][3]
+               : std::string("none");
+  };
+  EXPECT_EQ(plan_of("--least-inspection --lot 100 --average 0.5 --ltpd " + ltpd), ltpd_plan);
+  EXPECT_EQ(plan_of("--least-inspection --lot 100 --average 0.5 --ltpd " + std::to_string(std::stod(ltpd) - 0.01)),
+            "none");
+  EXPECT_EQ(plan_of("--least-inspection --lot " + lot + " --average 0.5 --ltpd 2"), lot_plan);
+  EXPECT_EQ(plan_of("--least-inspection --lot " + std::to_string(std::stoi(lot) - 1) + " --average 0.5 --ltpd 2"),
+            "none");
+}
+
 TEST(DesignLot, RefusesWhatTheLeastInspectionDesignsCannotDo) {
   const struct {
     const char* arguments;
