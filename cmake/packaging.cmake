@@ -39,10 +39,32 @@ if(WIN32)
   set(CPACK_PACKAGE_FILE_NAME "LotVista-${PROJECT_VERSION}-win64")
 else()
   install(TARGETS lotvista lotvista-chart lotvista-design lotvista-standard RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-  foreach(page ${pages})
-    install(FILES man/${page}.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  # Man pages and the changelog go compressed, as Debian's policy has them; -n keeps
+  # the bytes the same from build to build.
+  find_program(LOTVISTA_GZIP gzip REQUIRED)
+  set(compressed)
+  foreach(source ${pages} changelog)
+    if(source STREQUAL "changelog")
+      set(from ${PROJECT_SOURCE_DIR}/packaging/changelog)
+      set(to ${CMAKE_BINARY_DIR}/packaging/changelog.gz)
+    else()
+      set(from ${PROJECT_SOURCE_DIR}/man/${source}.1)
+      set(to ${CMAKE_BINARY_DIR}/man/${source}.1.gz)
+    endif()
+    get_filename_component(folder ${to} DIRECTORY)
+    add_custom_command(OUTPUT ${to}
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${folder}
+      COMMAND ${LOTVISTA_GZIP} -9n -c ${from} > ${to}
+      DEPENDS ${from} VERBATIM)
+    list(APPEND compressed ${to})
   endforeach()
-  install(FILES packaging/copyright README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+  add_custom_target(compressed_documents ALL DEPENDS ${compressed})
+  foreach(page ${pages})
+    install(FILES ${CMAKE_BINARY_DIR}/man/${page}.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  endforeach()
+  install(FILES packaging/copyright README.md ${CMAKE_BINARY_DIR}/packaging/changelog.gz
+    DESTINATION ${CMAKE_INSTALL_DOCDIR})
+  install(FILES packaging/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME lotvista)
   # The README's pictures, where its links find them.
   install(FILES docs/plan80.svg docs/side_by_side.svg docs/standard_plans.svg docs/lots.svg docs/page.png
     docs/page-design.png DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs)
@@ -64,11 +86,13 @@ set(CPACK_PACKAGE_NAME LotVista)
 set(CPACK_PACKAGE_VENDOR "The LotVista developers")
 set(CPACK_PACKAGE_CONTACT "The LotVista developers")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "OC curves of trinomial acceptance sampling plans, for teaching")
-set(CPACK_PACKAGE_DESCRIPTION "A console tool for teaching acceptance sampling: evaluate one-, two- and
-three-stage trinomial sampling plans at incoming nonconformance percentages (lotvista),
-draw their exact OC curves, risk points and average sample number (lotvista-chart),
-design the smallest plans for a producer's and a consumer's risk (lotvista-design),
-and look up the standard's plans and evaluate them as trinomial plans (lotvista-standard).")
+set(CPACK_PACKAGE_DESCRIPTION "A console tool for teaching acceptance sampling: evaluate one-,
+two- and three-stage trinomial sampling plans at incoming nonconformance
+percentages (lotvista), draw their exact OC curves, risk points and average
+sample number (lotvista-chart), design the smallest plans for a producer's and
+a consumer's risk (lotvista-design), and look up the standard's plans and
+evaluate them as trinomial plans (lotvista-standard); with a page for a web
+browser that does the same.")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_DIRECTORY ${CMAKE_BINARY_DIR}/packages)
 set(CPACK_STRIP_FILES ON)

@@ -179,6 +179,7 @@ if wanted packages; then
   package_tools=()
   have dpkg-shlibdeps || package_tools+=(dpkg-dev)
   have file || package_tools+=(file)  # cpack reads the programs' libraries with it
+  have lintian || package_tools+=(lintian)  # Debian's checks of the .deb
   needs packages "${package_tools[@]}"
   if wanted windows; then
     bash scripts/package.sh --linux-build out/test --windows-build out/windows --page "$(bash scripts/web.sh)"

@@ -9,12 +9,12 @@ cmake --install "$build" --prefix "$prefix" >/dev/null
 fail() { echo "install test: $*" >&2; exit 1; }
 for program in lotvista lotvista-chart lotvista-design lotvista-standard; do
   [ -x "$prefix/bin/$program" ] || fail "bin/$program missing"
-  page="$prefix/share/man/man1/$program.1"
-  [ -f "$page" ] || fail "share/man/man1/$program.1 missing"
+  page="$prefix/share/man/man1/$program.1.gz"
+  [ -f "$page" ] || fail "share/man/man1/$program.1.gz missing"
   if command -v man >/dev/null 2>&1; then
-    rendered=$(MANWIDTH=80 man -l "$page" 2>&1) || fail "man -l $program.1 failed"
+    rendered=$(MANWIDTH=80 man -l "$page" 2>&1) || fail "man -l $program.1.gz failed"
   elif command -v groff >/dev/null 2>&1; then
-    rendered=$(groff -man -Tutf8 -P-cbou "$page" 2>&1) || fail "groff -man $program.1 failed"
+    rendered=$(gzip -dc "$page" | groff -man -Tutf8 -P-cbou 2>&1) || fail "groff -man $program.1.gz failed"
   else
     fail "neither man nor groff is installed to render the man pages (Debian: groff-base)"
   fi

@@ -22,11 +22,19 @@ for field in "Package: lotvista" "Architecture: amd64" "Version: 1.0.0" "Depends
 done
 contents=$(dpkg-deb --contents "$deb")
 for path in usr/bin/lotvista usr/bin/lotvista-chart usr/bin/lotvista-design usr/bin/lotvista-standard \
-  usr/share/man/man1/lotvista.1 usr/share/man/man1/lotvista-chart.1 usr/share/man/man1/lotvista-design.1 \
-  usr/share/man/man1/lotvista-standard.1 \
+  usr/share/man/man1/lotvista.1.gz usr/share/man/man1/lotvista-chart.1.gz usr/share/man/man1/lotvista-design.1.gz \
+  usr/share/man/man1/lotvista-standard.1.gz usr/share/doc/lotvista/changelog.gz \
   usr/share/doc/lotvista/copyright usr/share/doc/lotvista/examples/plan80.in usr/share/lotvista/lotvista.html; do
   grep -q " \./$path\$" <<<"$contents" || fail "$deb lacks /$path"
 done
+# Debian's own checks of a package, where lintian is installed: no error, no warning.
+if command -v lintian >/dev/null 2>&1; then
+  if ! report=$(lintian --fail-on error,warning "$deb" 2>&1); then
+    echo "$report" >&2
+    fail "lintian reports errors or warnings on $deb (above)"
+  fi
+  echo "package test: lintian reports nothing on $(basename "$deb")"
+fi
 root="$work/root"
 dpkg-deb -x "$deb" "$root"
 grep -q "^License: Expat" "$root/usr/share/doc/lotvista/copyright" || fail "the copyright file in the .deb names no MIT (Expat) licence"
