@@ -60,12 +60,36 @@ std::string last_characters(std::string_view text, std::size_t count) {
   return std::string(text.substr(starts[starts.size() - 1 - count]));
 }
 
+namespace {
+
+// The code point of a valid sequence of two or three bytes.
+unsigned code_point(std::string_view text, std::size_t at, std::size_t length) {
+  const auto byte = [&](std::size_t k) { return static_cast<unsigned>(static_cast<unsigned char>(text[at + k])); };
+  if (length == 2) return (byte(0) & 0x1F) << 6 | (byte(1) & 0x3F);
+  return (byte(0) & 0x0F) << 12 | (byte(1) & 0x3F) << 6 | (byte(2) & 0x3F);
+}
+
+// The C1 controls, and the marks and overrides that change the order text is shown in.
+bool hidden_control(unsigned cp) {
+  return (cp >= 0x80 && cp <= 0x9F) || cp == 0x061C || cp == 0x200E || cp == 0x200F ||
+         (cp >= 0x202A && cp <= 0x202E) || (cp >= 0x2066 && cp <= 0x2069);
+}
+
+}  // namespace
+
 std::string printable(std::string_view text) {
   static const char digits[] = "0123456789ABCDEF";
   std::string out;
   for (std::size_t at = 0; at < text.size();) {
     const unsigned char c = static_cast<unsigned char>(text[at]);
     const std::size_t length = utf8_sequence_length(text, at);
+    if ((length == 2 || length == 3) && hidden_control(code_point(text, at, length))) {
+      const unsigned cp = code_point(text, at, length);
+      out += "\\u";
+      for (int shift = 12; shift >= 0; shift -= 4) out += digits[(cp >> shift) & 0xF];
+      at += length;
+      continue;
+    }
     if (length > 1 || (length == 1 && c >= 0x20 && c != 0x7F)) {
       out.append(text.substr(at, length));
       at += length;

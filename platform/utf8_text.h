@@ -21,7 +21,9 @@ std::string first_characters(std::string_view text, std::size_t count);
 std::string last_characters(std::string_view text, std::size_t count);
 
 // The text with every control character written as an escape (\n, \r, \t, \xHH
-// for the others and for DEL) and every byte that is not valid UTF-8 as \xHH; a
+// for the others and for DEL; \uHHHH for the C1 controls U+0080 to U+009F and for
+// the marks and overrides that reorder text, U+061C, U+200E, U+200F, U+202A to
+// U+202E and U+2066 to U+2069) and every byte that is not valid UTF-8 as \xHH; a
 // backslash stays as it is. Valid text without control characters is unchanged.
 std::string printable(std::string_view text);
 

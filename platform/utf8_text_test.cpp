@@ -43,6 +43,15 @@ TEST(Utf8Text, PrintableEscapesControlsAndInvalidBytesOnly) {
                       "e\x7f"),
             "a\\nb\\rc\\td\\x01e\\x7F");
   EXPECT_EQ(printable("\xc3(\xff"), "\\xC3(\\xFF");
+  // C1 controls (U+009B starts a terminal's control sequence) and the marks and
+  // overrides that reorder what follows (U+202E shows "fdp.exe" as "exe.pdf").
+  EXPECT_EQ(printable("a\xc2\x9b" "2J"), "a\\u009B2J");
+  EXPECT_EQ(printable("x\xc2\x80y\xc2\x9f"), "x\\u0080y\\u009F");
+  EXPECT_EQ(printable("plan\xe2\x80\xaevsc.txt"), "plan\\u202Evsc.txt");
+  EXPECT_EQ(printable("\xd8\x9c\xe2\x80\x8e\xe2\x80\x8f\xe2\x80\xaa\xe2\x81\xa6\xe2\x81\xa9"),
+            "\\u061C\\u200E\\u200F\\u202A\\u2066\\u2069");
+  // Their neighbours are letters and stay: U+00A0, U+2010, U+202F, U+206A.
+  EXPECT_EQ(printable("\xc2\xa0\xe2\x80\x90\xe2\x80\xaf\xe2\x81\xaa"), "\xc2\xa0\xe2\x80\x90\xe2\x80\xaf\xe2\x81\xaa");
 }
 
 }  // namespace
