@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -25,31 +26,59 @@ using NativeChar = fs::path::value_type;
 
 // Temporary files that exist now, kept where a signal handler can reach them
 // without allocating: fixed slots, each marked used only once its name is whole.
+// The mark is an atomic store after the name (release), read before the name
+// (acquire): on Windows the handler of Ctrl-C runs on a thread of its own.
 constexpr int SLOTS = 64;
 constexpr std::size_t SLOT_LENGTH = 4096;
 NativeChar g_slot_names[SLOTS][SLOT_LENGTH];
-volatile std::sig_atomic_t g_slot_used[SLOTS];
+std::atomic<int> g_slot_used[SLOTS];
+static_assert(std::atomic<int>::is_always_lock_free, "a signal handler may read the slots");
+
+// Where a test raises a signal (raise_signal_for_testing), and which; 0: none.
+std::atomic<int> g_test_signal_place{0};
+std::atomic<int> g_test_signal{0};
+
+void raise_for_testing(SignalPlace place) {
+  if (g_test_signal_place.load() != static_cast<int>(place)) return;
+  g_test_signal_place = 0;
+  std::raise(g_test_signal.load());
+}
 
 int remember_temporary(const fs::path& path) {
   const fs::path::string_type& name = path.native();
   if (name.size() >= SLOT_LENGTH) return -1;
   for (int k = 0; k < SLOTS; ++k) {
-    if (g_slot_used[k]) continue;
+    if (g_slot_used[k].load(std::memory_order_acquire)) continue;
     std::copy(name.begin(), name.end(), g_slot_names[k]);
     g_slot_names[k][name.size()] = 0;
-    g_slot_used[k] = 1;
+    g_slot_used[k].store(1, std::memory_order_release);
     return k;
   }
   return -1;  // more at once than a run of these programs makes: left uncovered
 }
 
 void forget_temporary(int slot) {
-  if (slot >= 0) g_slot_used[slot] = 0;
+  if (slot >= 0) g_slot_used[slot].store(0, std::memory_order_release);
 }
 
+#ifdef _WIN32
+// Windows has no signal mask: while files are held, a signal only says it came,
+// and is acted on when the hold ends.
+std::atomic<int> g_holding{0};
+std::atomic<int> g_held_signal{0};
+static_assert(std::atomic<int>::is_always_lock_free, "a signal handler may read the hold");
+#endif
+
 extern "C" void remove_temporaries_and_end(int signal) {
+#ifdef _WIN32
+  if (g_holding.load(std::memory_order_acquire) != 0) {
+    g_held_signal.store(signal, std::memory_order_release);
+    std::signal(signal, remove_temporaries_and_end);  // Windows resets a handler when it runs
+    return;
+  }
+#endif
   for (int k = 0; k < SLOTS; ++k) {
-    if (!g_slot_used[k]) continue;
+    if (!g_slot_used[k].load(std::memory_order_acquire)) continue;
 #ifdef _WIN32
     _wunlink(g_slot_names[k]);
 #else
@@ -78,8 +107,10 @@ void install_cleanup() {
   }
 }
 
-// SIGINT and SIGTERM wait while the files take their places, so that an
-// interruption never leaves some old and some new.
+// SIGINT and SIGTERM wait while a temporary file is created and recorded (so
+// that the handler knows every one that exists), and while the files take their
+// places (so that an interruption never leaves some old and some new); a signal
+// that came meanwhile acts when the hold ends.
 class SignalsHeld {
  public:
   SignalsHeld() {
@@ -89,13 +120,22 @@ class SignalsHeld {
     sigaddset(&held, SIGINT);
     sigaddset(&held, SIGTERM);
     sigprocmask(SIG_BLOCK, &held, &before_);
+#else
+    g_holding.fetch_add(1, std::memory_order_acq_rel);
 #endif
   }
   ~SignalsHeld() {
 #ifndef _WIN32
     sigprocmask(SIG_SETMASK, &before_, nullptr);
+#else
+    if (g_holding.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+      const int signal = g_held_signal.exchange(0, std::memory_order_acq_rel);
+      if (signal != 0) remove_temporaries_and_end(signal);
+    }
 #endif
   }
+  SignalsHeld(const SignalsHeld&) = delete;
+  SignalsHeld& operator=(const SignalsHeld&) = delete;
 
  private:
 #ifndef _WIN32
@@ -200,22 +240,30 @@ bool StagedFile::open(const std::string& name, std::string& error) {
   }
   s.target = through_links(given);
   install_cleanup();
-  for (int attempt = 0; attempt < 100 && s.descriptor < 0; ++attempt) {
-    s.temporary = sibling(s.target, ".tmp");
-    s.descriptor = open_native(s.temporary, O_WRONLY | O_CREAT | O_EXCL, 0666);
-    if (s.descriptor < 0 && errno != EEXIST) break;
+  {
+    const SignalsHeld held;  // no signal between making the file and recording it
+    for (int attempt = 0; attempt < 100 && s.descriptor < 0; ++attempt) {
+      s.temporary = sibling(s.target, ".tmp");
+      s.descriptor = open_native(s.temporary, O_WRONLY | O_CREAT | O_EXCL, 0666);
+      if (s.descriptor < 0 && errno != EEXIST) break;
+    }
+    if (s.descriptor < 0) {
+      error = "cannot write " + name + ": " + reason(errno);
+      s.temporary.clear();
+      return false;
+    }
+    raise_for_testing(SignalPlace::after_creating);
+    s.slot = remember_temporary(s.temporary);
   }
-  if (s.descriptor < 0) {
-    error = "cannot write " + name + ": " + reason(errno);
-    s.temporary.clear();
-    return false;
-  }
-  s.slot = remember_temporary(s.temporary);
 #ifndef _WIN32
   // An existing file keeps its permissions (and, where this process may, its owner).
   struct stat existing {};
   if (::stat(s.target.c_str(), &existing) == 0 && S_ISREG(existing.st_mode)) {
-    fchmod(s.descriptor, existing.st_mode & 07777);
+    if (fchmod(s.descriptor, existing.st_mode & 07777) != 0) {
+      error = "cannot keep the permissions of " + name + ": " + reason(errno);
+      discard();
+      return false;
+    }
     if (fchown(s.descriptor, existing.st_uid, existing.st_gid) != 0) {
       // Not the owner: the file becomes this user's, as any rewrite would make it.
     }
@@ -353,7 +401,7 @@ bool StagedFile::commit_all(const std::vector<StagedFile*>& files, const std::ve
     }
     to_remove.push_back(name);
   }
-  SignalsHeld held;
+  const SignalsHeld held;
   std::vector<Replacement> done;
   const auto fail = [&](const std::string& what, const std::string& name) {
     error = what + " " + name + ": " + code.message();
@@ -372,6 +420,7 @@ bool StagedFile::commit_all(const std::vector<StagedFile*>& files, const std::ve
     done.back().placed = true;
     forget_temporary(s.slot);
     s.temporary.clear();
+    raise_for_testing(SignalPlace::during_commit);
   }
   for (const std::string& name : to_remove) {
     Replacement step{file_path(name), {}, false, false};
@@ -391,6 +440,11 @@ bool StagedFile::commit_all(const std::vector<StagedFile*>& files, const std::ve
 }
 
 void fail_rename_for_testing(int nth) { g_failing_rename = nth; }
+
+void raise_signal_for_testing(SignalPlace place, int signal) {
+  g_test_signal = signal;
+  g_test_signal_place = static_cast<int>(place);
+}
 
 bool write_whole_files(const std::vector<std::pair<std::string, std::string>>& files, std::string& error,
                        const std::vector<std::string>& removals, std::vector<std::string>* removed) {

@@ -66,6 +66,12 @@ bool commit_files(const std::vector<StagedFile*>& files, const std::vector<std::
 // disk had refused it, once.
 void fail_rename_for_testing(int nth);
 
+// For tests: the process raises the signal once, at the place named: just after
+// a temporary file is created (before it is recorded for the signal handler), or
+// in a commit just after the first file took its place.
+enum class SignalPlace { after_creating = 1, during_commit = 2 };
+void raise_signal_for_testing(SignalPlace place, int signal);
+
 // (name, contents) pairs written whole, all or nothing, as above; the files in
 // removals are removed in the same step.
 bool write_whole_files(const std::vector<std::pair<std::string, std::string>>& files, std::string& error,

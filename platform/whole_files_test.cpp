@@ -162,6 +162,33 @@ TEST_F(WholeFiles, ASignalRemovesTheTemporaryFilesAndEndsTheProcess) {
     EXPECT_EQ(entries(), std::set<std::string>{"a.txt"});
   }
 }
+
+// A signal just after a temporary file is made waits until the file is recorded,
+// so the handler removes it too; one in the middle of a commit waits until every
+// file has taken its place, so no run ends with some files old and some new.
+TEST_F(WholeFiles, ASignalWaitsWhileATemporaryIsRecordedAndWhileFilesTakeTheirPlaces) {
+  for (const SignalPlace place : {SignalPlace::after_creating, SignalPlace::during_commit}) {
+    put("a.txt", "earlier a");
+    put("b.txt", "earlier b");
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      raise_signal_for_testing(place, SIGTERM);
+      std::string error;
+      write_whole_files({{at("a.txt"), "new a"}, {at("b.txt"), "new b"}}, error);
+      _exit(98);  // not reached: the signal ends the process
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+    EXPECT_EQ(entries(), (std::set<std::string>{"a.txt", "b.txt"})) << "no temporary file is left";
+    if (place == SignalPlace::after_creating) {
+      EXPECT_EQ(read("a.txt") + ", " + read("b.txt"), "earlier a, earlier b");
+    } else {
+      EXPECT_EQ(read("a.txt") + ", " + read("b.txt"), "new a, new b");
+    }
+  }
+}
 #endif
 
 TEST_F(WholeFiles, RemovalsGoInTheSameStep) {
