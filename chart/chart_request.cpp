@@ -26,6 +26,7 @@ ChartRequest parse_chart_arguments(const std::vector<std::string>& arguments) {
       {"-o", true,
        [&](const std::string& value) {
          if (value.empty()) throw UsageError("option -o needs a file name, not an empty one");
+         check_output_name(value);
          request.output = value;
          output_given = true;
        }},

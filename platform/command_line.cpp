@@ -1,5 +1,6 @@
 #include "platform/command_line.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -93,8 +94,26 @@ long long lot_size_option(const std::string& option, const std::string& text, lo
   return static_cast<long long>(*n);
 }
 
+void check_output_name(const std::string& name) {
+#ifdef _WIN32
+  // A drive's colon may stand at the start; in the names of the folders and the
+  // file none of these, which Windows refuses or reads otherwise (on NTFS "a:b"
+  // names a stream of the file a).
+  const std::size_t from = name.size() >= 2 && name[1] == ':' && std::isalpha(static_cast<unsigned char>(name[0])) ? 2 : 0;
+  for (std::size_t k = from; k < name.size(); ++k) {
+    const unsigned char c = static_cast<unsigned char>(name[k]);
+    if (c < 0x20 || std::string("<>:\"|?*").find(static_cast<char>(c)) != std::string::npos)
+      throw UsageError("option -o: '" + name + "' holds '" + printable(std::string(1, static_cast<char>(c))) +
+                       "', which Windows does not take in a file name");
+  }
+#else
+  (void)name;
+#endif
+}
+
 void check_batch_base(const std::string& base, const std::string& suffix) {
   if (base.empty()) throw UsageError("option -o needs a base name, not an empty one");
+  check_output_name(base);
   if (base.find_first_of(". \t\n\v\f\r") != std::string::npos)
     throw UsageError("option -o: '" + base + "' holds a '.' or a blank, where lotvista cuts a file name");
   const std::size_t room = 8 - character_count(suffix);

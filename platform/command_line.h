@@ -69,6 +69,11 @@ long long lot_size_option(const std::string& option, const std::string& text, lo
 // whole name must fit. Throws UsageError otherwise.
 void check_batch_base(const std::string& base, const std::string& suffix);
 
+// An output named on the command line: on Windows, refused (UsageError) when a
+// name in it holds a character Windows does not take (< > : " | ? * or a control
+// character; a drive's colon at the start is the drive's).
+void check_output_name(const std::string& name);
+
 // "PROGRAM: MESSAGE; see --help" on err; returns EXIT_REFUSED.
 int refuse(std::ostream& err, const std::string& program, const std::string& message);
 

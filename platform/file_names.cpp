@@ -57,13 +57,11 @@ std::string g_pending[2];
 
 }  // namespace
 
-void write_standard_stream(std::FILE* stream, std::string_view text) {
+bool write_standard_stream(std::FILE* stream, std::string_view text) {
   HANDLE handle = GetStdHandle(stream == stderr ? STD_ERROR_HANDLE : STD_OUTPUT_HANDLE);
   DWORD mode = 0;
-  if (handle == INVALID_HANDLE_VALUE || handle == nullptr || !GetConsoleMode(handle, &mode)) {
-    std::fwrite(text.data(), 1, text.size(), stream);
-    return;
-  }
+  if (handle == INVALID_HANDLE_VALUE || handle == nullptr || !GetConsoleMode(handle, &mode))
+    return std::fwrite(text.data(), 1, text.size(), stream) == text.size();
   std::fflush(stream);
   std::string& pending = g_pending[stream == stderr ? 1 : 0];
   pending.append(text.data(), text.size());
@@ -79,7 +77,9 @@ void write_standard_stream(std::FILE* stream, std::string_view text) {
   const std::wstring wide = widened(pending.substr(0, complete));
   pending.erase(0, complete);
   DWORD written = 0;
-  if (!wide.empty()) WriteConsoleW(handle, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr);
+  return wide.empty() ||
+         (WriteConsoleW(handle, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr) != 0 &&
+          written == wide.size());
 }
 
 // std::cout and std::cerr through write_standard_stream.
@@ -92,12 +92,11 @@ struct Utf8Console::Streams {
     int_type overflow(int_type c) override {
       if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
       const char byte = traits_type::to_char_type(c);
-      write_standard_stream(stream_, std::string_view(&byte, 1));
-      return c;
+      return write_standard_stream(stream_, std::string_view(&byte, 1)) ? c : traits_type::eof();
     }
+    // A failed write (a full disk, a closed pipe) fails the stream, as on Linux.
     std::streamsize xsputn(const char* text, std::streamsize count) override {
-      write_standard_stream(stream_, std::string_view(text, static_cast<std::size_t>(count)));
-      return count;
+      return write_standard_stream(stream_, std::string_view(text, static_cast<std::size_t>(count))) ? count : 0;
     }
     int sync() override { return std::fflush(stream_) == 0 ? 0 : -1; }
 
@@ -138,8 +137,8 @@ std::vector<std::string> utf8_arguments(int argc, char** argv) {
   return std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc);
 }
 
-void write_standard_stream(std::FILE* stream, std::string_view text) {
-  std::fwrite(text.data(), 1, text.size(), stream);
+bool write_standard_stream(std::FILE* stream, std::string_view text) {
+  return std::fwrite(text.data(), 1, text.size(), stream) == text.size();
 }
 
 Utf8Console::Utf8Console() = default;

@@ -24,8 +24,9 @@ std::vector<std::string> utf8_arguments(int argc, char** argv);
 // Writes UTF-8 text to standard output or standard error (stream is stdout or
 // stderr). A Windows console is given the characters themselves, as wide
 // characters, so that no code page can garble them (a sequence cut between two
-// writes waits for its end); anywhere else the bytes go out as they are.
-void write_standard_stream(std::FILE* stream, std::string_view text);
+// writes waits for its end); anywhere else the bytes go out as they are. False
+// when the text could not be written whole.
+bool write_standard_stream(std::FILE* stream, std::string_view text);
 
 // While one lives, the console reads and writes UTF-8 (Windows only; the code
 // pages it found are restored at its end), and std::cout and std::cerr write

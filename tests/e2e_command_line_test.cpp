@@ -75,6 +75,33 @@ TEST(CommandLine, AValueAfterAnEqualsSignForEveryOptionWithOne) {
   EXPECT_TRUE(fs::exists(dir.path() + "/work/lot-1.in"));
 }
 
+#ifdef LOTVISTA_CONSOLE_CRLF  // the Windows programs, under Wine
+// On Windows an output name with a character Windows does not take is refused,
+// before any file is written: on NTFS "a:b" would write a stream of the file a.
+TEST(CommandLine, WindowsRefusesOutputNamesItDoesNotTake) {
+  ScratchDirectory dir;
+  ASSERT_TRUE(run_batch(dir, "plan80", kExampleBatch));
+  const struct {
+    std::string binary, arguments, message;
+  } cases[] = {
+      {LOTVISTA_CHART_BINARY, "plan80.csv -o a:b.svg", "lotvista-chart: option -o: 'a:b.svg' holds ':'"},
+      {LOTVISTA_CHART_BINARY, "plan80.csv -o \"a?.svg\"", "lotvista-chart: option -o: 'a?.svg' holds '?'"},
+      {LOTVISTA_DESIGN_BINARY, "--aql 1 --ltpd 5 -o a:b", "lotvista-design: option -o: 'a:b' holds ':'"},
+      {LOTVISTA_STANDARD_BINARY, "--lot 1000 --aql 1 -o \"a|b\"", "lotvista-standard: option -o: 'a|b' holds '|'"},
+  };
+  for (const auto& c : cases) {
+    const Command run = run_tool(dir, c.binary, c.arguments);
+    EXPECT_EQ(run.status, 2) << c.arguments;
+    EXPECT_EQ(run.err, c.message + ", which Windows does not take in a file name; see --help\n");
+  }
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir.path() + "/work"), fs::directory_iterator{}), 2)
+      << "only the batch example's files";
+  // A drive's colon is the drive's.
+  EXPECT_EQ(run_tool(dir, LOTVISTA_CHART_BINARY, "plan80.csv -o Z:drive.svg").err.find("does not take"),
+            std::string::npos);
+}
+#endif
+
 // The console program takes no arguments but these two; anything else is
 // refused before the dialog starts.
 TEST(CommandLine, ConsoleProgramHelpVersionAndRefusals) {
