@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "analysis/plan_analysis.h"
+#include "chart/axis.h"
 #include "chart/panel.h"
 #include "chart/plan_title.h"
 #include "chart/risk_table.h"
@@ -16,11 +17,12 @@ namespace {
 constexpr double kFirstPanelTop = 60;
 
 const char* const kShareColours[SHARE_COUNT] = {"#0072b2", "#e69f00", "#009e73", "#cc79a7", "#d55e00"};
-const char* const kPlanColours[] = {"#0072b2", "#e69f00", "#009e73", "#cc79a7",
-                                    "#d55e00", "#56b4e9", "#000000", "#8c564b"};
+// Eight colours that people with the common colour blindnesses tell apart too
+// (a muted scheme made for that), each plan also with a marker of its own.
+const char* const kPlanColours[] = {"#332288", "#cc6677", "#117733", "#88ccee",
+                                    "#aa4499", "#999933", "#882255", "#44aa99"};
 
 std::string share_name(const Share& share) { return share_text(share) + "% major"; }
-constexpr int NO_MARKER = -1;
 
 std::string percent_label(double value) {
   char text[32];
@@ -99,13 +101,23 @@ Panel oc_panel(double top, const analysis::Requirements& requirements) {
       {100.0 - requirements.alpha, percent_label(100.0 - requirements.alpha), Place::outside_right},
       {50.0, "50%", Place::outside_right},
       {requirements.beta, percent_label(requirements.beta), Place::outside_right}};
-  if (requirements.aql)
-    panel.marked.push_back(
-        {{*requirements.aql, 100.0 - requirements.alpha}, "AQL " + percent_label(*requirements.aql)});
-  if (requirements.ltpd)
-    panel.marked.push_back(
-        {{*requirements.ltpd, requirements.beta}, "LTPD " + percent_label(*requirements.ltpd)});
+  if (requirements.aql) panel.marked.push_back({{*requirements.aql, 100.0 - requirements.alpha}});
+  if (requirements.ltpd) panel.marked.push_back({{*requirements.ltpd, requirements.beta}});
   return panel;
+}
+
+// The requirement points in words, for a legend with room for them.
+std::vector<LegendEntry> requirement_entries(const analysis::Requirements& requirements) {
+  std::vector<LegendEntry> entries;
+  if (requirements.aql)
+    entries.push_back({"black", REQUIREMENT_MARKER,
+                       {"AQL " + percent_label(*requirements.aql),
+                        "accepted " + percent_label(100.0 - requirements.alpha) + " or more"}});
+  if (requirements.ltpd)
+    entries.push_back({"black", REQUIREMENT_MARKER,
+                       {"LTPD " + percent_label(*requirements.ltpd),
+                        "accepted " + percent_label(requirements.beta) + " or less"}});
+  return entries;
 }
 
 Panel asn_panel(double top, double y_top) {
@@ -126,8 +138,17 @@ std::string significant(double value) {
   return text;
 }
 
+// Whether the largest AOQ in range is another point than the first peak, as shown.
+bool passes_first_peak(const ShareFigures& share) {
+  if (!share.aoq_max) return false;
+  if (!share.aoql) return true;
+  return significant(share.aoq_max->aoql) != significant(share.aoql->aoql) ||
+         significant(share.aoq_max->percentage) != significant(share.aoql->percentage);
+}
+
 // At full efficiency the AOQL is the largest AOQ; below it, the first peak, after
-// which the AOQ may rise again, so the largest in range is said too.
+// which the AOQ may rise again, so the largest in range is said too where it is
+// another point.
 std::vector<std::string> aoql_lines(const ShareFigures& share) {
   std::vector<std::string> lines;
   if (!share.aoql)
@@ -136,14 +157,15 @@ std::vector<std::string> aoql_lines(const ShareFigures& share) {
     lines.push_back("first peak " + significant(share.aoql->aoql) + " at " + significant(share.aoql->percentage));
   else
     lines.push_back("AOQL " + significant(share.aoql->aoql) + " at " + significant(share.aoql->percentage));
-  if (share.aoq_max)
+  if (passes_first_peak(share))
     lines.push_back("largest " + significant(share.aoq_max->aoql) + " at " + significant(share.aoq_max->percentage));
   return lines;
 }
 
 // Below full efficiency: why the AOQ climbs again.
-const std::vector<std::string> kMissedUnitsNote = {"Below 100% efficiency, units", "the testing misses stay in",
-                                                   "screened lots too: the AOQ", "rises again towards p(1 - e)."};
+const char* const kMissedUnitsNote =
+    "Below 100% efficiency the units the testing misses stay in screened lots too: the AOQ rises again "
+    "towards p(1 - e).";
 
 std::vector<std::string> legend_lines(std::string name, const ShareFigures& share) {
   std::vector<std::string> lines = {std::move(name)};
@@ -156,7 +178,7 @@ double aoq_top(const std::vector<const ShareFigures*>& shares) {
   double top = 0.0;
   for (const ShareFigures* share : shares)
     for (const LotPoint& p : share->lot_curve) top = std::max(top, p.aoq);
-  return top > 0 ? top * 1.15 : 1.0;
+  return top > 0 ? nice_ceiling(top * 1.1) : 1.0;
 }
 
 Panel aoq_panel(double top, double y_top) {
@@ -164,7 +186,8 @@ Panel aoq_panel(double top, double y_top) {
 }
 
 Panel ati_panel(double top, int lot) {
-  Panel panel = plain_panel("ati", "Average total inspection", "Expected units inspected per lot", top, lot * 1.1);
+  Panel panel = plain_panel("ati", "Average total inspection", "Expected units inspected per lot", top,
+                            nice_ceiling(lot * 1.05));
   panel.references = {{static_cast<double>(lot), "N = " + std::to_string(lot) + ", the whole lot",
                        ReferenceLine::Place::above_left}};
   return panel;
@@ -172,11 +195,7 @@ Panel ati_panel(double top, int lot) {
 
 void add_peak(Panel& panel, const ShareFigures& share, const std::string& colour,
               const std::string& attributes) {
-  if (share.aoql)
-    panel.peaks.push_back({{share.aoql->percentage, share.aoql->aoql},
-                           colour,
-                           significant(share.aoql->aoql) + " at " + significant(share.aoql->percentage),
-                           attributes});
+  if (share.aoql) panel.peaks.push_back({{share.aoql->percentage, share.aoql->aoql}, colour, attributes});
 }
 
 void draw_title(Svg& svg, const std::string& title) {
@@ -205,12 +224,13 @@ std::string one_plan(const PlanFigures& plan, double top, const analysis::Requir
     oc.legend.push_back({colour, markers.empty() ? NO_MARKER : s.style, {share_name(s)}});
     table.push_back({colour, s.style, share_name(s), &share});
   }
+  for (const LegendEntry& entry : requirement_entries(requirements)) oc.legend.push_back(entry);
   draw_panel(svg, oc, kFirstPanelTop);
   draw_risk_table(svg, table, requirements, kFirstPanelTop + PANEL_HEIGHT);
 
   if (with_asn) {
     const int all = analysis::largest_sample(p);
-    Panel asn = asn_panel(top, all * 1.1);
+    Panel asn = asn_panel(top, nice_ceiling(all * 1.05));
     asn.references = {
         {static_cast<double>(all), (p.stages == 3 ? "n1 + n2 + n3 = " : "n1 + n2 = ") + std::to_string(all),
          ReferenceLine::Place::above_left},
@@ -276,7 +296,7 @@ std::string side_by_side(const std::vector<PlanFigures>& plans, double top,
   draw_panel(svg, oc, kFirstPanelTop);
   draw_risk_table(svg, table, requirements, kFirstPanelTop + PANEL_HEIGHT);
 
-  Panel asn = asn_panel(top, largest * 1.1);
+  Panel asn = asn_panel(top, nice_ceiling(largest * 1.05));
   for (std::size_t k = 0; k < plans.size(); ++k) {
     asn.series.push_back(
         {kPlanColours[k],

@@ -38,13 +38,22 @@ void draw_reference(Svg& svg, const ReferenceLine& reference, double py) {
   }
 }
 
-void draw_legend(Svg& svg, const std::vector<LegendEntry>& legend, const std::vector<std::string>& note,
-                 double top) {
+void draw_requirement_cross(Svg& svg, double px, double py) {
+  svg.circle(px, py, 7, "fill=\"none\" stroke=\"black\" stroke-width=\"1.5\"");
+  svg.line(px - 10, py, px + 10, py, "stroke=\"black\" stroke-width=\"1.5\"");
+  svg.line(px, py - 10, px, py + 10, "stroke=\"black\" stroke-width=\"1.5\"");
+}
+
+void draw_legend(Svg& svg, const std::vector<LegendEntry>& legend, double top) {
   svg.open_group("class=\"legend\"");
   double y = top + 12;
   for (const LegendEntry& entry : legend) {
-    svg.line(LEGEND_LEFT, y, LEGEND_LEFT + 36, y, "stroke=\"" + entry.colour + "\" stroke-width=\"2\"");
-    if (entry.marker >= 0) draw_marker(svg, entry.marker, entry.colour, LEGEND_LEFT + 18, y);
+    if (entry.marker == REQUIREMENT_MARKER) {
+      draw_requirement_cross(svg, LEGEND_LEFT + 18, y);
+    } else {
+      svg.line(LEGEND_LEFT, y, LEGEND_LEFT + 36, y, "stroke=\"" + entry.colour + "\" stroke-width=\"2\"");
+      if (entry.marker >= 0) draw_marker(svg, entry.marker, entry.colour, LEGEND_LEFT + 18, y);
+    }
     double line_y = y + 4;
     for (std::size_t k = 0; k < entry.lines.size(); ++k) {
       svg.text(
@@ -55,21 +64,11 @@ void draw_legend(Svg& svg, const std::vector<LegendEntry>& legend, const std::ve
     y += 24 + 15 * static_cast<double>(entry.lines.size() - 1) + (entry.lines.size() > 1 ? 2 : 0);
   }
   svg.close_group();
-  if (note.empty()) return;
-  svg.open_group("class=\"note\"");
-  for (const std::string& line : note) {
-    svg.text(LEGEND_LEFT, y + 4, line, "font-size=\"11\" fill=\"#333333\"");
-    y += 14;
-  }
-  svg.close_group();
 }
 
-void draw_marked_point(Svg& svg, const MarkedPoint& point, double px, double py) {
+void draw_marked_point(Svg& svg, double px, double py) {
   svg.open_group("class=\"requirement\"");
-  svg.circle(px, py, 7, "fill=\"none\" stroke=\"black\" stroke-width=\"1.5\"");
-  svg.line(px - 10, py, px + 10, py, "stroke=\"black\" stroke-width=\"1.5\"");
-  svg.line(px, py - 10, px, py + 10, "stroke=\"black\" stroke-width=\"1.5\"");
-  svg.text(px + 10, py - 10, point.label, "class=\"requirement-label\" font-size=\"12\"");
+  draw_requirement_cross(svg, px, py);
   svg.close_group();
 }
 
@@ -78,11 +77,6 @@ void draw_peak(Svg& svg, const PeakMark& peak, double px, double py) {
   svg.line(PLOT_LEFT, py, px, py,
            "stroke=\"" + peak.colour + "\" stroke-dasharray=\"6,4\" stroke-width=\"1.5\"");
   svg.circle(px, py, 3.5, "fill=\"white\" stroke=\"" + peak.colour + "\" stroke-width=\"1.5\"");
-  // Beside the point, on the side with room for it.
-  const bool left = px > (PLOT_LEFT + PLOT_RIGHT) / 2;
-  svg.text(left ? px - 8 : px + 8, py - 7, peak.label,
-           "class=\"peak-label\" font-size=\"11\" fill=\"" + peak.colour + "\"" +
-               (left ? " text-anchor=\"end\"" : ""));
   svg.close_group();
 }
 
@@ -94,7 +88,7 @@ void draw_marker(Svg& svg, int marker, const std::string& colour, double x, doub
   svg.open_group("class=\"marker\" transform=\"translate(" + number(x) + "," + number(y) + ")\"");
   const std::string paint = "stroke=\"" + colour + "\" fill=\"" + colour + "\"";
   const double s = 4.5;
-  switch (marker % 5) {
+  switch (marker % MARKER_SHAPES) {
     case 0:
       svg.circle(0, 0, s, paint);
       break;
@@ -107,9 +101,28 @@ void draw_marker(Svg& svg, int marker, const std::string& colour, double x, doub
     case 3:
       svg.polygon({{0, -s - 1}, {s + 1, 0}, {0, s + 1}, {-s - 1, 0}}, paint);
       break;
-    default:
+    case 4:
       svg.polygon({{0, s + 1}, {s + 1, -s}, {-s - 1, -s}}, paint);
       break;
+    case 5: {  // hexagon
+      const double h = s * 0.87;
+      svg.polygon({{-s, 0}, {-s / 2, -h}, {s / 2, -h}, {s, 0}, {s / 2, h}, {-s / 2, h}}, paint);
+      break;
+    }
+    case 6: {  // plus
+      const double w = s * 0.4;
+      svg.polygon({{-w, -s}, {w, -s}, {w, -w}, {s, -w}, {s, w}, {w, w}, {w, s}, {-w, s}, {-w, w}, {-s, w},
+                   {-s, -w}, {-w, -w}},
+                  paint);
+      break;
+    }
+    default: {  // cross: the plus turned by 45 degrees
+      const double a = s * 0.85, w = s * 0.3;
+      svg.polygon({{-a, -a + w}, {-a + w, -a}, {0, -w}, {a - w, -a}, {a, -a + w}, {w, 0}, {a, a - w},
+                   {a - w, a}, {0, w}, {-a + w, a}, {-a, a - w}, {-w, 0}},
+                  paint);
+      break;
+    }
   }
   svg.close_group();
 }
@@ -135,15 +148,16 @@ void draw_panel(Svg& svg, const Panel& panel, double top) {
     svg.close_group();
   }
   for (const MarkedPoint& point : panel.marked) {
-    if (point.at.x >= 0 && point.at.x <= panel.x_top)
-      draw_marked_point(svg, point, x.map(point.at.x), y.map(point.at.y));
+    if (point.at.x >= 0 && point.at.x <= panel.x_top) draw_marked_point(svg, x.map(point.at.x), y.map(point.at.y));
   }
   for (const PeakMark& peak : panel.peaks) {
     if (peak.at.x >= 0 && peak.at.x <= panel.x_top) draw_peak(svg, peak, x.map(peak.at.x), y.map(peak.at.y));
   }
-  draw_legend(svg, panel.legend, panel.note, plot_top);
+  draw_legend(svg, panel.legend, plot_top);
   svg.text((PLOT_LEFT + PLOT_RIGHT) / 2, plot_bottom + 44, "Incoming total nonconformance (%)",
            "class=\"x-label\" text-anchor=\"middle\"");
+  if (!panel.note.empty())
+    svg.text(PLOT_LEFT, plot_bottom + 62, panel.note, "class=\"note\" font-size=\"11\" fill=\"#333333\"");
   const double middle = (plot_top + plot_bottom) / 2;
   svg.text(24, middle, panel.y_label,
            "class=\"y-label\" text-anchor=\"middle\" transform=\"rotate(-90 24 " + number(middle) + ")\"");

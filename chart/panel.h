@@ -26,30 +26,36 @@ struct ReferenceLine {
 
 struct Series {
   std::string colour;
-  int marker = 0;                 // 0 circle, 1 square, 2 triangle, 3 diamond, 4 inverted triangle
+  int marker = 0;                 // 0 circle, 1 square, 2 triangle, 3 diamond, 4 inverted triangle,
+                                  // 5 hexagon, 6 plus, 7 cross
   std::string group_attributes;   // such as data-share="10"
   std::vector<Point> line;        // the curve
   std::vector<Point> markers;     // the results file's own rows
 };
 
+// Markers beyond the curves' own (0 to 7): a line without one, and the ringed
+// cross of a requirement point.
+constexpr int NO_MARKER = -1;
+constexpr int REQUIREMENT_MARKER = -2;
+constexpr int MARKER_SHAPES = 8;
+
 struct LegendEntry {
   std::string colour;
-  int marker = 0;  // as a series' marker; -1: a line without a marker
+  int marker = 0;  // as a series' marker, or NO_MARKER, REQUIREMENT_MARKER
   std::vector<std::string> lines;  // one or two lines of text
 };
 
-// A point the plan is judged against, drawn as a ringed cross with its label.
+// A point the plan is judged against, drawn as a ringed cross; the legend or
+// the table names it, so no text stands where the curves run.
 struct MarkedPoint {
   Point at;
-  std::string label;
 };
 
-// A curve's highest point, drawn as a dashed line in its colour from the left
-// axis to the point, with its label beside the point.
+// A curve's first peak, drawn as a dashed line in its colour from the left axis
+// to the point; its value stands in the legend.
 struct PeakMark {
   Point at;
   std::string colour;
-  std::string label;
   std::string group_attributes;
 };
 
@@ -64,7 +70,7 @@ struct Panel {
   std::vector<LegendEntry> legend;
   std::vector<MarkedPoint> marked;
   std::vector<PeakMark> peaks;
-  std::vector<std::string> note;  // lines under the legend, saying how to read the panel
+  std::string note;  // a line under the axis label, saying how to read the panel
 };
 
 void draw_marker(Svg& svg, int marker, const std::string& colour, double x, double y);

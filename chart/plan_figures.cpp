@@ -85,11 +85,14 @@ PlanFigures figure_plan(const std::string& name, const ResultsData& data, const 
 
 double chart_top(const std::vector<PlanFigures>& plans, std::optional<double> max) {
   if (max) return *max;
+  // Up to where every curve shown has fallen to the last few per cent, so the
+  // region of the risk points fills the width.
   double top = 0.0;
   for (const PlanFigures& plan : plans) {
-    top = std::max(top, plan.rows.empty() ? 0.0 : plan.rows.back().percentage);
-    if (!plan.shares.empty())
-      top = std::max(top, plan.shares.front().risk.consumer.value_or(analysis::HIGHEST_QUALITY));
+    analysis::PlanAnalysis analysis(plan.data.plan);
+    for (const ShareFigures& share : plan.shares)
+      top = std::max(top, analysis::quality_at_yield(analysis, share.share.fraction, CURVE_END_YIELD)
+                              .value_or(analysis::HIGHEST_QUALITY));
   }
   return std::min(nice_ceiling(top), 100.0);
 }

@@ -59,9 +59,12 @@ struct PlanFigures {
   std::optional<int> lot;        // units per lot, above the plan's largest number of units
 };
 
-// The range of the percentage axis: --max when given, otherwise the larger of the
-// largest percentage in any file and the first shown share's consumer's quality
-// (99 where it is not reached), up to a round tick.
+// The yield, percent, to which the curves have fallen where the axis ends.
+constexpr double CURVE_END_YIELD = 2.0;
+
+// The range of the percentage axis: --max when given, otherwise up to where the
+// yield of every share shown of every plan has fallen to CURVE_END_YIELD (99 where
+// one does not), up to a round tick. Rows beyond it are not drawn.
 double chart_top(const std::vector<PlanFigures>& plans, std::optional<double> max);
 
 // Risk points and assessments of the shares, and with a lot their AOQL, without

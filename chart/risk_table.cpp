@@ -96,9 +96,13 @@ void draw_risk_table(Svg& svg, const std::vector<TableRow>& rows, const analysis
   // Each title stands over its own columns.
   svg.text(columns[2].x, top + 16, "Incoming total nonconformance (%) where the yield falls to",
            "class=\"table-title\" text-anchor=\"end\" font-weight=\"bold\" font-size=\"12\"");
-  if (asked(requirements))
-    svg.text(columns.back().x, top + 16, "Requirements",
-             "class=\"table-title\" text-anchor=\"end\" font-weight=\"bold\" font-size=\"12\"");
+  if (asked(requirements)) {
+    // Over the three columns of the requirements, with a rule under it that spans them.
+    const double from = columns[2].x + 30, to = columns.back().x;
+    svg.text((from + to) / 2, top + 16, "Requirements",
+             "class=\"table-title\" text-anchor=\"middle\" font-weight=\"bold\" font-size=\"12\"");
+    svg.line(from, top + 21, to, top + 21, "stroke=\"#999999\" stroke-width=\"1\"");
+  }
   const double head = top + 38;
   for (const Column& c : columns) {
     svg.text(c.x, head, c.head1, "class=\"table-head\" text-anchor=\"end\" font-size=\"12\"");

@@ -52,18 +52,15 @@ TEST(ChartLot, FourPanelsWithAoqAndAtiCurvesAndTheAoqlMarked) {
   EXPECT_EQ(texts_of_class(ati, "reference-label"), (std::vector<std::string>{"N = 2000, the whole lot"}));
   const auto [peak, where] = scanned_peak(0);
   // At 95 % efficiency the AOQL is the first peak, and the largest AOQ in range is
-  // said beside it (here the same: the AOQ falls after the peak up to 6 %).
+  // said beside it (here the same: the AOQ falls after the peak up to the axis's 8 %).
   const std::vector<std::string> details = texts_of_class(aoq, "legend-detail");
-  ASSERT_EQ(details.size(), 10u);
+  ASSERT_EQ(details.size(), 5u) << "the largest is the first peak here, and said once";
   char expected[64];
   std::snprintf(expected, sizeof expected, "first peak %.2f%% at ", peak);
   EXPECT_EQ(details[0].substr(0, details[0].find(" at ") + 4), expected);
   // The AOQ is flat at its peak: where it is reached is known less closely.
   EXPECT_NEAR(std::stod(details[0].substr(details[0].find(" at ") + 4)), where, 0.05);
-  EXPECT_EQ("largest" + details[0].substr(std::string("first peak").size()), details[1]);
-  const std::vector<std::string> peaks = texts_of_class(aoq, "peak-label");
-  ASSERT_EQ(peaks.size(), 5u) << "one AOQL line per share";
-  EXPECT_EQ("first peak " + peaks[0], details[0]);
+  EXPECT_EQ(count_of(aoq, "class=\"peak\""), 5u) << "one AOQL line per share";
   EXPECT_NE(svg.find("rises again towards p(1 - e)."), std::string::npos) << "the panel says why";
   expect_well_formed_and_renderable(dir, "plan80.svg");
 }
@@ -84,7 +81,7 @@ TEST(ChartLot, PointsListTheAoqlAndWhereOfEachShare) {
     EXPECT_NEAR(std::stod(rows[share + 1][4]), peak, 1.5e-4) << share;
     // The AOQ is flat at its peak: where it is reached is known less closely.
     EXPECT_NEAR(std::stod(rows[share + 1][5]), where, 0.05) << share;
-    EXPECT_EQ(rows[share + 1][6], rows[share + 1][4]) << "up to 6 % nothing passes the first peak";
+    EXPECT_EQ(rows[share + 1][6], rows[share + 1][4]) << "up to the axis's 8 % nothing passes the first peak";
   }
   // Up to 40 % the AOQ climbs past the first peak towards p (1 - e): the largest
   // in range is above every point of the curve there, and is the curve's value.
@@ -120,7 +117,7 @@ TEST(ChartLot, AtLowEfficiencyTheAoqOnlyRisesAndNoAoqlIsGiven) {
   ASSERT_EQ(details.size(), 2u);
   EXPECT_EQ(details[0], "no first peak: the AOQ only rises");
   EXPECT_EQ(details[1].substr(details[1].find(" at ")), " at " + rows[1][7] + "%");
-  EXPECT_TRUE(texts_of_class(aoq, "peak-label").empty());
+  EXPECT_EQ(count_of(aoq, "class=\"peak\""), 0u);
 }
 
 TEST(ChartLot, SideBySideOneAoqAndAtiCurvePerPlan) {
@@ -139,7 +136,7 @@ TEST(ChartLot, SideBySideOneAoqAndAtiCurvePerPlan) {
     const double accepted = static_cast<double>(reference_acceptance(single, x, 0));
     EXPECT_NEAR(y, 132 * accepted + kLot * (1 - accepted), 1.0) << x;
   }
-  EXPECT_EQ(texts_of_class(panel(svg, "aoq"), "peak-label").size(), 2u);
+  EXPECT_EQ(count_of(panel(svg, "aoq"), "class=\"peak\""), 2u);
   expect_well_formed_and_renderable(dir, "both.svg");
 }
 

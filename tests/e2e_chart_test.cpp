@@ -55,7 +55,9 @@ TEST(Chart, ShippedExampleDrawsTheExactCurvesThroughTheFileRows) {
     EXPECT_EQ(curve.share, kShares[share]);
     ASSERT_GE(curve.line.size(), 100u) << curve.share;
     EXPECT_NEAR(curve.line.front().first, 0.0, 1e-9);
-    EXPECT_NEAR(curve.line.back().first, 6.0, 0.001) << "up to the nice tick above the consumer's quality 5.69";
+    // Up to the whole percent above where the slowest curve (no majors) has
+    // fallen to 2 %, between 7 and 8 %.
+    EXPECT_NEAR(curve.line.back().first, 8.0, 0.001);
     for (const auto& [x, y] : curve.line) EXPECT_NEAR(y, reference_yield(kExamplePlan, x, share), 0.25) << x;
     ASSERT_EQ(curve.markers.size(), percentages.size()) << curve.share;
     for (std::size_t k = 0; k < percentages.size(); ++k) {
@@ -107,6 +109,33 @@ TEST(Chart, TabDelimitedAndUnicodeTextChartAsTheOriginal) {
     ASSERT_EQ(run.status, 0) << saved << ": " << run.err;
     EXPECT_EQ(read_file(dir.path() + "/work/saved.svg"), read_file(dir.path() + "/work/original.svg")) << saved;
   }
+}
+
+// No text of a chart stands over another: the README's charts, and eight plans
+// side by side with every panel and the requirements.
+TEST(Chart, NoTwoTextsOverlap) {
+  ScratchDirectory dir;
+  for (const char* chart_file : {"plan80.svg", "side_by_side.svg", "standard_plans.svg", "lots.svg"}) {
+    EXPECT_EQ(overlapping_texts(read_file(std::string(LOTVISTA_SOURCE_DIR) + "/docs/" + chart_file)),
+              std::vector<std::string>{})
+        << chart_file;
+  }
+  const char* const plans[] = {"80\n1\n4\n80\n4\n5", "125\n3\n4", "50\n0\n3\n50\n3\n4", "32\n1\n2",
+                               "60\n0\n4\n82\n3\n4", "200\n5\n6", "20\n0\n3\n20\n3\n4", "13\n0\n1"};
+  std::string names;
+  for (int k = 0; k < 8; ++k) {
+    const std::string name = "plan" + std::to_string(k + 1);
+    ASSERT_TRUE(run_batch(dir, name, name + "\n" + plans[k] + "\n95\n1\n2\n-1\n"));
+    names += name + ".csv ";
+  }
+  for (const std::string& options : {std::string("--lot 2000 --aql 1 --ltpd 5"), std::string("--major 10 --lot 500")}) {
+    ASSERT_EQ(chart(dir, names + options + " -o eight.svg").status, 0);
+    EXPECT_EQ(overlapping_texts(read_file(dir.path() + "/work/eight.svg")), std::vector<std::string>{}) << options;
+  }
+  ASSERT_EQ(chart(dir, "plan1.csv --lot 2000 --aql 1 --ltpd 5 --max 40 -o one.svg").status, 0);
+  EXPECT_EQ(overlapping_texts(read_file(dir.path() + "/work/one.svg")), std::vector<std::string>{});
+  // The check sees an overlap where there is one.
+  EXPECT_EQ(overlapping_texts("<text x=\"10\" y=\"20\">AQL 1%</text><text x=\"30\" y=\"24\">LTPD</text>").size(), 1u);
 }
 
 TEST(Chart, RiskPointsAsGuidesAndTable) {
@@ -171,9 +200,11 @@ TEST(Chart, FileWithoutDataRowsStillGivesTheWholeCurve) {
   const std::string svg = read_file(dir.path() + "/work/empty.svg");
   const std::vector<Curve> oc = curves(panel(svg, "oc"));
   ASSERT_EQ(oc.size(), 5u);
+  EXPECT_GT(reference_yield(kExamplePlan, 7.0, 0), 2.0);
+  EXPECT_LE(reference_yield(kExamplePlan, 8.0, 0), 2.0);
   for (const Curve& curve : oc) {
     EXPECT_GE(curve.line.size(), 100u);
-    EXPECT_NEAR(curve.line.back().first, 6.0, 0.001);
+    EXPECT_NEAR(curve.line.back().first, 8.0, 0.001) << "where every curve has fallen to 2 %";
     EXPECT_EQ(curve.markers.size(), 1u);  // the 0.00 row
   }
   EXPECT_EQ(curves(panel(svg, "asn")).size(), 5u);
@@ -186,7 +217,12 @@ TEST(Chart, MaxSetsTheRangeAndAqlLtpdAreMarked) {
   const std::string svg = read_file(dir.path() + "/work/marked.svg");
   const std::string oc = panel(svg, "oc");
   for (const Curve& curve : curves(oc)) EXPECT_NEAR(curve.line.back().first, 4.0, 0.001);
-  EXPECT_EQ(texts_of_class(oc, "requirement-label"), (std::vector<std::string>{"AQL 1%", "LTPD 3.5%"}));
+  // The points are ringed crosses on the curves; the legend names them, so no
+  // text stands where the curves run.
+  const std::vector<std::string> labels = texts_of_class(oc, "legend-label");
+  ASSERT_EQ(labels.size(), 7u);
+  EXPECT_EQ(std::vector<std::string>(labels.end() - 2, labels.end()), (std::vector<std::string>{"AQL 1%", "LTPD 3.5%"}));
+  EXPECT_EQ(count_of(oc, "class=\"requirement\""), 2u);
   const std::vector<std::string> cells = texts_of_class(panel(svg, "risk"), "table-cell");
   ASSERT_EQ(cells.size(), 30u);  // three qualities, two yields and the verdict for each share
   for (int share = 0; share < 5; ++share) {

@@ -77,16 +77,17 @@ TEST(CommandLine, AValueAfterAnEqualsSignForEveryOptionWithOne) {
 
 #ifdef LOTVISTA_CONSOLE_CRLF  // the Windows programs, under Wine
 // On Windows an output name with a character Windows does not take is refused,
-// before any file is written: on NTFS "a:b" would write a stream of the file a.
+// before any file is written: on NTFS "plan:b" would write a stream of the file
+// plan. A drive's colon ("Z:b") is the drive's.
 TEST(CommandLine, WindowsRefusesOutputNamesItDoesNotTake) {
   ScratchDirectory dir;
   ASSERT_TRUE(run_batch(dir, "plan80", kExampleBatch));
   const struct {
     std::string binary, arguments, message;
   } cases[] = {
-      {LOTVISTA_CHART_BINARY, "plan80.csv -o a:b.svg", "lotvista-chart: option -o: 'a:b.svg' holds ':'"},
+      {LOTVISTA_CHART_BINARY, "plan80.csv -o plan:b.svg", "lotvista-chart: option -o: 'plan:b.svg' holds ':'"},
       {LOTVISTA_CHART_BINARY, "plan80.csv -o \"a?.svg\"", "lotvista-chart: option -o: 'a?.svg' holds '?'"},
-      {LOTVISTA_DESIGN_BINARY, "--aql 1 --ltpd 5 -o a:b", "lotvista-design: option -o: 'a:b' holds ':'"},
+      {LOTVISTA_DESIGN_BINARY, "--aql 1 --ltpd 5 -o pl:b", "lotvista-design: option -o: 'pl:b' holds ':'"},
       {LOTVISTA_STANDARD_BINARY, "--lot 1000 --aql 1 -o \"a|b\"", "lotvista-standard: option -o: 'a|b' holds '|'"},
   };
   for (const auto& c : cases) {

@@ -234,8 +234,9 @@ TEST(OutputFiles, ControlCharactersInNamesAreShownEscaped) {
   const Command design_run =
       run_tool(dir, LOTVISTA_DESIGN_BINARY, "--aql 1 --ltpd 5 -o \"$(printf 'a\\033b')\"");
 #ifdef LOTVISTA_CONSOLE_CRLF
-  EXPECT_EQ(design_run.status, 1) << "Windows takes no control character in a name";
-  EXPECT_EQ(design_run.err.rfind("lotvista-design: cannot write a\\x1Bb-1.in: ", 0), 0u) << design_run.err;
+  EXPECT_EQ(design_run.status, 2) << "Windows takes no control character in a name";
+  EXPECT_EQ(design_run.err, "lotvista-design: option -o: 'a\\x1Bb' holds '\\x1B', which Windows does not take in a "
+                            "file name; see --help\n");
 #else
   EXPECT_EQ(design_run.status, 0) << design_run.err;
   EXPECT_NE(design_run.err.find("lotvista-design: wrote a\\x1Bb-1.in\n"), std::string::npos)

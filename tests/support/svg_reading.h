@@ -47,6 +47,57 @@ inline std::vector<std::string> texts_of_class(const std::string& text, const st
 
 inline std::string whole_group(const std::string& text, std::size_t at);
 
+// How often needle stands in text.
+inline std::size_t count_of(const std::string& text, const std::string& needle) {
+  std::size_t count = 0;
+  for (std::size_t at = text.find(needle); at != std::string::npos; at = text.find(needle, at + needle.size())) ++count;
+  return count;
+}
+
+// The box a text takes on the page, from its place, its anchor, its font size (13
+// unless it says) and its length: a character at most 0.6 of the size wide (DejaVu
+// Sans, the chart's first font, averages less), from 0.75 of the size above the
+// line to 0.2 below. Turned texts (the y axis labels) are left out.
+struct TextBox {
+  double left, top, right, bottom;
+  std::string text;
+};
+
+inline std::vector<TextBox> text_boxes(const std::string& svg) {
+  std::vector<TextBox> boxes;
+  for (const Element& e : elements(svg, "text")) {
+    if (!attribute(e.tag, "transform").empty()) continue;
+    const double x = std::stod(attribute(e.tag, "x")), y = std::stod(attribute(e.tag, "y"));
+    const std::string size_text = attribute(e.tag, "font-size");
+    const double size = size_text.empty() ? 13.0 : std::stod(size_text);
+    std::size_t characters = 0;
+    for (std::size_t k = 0; k < e.content.size(); ++k) {
+      const unsigned char c = static_cast<unsigned char>(e.content[k]);
+      if ((c & 0xC0) == 0x80) continue;  // inside a UTF-8 sequence
+      if (c == '&') k = e.content.find(';', k);  // an entity is one character
+      ++characters;
+    }
+    const double width = 0.6 * size * static_cast<double>(characters);
+    const std::string anchor = attribute(e.tag, "text-anchor");
+    const double left = anchor == "end" ? x - width : anchor == "middle" ? x - width / 2 : x;
+    boxes.push_back({left, y - 0.75 * size, left + width, y + 0.2 * size, e.content});
+  }
+  return boxes;
+}
+
+// Every pair of texts whose boxes overlap, as "first | second".
+inline std::vector<std::string> overlapping_texts(const std::string& svg) {
+  const std::vector<TextBox> boxes = text_boxes(svg);
+  std::vector<std::string> pairs;
+  for (std::size_t i = 0; i < boxes.size(); ++i)
+    for (std::size_t j = i + 1; j < boxes.size(); ++j) {
+      const TextBox &a = boxes[i], &b = boxes[j];
+      if (a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom)
+        pairs.push_back(a.text + " | " + b.text);
+    }
+  return pairs;
+}
+
 // The group with the given id: a panel ("oc", "asn") or the table ("risk").
 inline std::string panel(const std::string& svg, const std::string& id) {
   const std::size_t start = svg.find("<g id=\"" + id + "\">");
