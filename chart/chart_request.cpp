@@ -41,6 +41,10 @@ ChartRequest parse_chart_arguments(const std::vector<std::string>& arguments) {
        [&](const std::string& value) {
          request.lot = static_cast<int>(lot_size_option("--lot", value, 2, analysis::MAX_LOT, analysis::MAX_LOT_TEXT));
        }},
+      {"--average", true,
+       [&](const std::string& value) {
+         request.average = percentage_option("--average", value, 0, 100, Range::open);
+       }},
       risk("--alpha", r.alpha),
       risk("--beta", r.beta),
       requirement("--aql", r.aql),
@@ -52,6 +56,8 @@ ChartRequest parse_chart_arguments(const std::vector<std::string>& arguments) {
   if (asked == Request::version) request.action = ChartRequest::Action::version;
   if (asked != Request::run) return request;
   if (request.files.empty()) throw UsageError("no results file given");
+  if (request.average && !request.lot)
+    throw UsageError("--average marks the ATI at the process average on the lots' panels: give --lot too");
   if (r.aql && r.ltpd && *r.aql >= *r.ltpd) throw UsageError("the AQL must be below the LTPD");
   if (request.files.size() > MAX_FILES)
     throw UsageError("at most " + std::to_string(MAX_FILES) + " results files side by side, not " +

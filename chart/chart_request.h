@@ -22,6 +22,7 @@ struct ChartRequest {
   analysis::Requirements requirements;  // --aql, --ltpd, --alpha, --beta
   std::optional<double> max;            // --max: the top of the percentage axis
   std::optional<int> lot;               // --lot: units per lot, for the AOQ and ATI panels
+  std::optional<double> average;        // --average: the process average, percent, marked on them
 };
 
 // The arguments after the program's name. Throws UsageError.

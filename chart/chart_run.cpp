@@ -42,9 +42,12 @@ std::string usage() {
          "                 with its first peak, the AOQL) and the average total\n"
          "                 inspection (ATI) of lots of N units under rectifying\n"
          "                 inspection; with --tsv, the AOQL and where it is reached\n"
+         "  --average PCT  with --lot: the process average, the incoming quality of\n"
+         "                 normal production; mark the ATI there on the ATI panel (and\n"
+         "                 list it with --tsv)\n"
          "  --max PCT      top of the percentage axis, above 0 and at most 100; rows\n"
-         "                 beyond it are not drawn (default: the largest percentage of\n"
-         "                 every file or the consumer's quality, rounded up)\n"
+         "                 beyond it are not drawn (default: where every curve shown\n"
+         "                 has fallen to a yield of 2%, rounded up)\n"
          "\n"
          "Risk points and requirements (percentages, strictly between 0 and 100):\n"
          "  --alpha PCT    producer's risk: the producer's quality is where the yield\n"
@@ -111,7 +114,7 @@ int chart(const ChartRequest& request, ChartFiles& files, std::ostream& out, std
       throw UsageError("option --lot: a lot of " + std::to_string(*request.lot) + " units is not above the " +
                        std::to_string(analysis::largest_sample(data.plan)) + " units the plan of " + name +
                        " may inspect");
-    plans.push_back(figure_plan(name, data, shares, request.requirements, request.lot));
+    plans.push_back(figure_plan(name, data, shares, request.requirements, request.lot, request.average));
   }
   const double top = chart_top(plans, request.max);
   for (PlanFigures& plan : plans) add_largest_aoq(plan, top);

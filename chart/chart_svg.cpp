@@ -193,6 +193,17 @@ Panel ati_panel(double top, int lot) {
   return panel;
 }
 
+// The ATI at the process average, as a point on the curve with a dashed line to
+// the axis, and its value for the legend.
+void add_ati_at_average(Panel& panel, const PlanFigures& plan, const ShareFigures& share, const std::string& colour,
+                        const std::string& attributes, LegendEntry& entry) {
+  if (!share.ati_at_average || !plan.average || *plan.average > panel.x_top) return;
+  panel.peaks.push_back({{*plan.average, *share.ati_at_average}, colour, attributes});
+  char text[64];
+  std::snprintf(text, sizeof text, "ATI %.1f at %s", *share.ati_at_average, percent_label(*plan.average).c_str());
+  entry.lines.push_back(text);
+}
+
 void add_peak(Panel& panel, const ShareFigures& share, const std::string& colour,
               const std::string& attributes) {
   if (share.aoql) panel.peaks.push_back({{share.aoql->percentage, share.aoql->aoql}, colour, attributes});
@@ -259,7 +270,9 @@ std::string one_plan(const PlanFigures& plan, double top, const analysis::Requir
       if (share.aoq_max) aoq.note = kMissedUnitsNote;
       add_peak(aoq, share, colour, attributes);
       ati.series.push_back({colour, s.style, attributes, lot_line(share, &LotPoint::ati), {}});
-      ati.legend.push_back({colour, NO_MARKER, {share_name(s)}});
+      LegendEntry entry{colour, NO_MARKER, {share_name(s)}};
+      add_ati_at_average(ati, plan, share, colour, attributes, entry);
+      ati.legend.push_back(entry);
     }
     draw_panel(svg, aoq, y);
     draw_panel(svg, ati, y + PANEL_HEIGHT);
@@ -322,8 +335,12 @@ std::string side_by_side(const std::vector<PlanFigures>& plans, double top,
       if (figures.aoq_max) aoq.note = kMissedUnitsNote;
       add_peak(aoq, figures, kPlanColours[k], attributes);
       ati.series.push_back({kPlanColours[k], static_cast<int>(k), attributes, lot_line(figures, &LotPoint::ati), {}});
+      // With a process average the legend gives the ATI there in place of the plan.
+      LegendEntry entry = asn.legend[k];
+      if (figures.ati_at_average) entry.lines = {fitted(plans[k].name, 26)};
+      add_ati_at_average(ati, plans[k], figures, kPlanColours[k], attributes, entry);
+      ati.legend.push_back(entry);
     }
-    ati.legend = asn.legend;
     draw_panel(svg, aoq, kFirstPanelTop + 2 * PANEL_HEIGHT + table_height);
     draw_panel(svg, ati, kFirstPanelTop + 3 * PANEL_HEIGHT + table_height);
   }

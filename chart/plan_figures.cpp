@@ -63,8 +63,9 @@ std::string share_text(const Share& share) {
 }
 
 PlanFigures figure_plan(const std::string& name, const ResultsData& data, const std::vector<Share>& shares,
-                        const analysis::Requirements& requirements, std::optional<int> lot) {
-  PlanFigures figures{name, data, distinct_rows(data.rows), {}, lot};
+                        const analysis::Requirements& requirements, std::optional<int> lot,
+                        std::optional<double> average) {
+  PlanFigures figures{name, data, distinct_rows(data.rows), {}, lot, lot ? average : std::nullopt};
   analysis::PlanAnalysis plan(data.plan);
   std::optional<analysis::RectifyingInspection> lots;
   if (lot) lots.emplace(data.plan, *lot);
@@ -76,8 +77,10 @@ PlanFigures figure_plan(const std::string& name, const ResultsData& data, const 
                    {},
                    std::nullopt,
                    std::nullopt,
+                   std::nullopt,
                    {}};
     if (lots) f.aoql = lots->aoql(fraction);
+    if (lots && figures.average) f.ati_at_average = lots->ati(*figures.average, fraction);
     figures.shares.push_back(f);
   }
   return figures;

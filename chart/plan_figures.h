@@ -48,6 +48,8 @@ struct ShareFigures {
   // Below full efficiency, with a lot size: the largest AOQ over the chart's range,
   // which the AOQ may reach past its first peak.
   std::optional<analysis::RectifyingInspection::Peak> aoq_max;
+  // With a lot size and a process average: the ATI there, units per lot.
+  std::optional<double> ati_at_average;
   std::vector<LotPoint> lot_curve;
 };
 
@@ -57,6 +59,7 @@ struct PlanFigures {
   std::vector<ResultRow> rows;   // sorted, each percentage once
   std::vector<ShareFigures> shares;
   std::optional<int> lot;        // units per lot, above the plan's largest number of units
+  std::optional<double> average;  // the process average, percent, with a lot
 };
 
 // The yield, percent, to which the curves have fallen where the axis ends.
@@ -70,7 +73,8 @@ double chart_top(const std::vector<PlanFigures>& plans, std::optional<double> ma
 // Risk points and assessments of the shares, and with a lot their AOQL, without
 // curves.
 PlanFigures figure_plan(const std::string& name, const ResultsData& data, const std::vector<Share>& shares,
-                        const analysis::Requirements& requirements, std::optional<int> lot = std::nullopt);
+                        const analysis::Requirements& requirements, std::optional<int> lot = std::nullopt,
+                        std::optional<double> average = std::nullopt);
 
 // With a lot size and an efficiency below 100%: the largest AOQ of every share from
 // 0 to top.

@@ -44,6 +44,8 @@ std::string points_text(const std::vector<PlanFigures>& plans, const analysis::R
     return std::any_of(plan.shares.begin(), plan.shares.end(), [](const ShareFigures& s) { return s.aoq_max; });
   });
   if (largest) out += "\taoq_max\taoq_max_quality";
+  const bool average = lots && plans.front().average.has_value();
+  if (average) out += "\tati_at_average";
   out += "\n";
   for (const PlanFigures& plan : plans) {
     for (const ShareFigures& share : plan.shares) {
@@ -67,6 +69,7 @@ std::string points_text(const std::vector<PlanFigures>& plans, const analysis::R
         out += std::string("\t") + aoq_max + "\t" +
                percent_text(share.aoq_max ? std::optional<double>(share.aoq_max->percentage) : std::nullopt);
       }
+      if (average) out += "\t" + percent_text(share.ati_at_average);  // units, to two decimals
       out += "\n";
     }
   }

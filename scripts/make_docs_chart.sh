@@ -27,6 +27,6 @@ mkdir -p docs
   "$top/out/release/lotvista-design" --aql 1 --ltpd 5 --stages 2 --lot 2000 -o asn >/dev/null
   "$top/out/release/lotvista-design" --least-inspection --lot 2000 --average 1 --ltpd 5 --stages 2 -o ati >/dev/null
   for base in asn-2 ati-2; do printf 'B\n%s\n\n' "$base" | "$top/out/release/lotvista" >/dev/null; done
-  "$top/out/release/lotvista-chart" asn-2.csv ati-2.csv --lot 2000 -o "$top/docs/lots.svg"
+  "$top/out/release/lotvista-chart" asn-2.csv ati-2.csv --lot 2000 --average 1 -o "$top/docs/lots.svg"
 )
 echo "wrote docs/plan80.svg, docs/side_by_side.svg, docs/standard_plans.svg and docs/lots.svg"

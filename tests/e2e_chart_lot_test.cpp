@@ -120,6 +120,28 @@ TEST(ChartLot, AtLowEfficiencyTheAoqOnlyRisesAndNoAoqlIsGiven) {
   EXPECT_EQ(count_of(aoq, "class=\"peak\""), 0u);
 }
 
+// With a process average the ATI panel marks each curve's ATI there, the legend
+// gives it, and --tsv lists it; without a lot size the option is refused.
+TEST(ChartLot, TheAtiAtTheProcessAverageIsMarked) {
+  ScratchDirectory dir;
+  ASSERT_TRUE(run_batch(dir, "plan80", kExampleBatch));
+  const auto rows = tab_rows(chart(dir, "plan80.csv --lot 2000 --average 1 --tsv").out);
+  ASSERT_EQ(rows.size(), 6u);
+  ASSERT_EQ(rows[0].back(), "ati_at_average");
+  for (int share = 0; share < 5; ++share)
+    EXPECT_NEAR(std::stod(rows[share + 1].back()), reference_lot(1.0, share).ati, 0.01) << share;
+  ASSERT_EQ(chart(dir, "plan80.csv --lot 2000 --average 1 -o marked.svg").status, 0);
+  const std::string ati = panel(read_file(dir.path() + "/work/marked.svg"), "ati");
+  EXPECT_EQ(count_of(ati, "class=\"peak\""), 5u);
+  char expected[64];
+  std::snprintf(expected, sizeof expected, "ATI %.1f at 1%%", reference_lot(1.0, 0).ati);
+  EXPECT_EQ(texts_of_class(ati, "legend-detail").front(), expected);
+  const Command refused = chart(dir, "plan80.csv --average 1 --tsv");
+  EXPECT_EQ(refused.status, 2);
+  EXPECT_EQ(refused.err, "lotvista-chart: --average marks the ATI at the process average on the lots' panels: give "
+                         "--lot too; see --help\n");
+}
+
 TEST(ChartLot, SideBySideOneAoqAndAtiCurvePerPlan) {
   ScratchDirectory dir;
   ASSERT_TRUE(run_batch(dir, "plan80", kExampleBatch));

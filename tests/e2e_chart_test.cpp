@@ -360,7 +360,7 @@ TEST(Chart, LotsChartInDocsIsUpToDate) {
       run_tool(dir, LOTVISTA_DESIGN_BINARY, "--least-inspection --lot 2000 --average 1 --ltpd 5 --stages 2 -o ati").status,
       0);
   for (const char* base : {"asn-2", "ati-2"}) ASSERT_EQ(dir.run(std::string("B\n") + base + "\n\n").exit_status, 0);
-  ASSERT_EQ(chart(dir, "asn-2.csv ati-2.csv --lot 2000 -o lots.svg").status, 0);
+  ASSERT_EQ(chart(dir, "asn-2.csv ati-2.csv --lot 2000 --average 1 -o lots.svg").status, 0);
   EXPECT_TRUE(read_file(dir.path() + "/work/lots.svg") == read_file(std::string(LOTVISTA_SOURCE_DIR) + "/docs/lots.svg"))
       << "docs/lots.svg is out of date: bash scripts/make_docs_chart.sh";
 }

@@ -12,9 +12,10 @@
   const PLAN_FIELDS = ['n1', 'a1', 'r1', 'n2', 'a2', 'r2', 'n3', 'a3'];
   const EFFICIENCY = 8;
   const fieldInputs = [...PLAN_FIELDS.map((name) => $('f-' + name)), $('f-efficiency')];
-  const chartInputs = { lot: $('f-lot'), major: $('f-major'), aql: $('f-aql'), ltpd: $('f-ltpd'),
-    alpha: $('f-alpha'), beta: $('f-beta'), max: $('f-max') };
-  const CHART_OPTIONS = { lot: '--lot', aql: '--aql', ltpd: '--ltpd', alpha: '--alpha', beta: '--beta', max: '--max' };
+  const chartInputs = { lot: $('f-lot'), average: $('f-average'), major: $('f-major'), aql: $('f-aql'),
+    ltpd: $('f-ltpd'), alpha: $('f-alpha'), beta: $('f-beta'), max: $('f-max') };
+  const CHART_OPTIONS = { lot: '--lot', average: '--average', aql: '--aql', ltpd: '--ltpd', alpha: '--alpha',
+    beta: '--beta', max: '--max' };
 
   // The module, compiled once, runs in workers made from the script in this page:
   // one for the plan, its curves and results files, one for the searches, which
@@ -164,7 +165,7 @@
     aoq_max: 'Largest AOQ in range, %', aoq_max_quality: 'Largest AOQ at, %',
     stages: 'Stages', asn_at_aql: 'ASN at the AQL', asn_at_ltpd: 'ASN at the LTPD', largest_sample: 'Most units',
     ati_at_average: 'ATI at the average', accepted_at_average: 'Accepted at the average, %',
-    asn_at_average: 'ASN at the average', note: 'Note', severity: 'Severity', sampling: 'Sampling',
+    asn_at_average: 'ASN at the average', note: 'Note', ati_at_average: 'ATI at the average', severity: 'Severity', sampling: 'Sampling',
     code_letter: 'Code letter', source_letter: 'Plan of letter', actions: 'Plan',
   };
 
