@@ -32,6 +32,9 @@ constexpr int SLOTS = 64;
 constexpr std::size_t SLOT_LENGTH = 4096;
 NativeChar g_slot_names[SLOTS][SLOT_LENGTH];
 std::atomic<int> g_slot_used[SLOTS];
+// Each temporary file's descriptor while it is open: Windows removes no open
+// file, so there the handler closes it first. Whoever takes it closes it, once.
+std::atomic<int> g_slot_descriptor[SLOTS];
 static_assert(std::atomic<int>::is_always_lock_free, "a signal handler may read the slots");
 
 // Where a test raises a signal (raise_signal_for_testing), and which; 0: none.
@@ -44,13 +47,14 @@ void raise_for_testing(SignalPlace place) {
   std::raise(g_test_signal.load());
 }
 
-int remember_temporary(const fs::path& path) {
+int remember_temporary(const fs::path& path, int descriptor) {
   const fs::path::string_type& name = path.native();
   if (name.size() >= SLOT_LENGTH) return -1;
   for (int k = 0; k < SLOTS; ++k) {
     if (g_slot_used[k].load(std::memory_order_acquire)) continue;
     std::copy(name.begin(), name.end(), g_slot_names[k]);
     g_slot_names[k][name.size()] = 0;
+    g_slot_descriptor[k].store(descriptor, std::memory_order_release);
     g_slot_used[k].store(1, std::memory_order_release);
     return k;
   }
@@ -59,6 +63,12 @@ int remember_temporary(const fs::path& path) {
 
 void forget_temporary(int slot) {
   if (slot >= 0) g_slot_used[slot].store(0, std::memory_order_release);
+}
+
+// The descriptor to close now, or -1 when the signal handler has closed it.
+int claim_descriptor(int slot, int descriptor) {
+  if (slot < 0 || descriptor < 0) return descriptor;
+  return g_slot_descriptor[slot].exchange(-1, std::memory_order_acq_rel);
 }
 
 #ifdef _WIN32
@@ -80,6 +90,8 @@ extern "C" void remove_temporaries_and_end(int signal) {
   for (int k = 0; k < SLOTS; ++k) {
     if (!g_slot_used[k].load(std::memory_order_acquire)) continue;
 #ifdef _WIN32
+    const int descriptor = g_slot_descriptor[k].exchange(-1, std::memory_order_acq_rel);
+    if (descriptor >= 0) _close(descriptor);
     _wunlink(g_slot_names[k]);
 #else
     unlink(g_slot_names[k]);
@@ -201,11 +213,11 @@ StagedFile::~StagedFile() { discard(); }
 
 void StagedFile::discard() {
   State& s = *state_;
-  if (s.descriptor >= 0) {
+  if (const int descriptor = claim_descriptor(s.slot, s.descriptor); descriptor >= 0) {
 #ifdef _WIN32
-    _close(s.descriptor);
+    _close(descriptor);
 #else
-    ::close(s.descriptor);
+    ::close(descriptor);
 #endif
   }
   s.descriptor = -1;
@@ -253,7 +265,7 @@ bool StagedFile::open(const std::string& name, std::string& error) {
       return false;
     }
     raise_for_testing(SignalPlace::after_creating);
-    s.slot = remember_temporary(s.temporary);
+    s.slot = remember_temporary(s.temporary, s.descriptor);
   }
 #ifndef _WIN32
   // An existing file keeps its permissions (and, where this process may, its owner).
@@ -300,11 +312,17 @@ bool StagedFile::finish(std::string& error) {
   if (s.descriptor >= 0) {
 #ifdef _WIN32
     if (!s.failed && !s.temporary.empty() && _commit(s.descriptor) != 0) s.failed = true, s.failure = errno;
-    if (_close(s.descriptor) != 0 && !s.failed) s.failed = true, s.failure = errno;
+    const int descriptor = claim_descriptor(s.slot, s.descriptor);
+    if (descriptor < 0 || _close(descriptor) != 0) {
+      if (!s.failed) s.failed = true, s.failure = descriptor < 0 ? EINTR : errno;
+    }
 #else
     if (!s.failed && !s.temporary.empty() && fsync(s.descriptor) != 0 && errno != EINVAL)
       s.failed = true, s.failure = errno;
-    if (::close(s.descriptor) != 0 && !s.failed) s.failed = true, s.failure = errno;
+    const int descriptor = claim_descriptor(s.slot, s.descriptor);
+    if (descriptor < 0 || ::close(descriptor) != 0) {
+      if (!s.failed) s.failed = true, s.failure = descriptor < 0 ? EINTR : errno;
+    }
 #endif
     s.descriptor = -1;
     s.finished = true;
