@@ -1,0 +1,57 @@
+// What a plan does to one isolated lot of N units (type A), sampled without
+// replacement, beside what it does to a steady process (type B, PlanAnalysis).
+//
+// The lot holds D nonconforming units; its quality is p = D / N. Each of them is
+// major with chance m and minor otherwise, and the testing finds it with chance
+// e, all independently, as in the process model: a found major is a major, a
+// found minor a minor, a missed unit passes as conforming. Stage i draws n_i of
+// the units not drawn yet; one found major rejects the lot, found minors count
+// cumulatively against the stage's accept and reject numbers. So the number of
+// nonconforming units among a stage's sample is hypergeometric given the earlier
+// stages, and each of them is a found major with chance e m, a found minor with
+// chance e (1 - m), missed with chance 1 - e. As N grows the acceptance tends to
+// the process curve's; at e = 1, m = 0 a one-stage plan gives the textbook
+// hypergeometric OC.
+//
+// Between two whole D (an AQL of 1 % in a lot of 250) the curve is the straight
+// line between them. The sums are exact but for the rounding of doubles: the
+// hypergeometric and binomial terms come from a table of log factorials, each
+// within a few units in the last place of its logarithm, so a probability is
+// within about 1e-12 of its exact value times the terms summed.
+#pragma once
+
+#include <vector>
+
+#include "records.h"
+
+namespace lotvista::analysis {
+
+class FiniteLot {
+ public:
+  // lot: at least the plan's largest number of units.
+  FiniteLot(const SamplingPlan& plan, long long lot);
+
+  struct Evaluation {
+    double acceptance = 0;  // from 0 to 1
+    double asn = 0;         // units inspected from the lot, on average
+  };
+  // With `defectives` nonconforming units (0 to the lot), of which each is major
+  // with chance major_fraction.
+  Evaluation at_count(long long defectives, double major_fraction) const;
+  // At a percentage of the lot's units nonconforming: the straight line between
+  // the whole counts below and above percentage * N / 100.
+  Evaluation at_percentage(double percentage, double major_fraction) const;
+
+  long long lot() const { return lot_; }
+
+ private:
+  double log_choose(long long n, long long k) const;
+  // P(x of the draws are among the `successes` of the population).
+  double hypergeometric(long long x, long long population, long long successes, long long draws) const;
+
+  SamplingPlan plan_;
+  long long lot_;
+  std::vector<double> log_factorial_;  // of 0 to the lot
+};
+
+}  // namespace lotvista::analysis

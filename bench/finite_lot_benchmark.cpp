@@ -1,0 +1,44 @@
+// The OC curve of an isolated lot for the batch example's plan: at every count of
+// nonconforming units in a lot of 1,000, and at 200 qualities from 0 to 10 % in a
+// lot of 100,000, for each of the five major shares. Target: each under a second
+// on one core. Run: out/bench/bench/finite_lot_benchmark (see HACKING.md)
+#include <benchmark/benchmark.h>
+
+#include "analysis/finite_lot.h"
+#include "records.h"
+
+namespace lotvista::analysis {
+namespace {
+
+SamplingPlan example_plan() {
+  SamplingPlan p;
+  p.stages = 2;
+  p.n1 = 80, p.a1 = 1, p.r1 = 4, p.n2 = 80, p.a2 = 4, p.r2 = 5;
+  p.efficiency = 0.95;
+  return p;
+}
+
+void BM_FiniteLot_EveryCountOf1000(benchmark::State& state) {
+  const FiniteLot lot(example_plan(), 1000);
+  for (auto _ : state) {
+    double sum = 0;
+    for (const double m : MAJOR_SHARES)
+      for (long long d = 0; d <= 1000; ++d) sum += lot.at_count(d, m).acceptance;
+    benchmark::DoNotOptimize(sum);
+  }
+}
+BENCHMARK(BM_FiniteLot_EveryCountOf1000)->Unit(benchmark::kMillisecond);
+
+void BM_FiniteLot_200QualitiesOf100000(benchmark::State& state) {
+  const FiniteLot lot(example_plan(), 100000);
+  for (auto _ : state) {
+    double sum = 0;
+    for (const double m : MAJOR_SHARES)
+      for (int k = 0; k < 200; ++k) sum += lot.at_percentage(10.0 * k / 199, m).acceptance;
+    benchmark::DoNotOptimize(sum);
+  }
+}
+BENCHMARK(BM_FiniteLot_200QualitiesOf100000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace lotvista::analysis
