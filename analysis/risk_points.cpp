@@ -13,7 +13,11 @@ double grid(int j) { return j / static_cast<double>(GRID_PER_PERCENT); }
 }  // namespace
 
 std::optional<double> quality_at_yield(PlanAnalysis& plan, double major_fraction, double level) {
-  const auto at_or_below = [&](int j) { return plan.yield(grid(j), major_fraction) <= level; };
+  return quality_at_yield([&](double percentage) { return plan.yield(percentage, major_fraction); }, level);
+}
+
+std::optional<double> quality_at_yield(const std::function<double(double)>& yield, double level) {
+  const auto at_or_below = [&](int j) { return yield(grid(j)) <= level; };
   int high = static_cast<int>(HIGHEST_QUALITY * GRID_PER_PERCENT);
   if (!at_or_below(high)) return std::nullopt;
   if (at_or_below(0)) return 0.0;
@@ -28,6 +32,10 @@ std::optional<double> quality_at_yield(PlanAnalysis& plan, double major_fraction
 RiskPoints risk_points(PlanAnalysis& plan, double major_fraction, double alpha, double beta) {
   return {quality_at_yield(plan, major_fraction, 100.0 - alpha), quality_at_yield(plan, major_fraction, 50.0),
           quality_at_yield(plan, major_fraction, beta)};
+}
+
+RiskPoints risk_points(const std::function<double(double)>& yield, double alpha, double beta) {
+  return {quality_at_yield(yield, 100.0 - alpha), quality_at_yield(yield, 50.0), quality_at_yield(yield, beta)};
 }
 
 Assessment assess(PlanAnalysis& plan, double major_fraction, const Requirements& requirements) {

@@ -8,6 +8,7 @@
 // stochastically more of them), so a crossing is found by bisection on the engine.
 #pragma once
 
+#include <functional>
 #include <optional>
 
 #include "analysis/plan_analysis.h"
@@ -22,6 +23,8 @@ constexpr double HIGHEST_QUALITY = 99.0;
 // stays above the level up to HIGHEST_QUALITY; 0 when it is at or below the level
 // already at 0.
 std::optional<double> quality_at_yield(PlanAnalysis& plan, double major_fraction, double level);
+// The same for any yield curve (percent at a percentage) that never rises.
+std::optional<double> quality_at_yield(const std::function<double(double)>& yield, double level);
 
 struct RiskPoints {
   std::optional<double> producer;      // yield 100 - alpha
@@ -31,6 +34,7 @@ struct RiskPoints {
 
 // alpha and beta in percent, strictly between 0 and 100.
 RiskPoints risk_points(PlanAnalysis& plan, double major_fraction, double alpha, double beta);
+RiskPoints risk_points(const std::function<double(double)>& yield, double alpha, double beta);
 
 // What was asked of the plan: the producer's point, the consumer's point, or both.
 struct Requirements {

@@ -45,6 +45,7 @@ ChartRequest parse_chart_arguments(const std::vector<std::string>& arguments) {
        [&](const std::string& value) {
          request.average = percentage_option("--average", value, 0, 100, Range::open);
        }},
+      {"--finite", false, [&](const std::string&) { request.finite = true; }},
       risk("--alpha", r.alpha),
       risk("--beta", r.beta),
       requirement("--aql", r.aql),
@@ -56,6 +57,8 @@ ChartRequest parse_chart_arguments(const std::vector<std::string>& arguments) {
   if (asked == Request::version) request.action = ChartRequest::Action::version;
   if (asked != Request::run) return request;
   if (request.files.empty()) throw UsageError("no results file given");
+  if (request.finite && !request.lot)
+    throw UsageError("--finite draws an isolated lot of --lot N units beside the process: give --lot too");
   if (request.average && !request.lot)
     throw UsageError("--average marks the ATI at the process average on the lots' panels: give --lot too");
   if (r.aql && r.ltpd && *r.aql >= *r.ltpd) throw UsageError("the AQL must be below the LTPD");

@@ -23,6 +23,7 @@ struct ChartRequest {
   std::optional<double> max;            // --max: the top of the percentage axis
   std::optional<int> lot;               // --lot: units per lot, for the AOQ and ATI panels
   std::optional<double> average;        // --average: the process average, percent, marked on them
+  bool finite = false;                  // --finite: the isolated lot of `lot` units beside the process
 };
 
 // The arguments after the program's name. Throws UsageError.

@@ -42,6 +42,9 @@ std::string usage() {
          "                 with its first peak, the AOQL) and the average total\n"
          "                 inspection (ATI) of lots of N units under rectifying\n"
          "                 inspection; with --tsv, the AOQL and where it is reached\n"
+         "  --finite       with --lot: draw the isolated lot of N units, sampled\n"
+         "                 without replacement (type A), beside the process (type B,\n"
+         "                 dashed); with --tsv, its risk points too\n"
          "  --average PCT  with --lot: the process average, the incoming quality of\n"
          "                 normal production; mark the ATI there on the ATI panel (and\n"
          "                 list it with --tsv)\n"
@@ -114,7 +117,8 @@ int chart(const ChartRequest& request, ChartFiles& files, std::ostream& out, std
       throw UsageError("option --lot: a lot of " + std::to_string(*request.lot) + " units is not above the " +
                        std::to_string(analysis::largest_sample(data.plan)) + " units the plan of " + name +
                        " may inspect");
-    plans.push_back(figure_plan(name, data, shares, request.requirements, request.lot, request.average));
+    plans.push_back(
+        figure_plan(name, data, shares, request.requirements, request.lot, request.average, request.finite));
   }
   const double top = chart_top(plans, request.max);
   for (PlanFigures& plan : plans) add_largest_aoq(plan, top);

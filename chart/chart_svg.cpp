@@ -66,6 +66,33 @@ std::vector<Point> oc_line(const ShareFigures& share) {
   return line;
 }
 
+std::vector<Point> finite_line(const ShareFigures& share, bool asn) {
+  std::vector<Point> line;
+  for (const analysis::CurvePoint& p : share.finite_curve)
+    if (!asn || p.asn) line.push_back({p.percentage, asn ? *p.asn : p.yield});
+  return line;
+}
+
+// Every count of a small isolated lot gets a dot; a larger one only its line.
+constexpr std::size_t kMostDots = 60;
+
+// With --finite the isolated lot's curve, solid, in front of the process's, dashed.
+void add_finite(Panel& panel, const ShareFigures& share, const std::string& colour, int marker,
+                const std::string& attributes, bool asn) {
+  if (share.finite_curve.empty()) return;
+  panel.series.back().dashed = true;
+  const std::vector<Point> line = finite_line(share, asn);
+  panel.series.push_back({colour, marker, attributes + " data-lot=\"isolated\"", line,
+                          line.size() <= kMostDots ? line : std::vector<Point>{}, false, true});
+}
+
+// Which line is which, when the isolated lot is drawn.
+void add_finite_legend(Panel& panel, const PlanFigures& plan) {
+  if (!plan.finite) return;
+  panel.legend.push_back({"#333333", NO_MARKER, {"a lot of " + std::to_string(*plan.lot) + " units", "(type A)"}});
+  panel.legend.push_back({"#333333", NO_MARKER, {"the process (type B)"}, true});
+}
+
 std::vector<Point> asn_line(const ShareFigures& share) {
   std::vector<Point> line;
   for (const analysis::CurvePoint& p : share.curve)
@@ -232,9 +259,11 @@ std::string one_plan(const PlanFigures& plan, double top, const analysis::Requir
     const std::string colour = kShareColours[s.style];
     const std::vector<Point> markers = row_markers(plan, s, top);
     oc.series.push_back({colour, s.style, "data-share=\"" + share_text(s) + "\"", oc_line(share), markers});
+    add_finite(oc, share, colour, s.style, "data-share=\"" + share_text(s) + "\"", false);
     oc.legend.push_back({colour, markers.empty() ? NO_MARKER : s.style, {share_name(s)}});
     table.push_back({colour, s.style, share_name(s), &share});
   }
+  add_finite_legend(oc, plan);
   for (const LegendEntry& entry : requirement_entries(requirements)) oc.legend.push_back(entry);
   draw_panel(svg, oc, kFirstPanelTop);
   draw_risk_table(svg, table, requirements, kFirstPanelTop + PANEL_HEIGHT);
@@ -250,9 +279,11 @@ std::string one_plan(const PlanFigures& plan, double top, const analysis::Requir
       const Share& s = share.share;
       asn.series.push_back(
           {kShareColours[s.style], s.style, "data-share=\"" + share_text(s) + "\"", asn_line(share), {}});
+      add_finite(asn, share, kShareColours[s.style], s.style, "data-share=\"" + share_text(s) + "\"", true);
       asn.legend.push_back(
           {kShareColours[s.style], NO_MARKER, {share_name(s)}});  // the curves have no markers
     }
+    add_finite_legend(asn, plan);
     draw_panel(svg, asn, kFirstPanelTop + PANEL_HEIGHT + table_height);
   }
   if (plan.lot) {
@@ -301,11 +332,13 @@ std::string side_by_side(const std::vector<PlanFigures>& plans, double top,
         "data-file=\"" + std::to_string(k + 1) + "\" data-share=\"" + share_text(share) + "\"";
     const std::vector<Point> markers = row_markers(plan, share, top);
     oc.series.push_back({colour, marker, attributes, oc_line(plan.shares.front()), markers});
+    add_finite(oc, plan.shares.front(), colour, marker, attributes, false);
     legend.push_back({colour, markers.empty() ? NO_MARKER : marker, legend_lines(plan)});
     table.push_back({colour, marker, fitted(plan.name, 22), &plan.shares.front()});
     largest = std::max(largest, analysis::largest_sample(plan.data.plan));
   }
   oc.legend = legend;
+  add_finite_legend(oc, plans.front());
   draw_panel(svg, oc, kFirstPanelTop);
   draw_risk_table(svg, table, requirements, kFirstPanelTop + PANEL_HEIGHT);
 
@@ -317,9 +350,12 @@ std::string side_by_side(const std::vector<PlanFigures>& plans, double top,
          "data-file=\"" + std::to_string(k + 1) + "\" data-share=\"" + share_text(share) + "\"",
          asn_line(plans[k].shares.front()),
          {}});
+    add_finite(asn, plans[k].shares.front(), kPlanColours[k], static_cast<int>(k),
+               "data-file=\"" + std::to_string(k + 1) + "\" data-share=\"" + share_text(share) + "\"", true);
   }
   asn.legend = legend;
   for (LegendEntry& entry : asn.legend) entry.marker = NO_MARKER;  // the curves have no markers
+  add_finite_legend(asn, plans.front());
   draw_panel(svg, asn, kFirstPanelTop + PANEL_HEIGHT + table_height);
   if (lot) {
     std::vector<const ShareFigures*> shown;

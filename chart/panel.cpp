@@ -51,7 +51,8 @@ void draw_legend(Svg& svg, const std::vector<LegendEntry>& legend, double top) {
     if (entry.marker == REQUIREMENT_MARKER) {
       draw_requirement_cross(svg, LEGEND_LEFT + 18, y);
     } else {
-      svg.line(LEGEND_LEFT, y, LEGEND_LEFT + 36, y, "stroke=\"" + entry.colour + "\" stroke-width=\"2\"");
+      svg.line(LEGEND_LEFT, y, LEGEND_LEFT + 36, y,
+               "stroke=\"" + entry.colour + "\" stroke-width=\"2\"" + (entry.dashed ? " stroke-dasharray=\"6,4\"" : ""));
       if (entry.marker >= 0) draw_marker(svg, entry.marker, entry.colour, LEGEND_LEFT + 18, y);
     }
     double line_y = y + 4;
@@ -142,9 +143,15 @@ void draw_panel(Svg& svg, const Panel& panel, double top) {
     svg.open_group("class=\"curve\" " + series.group_attributes);
     std::vector<Point> points;
     for (const Point& p : series.line) points.push_back({x.map(p.x), y.map(p.y)});
-    svg.polyline(points, "class=\"curve-line\" stroke=\"" + series.colour + "\" stroke-width=\"2\"");
-    for (const Point& p : series.markers)
-      draw_marker(svg, series.marker, series.colour, x.map(p.x), y.map(p.y));
+    svg.polyline(points, std::string(series.dashed ? "class=\"curve-line process\" stroke-dasharray=\"6,4\"" :
+                                                     "class=\"curve-line\"") +
+                             " stroke=\"" + series.colour + "\" stroke-width=\"2\"");
+    for (const Point& p : series.markers) {
+      if (series.small_markers)
+        svg.circle(x.map(p.x), y.map(p.y), 2, "class=\"count\" fill=\"" + series.colour + "\"");
+      else
+        draw_marker(svg, series.marker, series.colour, x.map(p.x), y.map(p.y));
+    }
     svg.close_group();
   }
   for (const MarkedPoint& point : panel.marked) {

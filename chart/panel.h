@@ -31,6 +31,8 @@ struct Series {
   std::string group_attributes;   // such as data-share="10"
   std::vector<Point> line;        // the curve
   std::vector<Point> markers;     // the results file's own rows
+  bool dashed = false;            // the process's curve beside an isolated lot's
+  bool small_markers = false;     // the markers are the isolated lot's counts
 };
 
 // Markers beyond the curves' own (0 to 7): a line without one, and the ringed
@@ -43,6 +45,7 @@ struct LegendEntry {
   std::string colour;
   int marker = 0;  // as a series' marker, or NO_MARKER, REQUIREMENT_MARKER
   std::vector<std::string> lines;  // one or two lines of text
+  bool dashed = false;
 };
 
 // A point the plan is judged against, drawn as a ringed cross; the legend or

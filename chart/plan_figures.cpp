@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "analysis/finite_lot.h"
 #include "chart/axis.h"
 
 namespace lotvista::chart {
@@ -64,8 +65,11 @@ std::string share_text(const Share& share) {
 
 PlanFigures figure_plan(const std::string& name, const ResultsData& data, const std::vector<Share>& shares,
                         const analysis::Requirements& requirements, std::optional<int> lot,
-                        std::optional<double> average) {
-  PlanFigures figures{name, data, distinct_rows(data.rows), {}, lot, lot ? average : std::nullopt};
+                        std::optional<double> average, bool finite) {
+  PlanFigures figures{name, data, distinct_rows(data.rows), {}, lot, lot ? average : std::nullopt,
+                      lot.has_value() && finite};
+  std::optional<analysis::FiniteLot> isolated;
+  if (figures.finite) isolated.emplace(data.plan, *lot);
   analysis::PlanAnalysis plan(data.plan);
   std::optional<analysis::RectifyingInspection> lots;
   if (lot) lots.emplace(data.plan, *lot);
@@ -78,8 +82,16 @@ PlanFigures figure_plan(const std::string& name, const ResultsData& data, const 
                    std::nullopt,
                    std::nullopt,
                    std::nullopt,
+                   std::nullopt,
+                   {},
                    {}};
     if (lots) f.aoql = lots->aoql(fraction);
+    if (isolated) {
+      const analysis::FiniteLot& lot_of_n = *isolated;
+      f.finite_risk = analysis::risk_points(
+          [&](double percentage) { return lot_of_n.at_percentage(percentage, fraction).acceptance * 100; },
+          requirements.alpha, requirements.beta);
+    }
     if (lots && figures.average) f.ati_at_average = lots->ati(*figures.average, fraction);
     figures.shares.push_back(f);
   }
@@ -100,6 +112,28 @@ double chart_top(const std::vector<PlanFigures>& plans, std::optional<double> ma
   return std::min(nice_ceiling(top), 100.0);
 }
 
+namespace {
+
+// The isolated lot's OC and ASN: at every count up to the axis where there are
+// few, else at the process curve's own percentages.
+std::vector<analysis::CurvePoint> finite_curve(int lot, const SamplingPlan& plan, double fraction,
+                                               const std::vector<analysis::CurvePoint>& process, double top) {
+  const analysis::FiniteLot isolated(plan, lot);
+  std::vector<analysis::CurvePoint> curve;
+  const long long counts = static_cast<long long>(std::floor(top / 100.0 * lot + 1e-9));
+  const auto add = [&](double percentage, const analysis::FiniteLot::Evaluation& at) {
+    curve.push_back({percentage, at.acceptance * 100, at.asn});
+  };
+  if (counts <= MOST_COUNTS_DRAWN) {
+    for (long long d = 0; d <= counts; ++d) add(100.0 * static_cast<double>(d) / lot, isolated.at_count(d, fraction));
+  } else {
+    for (const analysis::CurvePoint& p : process) add(p.percentage, isolated.at_percentage(p.percentage, fraction));
+  }
+  return curve;
+}
+
+}  // namespace
+
 void add_largest_aoq(PlanFigures& plan, double top) {
   if (!plan.lot || plan.data.plan.efficiency >= 1.0) return;
   analysis::RectifyingInspection lots(plan.data.plan, *plan.lot);
@@ -119,6 +153,7 @@ void add_curves(PlanFigures& plan, double top) {
     if (share.aoq_max) on_curve.push_back(share.aoq_max->percentage);
     share.curve = analysis::sample_curve(analysis, fraction, top, on_curve);
     if (lots) share.lot_curve = lot_curve(*lots, fraction, share.curve, *plan.lot);
+    if (plan.finite) share.finite_curve = finite_curve(*plan.lot, plan.data.plan, fraction, share.curve, top);
   }
 }
 

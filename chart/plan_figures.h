@@ -50,6 +50,11 @@ struct ShareFigures {
   std::optional<analysis::RectifyingInspection::Peak> aoq_max;
   // With a lot size and a process average: the ATI there, units per lot.
   std::optional<double> ati_at_average;
+  // With --finite: the risk points and the curve of the isolated lot (type A),
+  // at every count of nonconforming units up to the axis for a small lot, else
+  // at as many qualities as the process curve has.
+  std::optional<analysis::RiskPoints> finite_risk;
+  std::vector<analysis::CurvePoint> finite_curve;
   std::vector<LotPoint> lot_curve;
 };
 
@@ -60,6 +65,7 @@ struct PlanFigures {
   std::vector<ShareFigures> shares;
   std::optional<int> lot;        // units per lot, above the plan's largest number of units
   std::optional<double> average;  // the process average, percent, with a lot
+  bool finite = false;            // with a lot: the isolated lot too (type A)
 };
 
 // The yield, percent, to which the curves have fallen where the axis ends.
@@ -74,13 +80,18 @@ double chart_top(const std::vector<PlanFigures>& plans, std::optional<double> ma
 // curves.
 PlanFigures figure_plan(const std::string& name, const ResultsData& data, const std::vector<Share>& shares,
                         const analysis::Requirements& requirements, std::optional<int> lot = std::nullopt,
-                        std::optional<double> average = std::nullopt);
+                        std::optional<double> average = std::nullopt, bool finite = false);
 
 // With a lot size and an efficiency below 100%: the largest AOQ of every share from
 // 0 to top.
 void add_largest_aoq(PlanFigures& plan, double top);
 
-// Adds the curves of every share from 0 to top, with a lot the AOQ and ATI too.
+// The isolated lot's curves only where it has at most this many counts up to
+// the axis are drawn at every count, each a marker.
+constexpr long long MOST_COUNTS_DRAWN = 1000;
+
+// Adds the curves of every share from 0 to top, with a lot the AOQ and ATI too,
+// and with --finite the isolated lot's OC and ASN.
 void add_curves(PlanFigures& plan, double top);
 
 }  // namespace lotvista::chart

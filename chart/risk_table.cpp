@@ -46,6 +46,9 @@ std::string points_text(const std::vector<PlanFigures>& plans, const analysis::R
   if (largest) out += "\taoq_max\taoq_max_quality";
   const bool average = lots && plans.front().average.has_value();
   if (average) out += "\tati_at_average";
+  // With --finite: the same risk points for the isolated lot.
+  const bool finite = lots && plans.front().finite;
+  if (finite) out += "\tproducer_quality_lot\tindifference_quality_lot\tconsumer_quality_lot";
   out += "\n";
   for (const PlanFigures& plan : plans) {
     for (const ShareFigures& share : plan.shares) {
@@ -70,6 +73,9 @@ std::string points_text(const std::vector<PlanFigures>& plans, const analysis::R
                percent_text(share.aoq_max ? std::optional<double>(share.aoq_max->percentage) : std::nullopt);
       }
       if (average) out += "\t" + percent_text(share.ati_at_average);  // units, to two decimals
+      if (finite && share.finite_risk)
+        out += "\t" + percent_text(share.finite_risk->producer) + "\t" + percent_text(share.finite_risk->indifference) +
+               "\t" + percent_text(share.finite_risk->consumer);
       out += "\n";
     }
   }

@@ -3,6 +3,8 @@
 // side by side.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <string>
 #include <vector>
 
@@ -139,6 +141,52 @@ TEST(ChartLot, TheAtiAtTheProcessAverageIsMarked) {
   const Command refused = chart(dir, "plan80.csv --average 1 --tsv");
   EXPECT_EQ(refused.status, 2);
   EXPECT_EQ(refused.err, "lotvista-chart: --average marks the ATI at the process average on the lots' panels: give "
+                         "--lot too; see --help\n");
+}
+
+// The isolated lot (type A): n = 50, c = 1 in lots of 200, every unit found. Its
+// risk points bracket where the hypergeometric sum, straight between whole
+// counts, falls to each level; the chart draws it solid, with a dot at every
+// count, in front of the dashed process curves.
+TEST(ChartLot, FiniteDrawsTheIsolatedLotBesideTheProcess) {
+  ScratchDirectory dir;
+  ASSERT_TRUE(run_batch(dir, "n50", "n50\n50\n1\n2\n100\n1\n2\n-1\n"));
+  const auto choose = [](long long n, long long k) {
+    return k < 0 || k > n ? 0.0L : std::exp(std::lgamma(n + 1.0L) - std::lgamma(k + 1.0L) - std::lgamma(n - k + 1.0L));
+  };
+  const auto at_count = [&](long long d) {
+    long double accepted = 0.0L;
+    for (long long x = 0; x <= 1; ++x) accepted += choose(d, x) * choose(200 - d, 50 - x) / choose(200, 50);
+    return static_cast<double>(accepted) * 100;
+  };
+  const auto yield = [&](double percentage) {
+    const double count = percentage * 2, below = std::floor(count);
+    return at_count(static_cast<long long>(below)) +
+           (count - below) * (at_count(static_cast<long long>(below) + 1) - at_count(static_cast<long long>(below)));
+  };
+  const auto rows = tab_rows(chart(dir, "n50.csv --lot 200 --finite --tsv --major 0").out);
+  ASSERT_EQ(rows.size(), 2u);
+  ASSERT_EQ(std::vector<std::string>(rows[0].end() - 3, rows[0].end()),
+            (std::vector<std::string>{"producer_quality_lot", "indifference_quality_lot", "consumer_quality_lot"}));
+  const double levels[] = {95, 50, 10};
+  for (int k = 0; k < 3; ++k) {
+    const double quality = std::stod(rows[1][rows[1].size() - 3 + k]);
+    EXPECT_LE(yield(quality + 0.01), levels[k]) << levels[k];
+    EXPECT_GT(yield(quality - 0.01), levels[k]) << levels[k];
+  }
+  // Drawing without replacement protects more: the lot's consumer's quality lies below the process's.
+  EXPECT_LT(std::stod(rows[1].back()), std::stod(rows[1][3]));
+
+  ASSERT_EQ(chart(dir, "n50.csv --lot 200 --finite -o finite.svg").status, 0);
+  const std::string oc = panel(read_file(dir.path() + "/work/finite.svg"), "oc");
+  EXPECT_EQ(count_of(oc, "class=\"curve-line process\""), 5u) << "the process curves, dashed";
+  EXPECT_EQ(count_of(oc, "data-lot=\"isolated\""), 5u);
+  EXPECT_EQ(count_of(oc, "class=\"count\""), 5u * 25) << "a dot at each count from 0 to 24 of 200 (12 %)";
+  expect_well_formed_and_renderable(dir, "finite.svg");
+
+  const Command refused = chart(dir, "n50.csv --finite --tsv");
+  EXPECT_EQ(refused.status, 2);
+  EXPECT_EQ(refused.err, "lotvista-chart: --finite draws an isolated lot of --lot N units beside the process: give "
                          "--lot too; see --help\n");
 }
 
