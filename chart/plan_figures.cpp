@@ -115,9 +115,8 @@ double chart_top(const std::vector<PlanFigures>& plans, std::optional<double> ma
 namespace {
 
 // The isolated lot's OC and ASN: at every count up to the axis where there are
-// few, else at the process curve's own percentages.
-std::vector<analysis::CurvePoint> finite_curve(int lot, const SamplingPlan& plan, double fraction,
-                                               const std::vector<analysis::CurvePoint>& process, double top) {
+// few, else at as many evenly spaced qualities.
+std::vector<analysis::CurvePoint> finite_curve(int lot, const SamplingPlan& plan, double fraction, double top) {
   const analysis::FiniteLot isolated(plan, lot);
   std::vector<analysis::CurvePoint> curve;
   const long long counts = static_cast<long long>(std::floor(top / 100.0 * lot + 1e-9));
@@ -127,7 +126,10 @@ std::vector<analysis::CurvePoint> finite_curve(int lot, const SamplingPlan& plan
   if (counts <= MOST_COUNTS_DRAWN) {
     for (long long d = 0; d <= counts; ++d) add(100.0 * static_cast<double>(d) / lot, isolated.at_count(d, fraction));
   } else {
-    for (const analysis::CurvePoint& p : process) add(p.percentage, isolated.at_percentage(p.percentage, fraction));
+    for (long long k = 0; k <= MOST_COUNTS_DRAWN; ++k) {
+      const double percentage = top * static_cast<double>(k) / MOST_COUNTS_DRAWN;
+      add(percentage, isolated.at_percentage(percentage, fraction));
+    }
   }
   return curve;
 }
@@ -153,7 +155,7 @@ void add_curves(PlanFigures& plan, double top) {
     if (share.aoq_max) on_curve.push_back(share.aoq_max->percentage);
     share.curve = analysis::sample_curve(analysis, fraction, top, on_curve);
     if (lots) share.lot_curve = lot_curve(*lots, fraction, share.curve, *plan.lot);
-    if (plan.finite) share.finite_curve = finite_curve(*plan.lot, plan.data.plan, fraction, share.curve, top);
+    if (plan.finite) share.finite_curve = finite_curve(*plan.lot, plan.data.plan, fraction, top);
   }
 }
 

@@ -86,9 +86,10 @@ PlanFigures figure_plan(const std::string& name, const ResultsData& data, const 
 // 0 to top.
 void add_largest_aoq(PlanFigures& plan, double top);
 
-// The isolated lot's curves only where it has at most this many counts up to
-// the axis are drawn at every count, each a marker.
-constexpr long long MOST_COUNTS_DRAWN = 1000;
+// The isolated lot's curve is drawn at every count up to the axis where there
+// are at most this many, else at this many qualities: its sums grow with the
+// samples and their accept numbers.
+constexpr long long MOST_COUNTS_DRAWN = 200;
 
 // Adds the curves of every share from 0 to top, with a lot the AOQ and ATI too,
 // and with --finite the isolated lot's OC and ASN.
