@@ -20,6 +20,8 @@ struct Stage {
   int reject;
 };
 
+constexpr long long TABLE_SIZE = 1000000;
+
 std::vector<Stage> stages_of(const SamplingPlan& p) {
   if (p.stages == 1) return {{p.n1, p.a1, p.a1 + 1}};
   if (p.stages == 2) return {{p.n1, p.a1, p.r1}, {p.n2, p.a2, p.a2 + 1}};
@@ -30,20 +32,37 @@ std::vector<Stage> stages_of(const SamplingPlan& p) {
 
 FiniteLot::FiniteLot(const SamplingPlan& plan, long long lot) : plan_(plan), lot_(lot) {
   if (lot < largest_sample(plan)) throw std::invalid_argument("the lot must hold the plan's units");
-  log_factorial_.resize(static_cast<std::size_t>(lot) + 1);
-  log_factorial_[0] = 0.0;
-  for (long long k = 1; k <= lot; ++k)
+  const long long kept = std::min(lot, TABLE_SIZE);
+  log_factorial_.resize(static_cast<std::size_t>(kept) + 1);
+  for (long long k = 0; k <= kept; ++k)
     log_factorial_[static_cast<std::size_t>(k)] = std::lgamma(static_cast<double>(k) + 1.0);
 }
 
-double FiniteLot::log_choose(long long n, long long k) const {
-  return log_factorial_[static_cast<std::size_t>(n)] - log_factorial_[static_cast<std::size_t>(k)] -
-         log_factorial_[static_cast<std::size_t>(n - k)];
+double FiniteLot::log_factorial(long long n) const {
+  return n < static_cast<long long>(log_factorial_.size()) ? log_factorial_[static_cast<std::size_t>(n)]
+                                                          : std::lgamma(static_cast<double>(n) + 1.0);
 }
 
-double FiniteLot::hypergeometric(long long x, long long population, long long successes, long long draws) const {
-  return std::exp(log_choose(successes, x) + log_choose(population - successes, draws - x) -
-                  log_choose(population, draws));
+double FiniteLot::log_choose(long long n, long long k) const {
+  return log_factorial(n) - log_factorial(k) - log_factorial(n - k);
+}
+
+std::vector<double> FiniteLot::hypergeometric(long long lowest, long long highest, long long population,
+                                              long long successes, long long draws) const {
+  // From the mode outwards by the ratio of neighbouring terms, so that no term
+  // the others are reached through underflows: one logarithm per call.
+  const long long failures = population - successes;
+  const long long mode = std::clamp((draws + 1) * (successes + 1) / (population + 2), lowest, highest);
+  std::vector<double> terms(static_cast<std::size_t>(highest - lowest + 1));
+  const auto at = [&](long long x) -> double& { return terms[static_cast<std::size_t>(x - lowest)]; };
+  at(mode) = std::exp(log_choose(successes, mode) + log_choose(failures, draws - mode) - log_choose(population, draws));
+  for (long long x = mode; x < highest; ++x)
+    at(x + 1) = at(x) * static_cast<double>((successes - x) * (draws - x)) /
+                static_cast<double>((x + 1) * (failures - draws + x + 1));
+  for (long long x = mode; x > lowest; --x)
+    at(x - 1) = at(x) * static_cast<double>(x * (failures - draws + x)) /
+                static_cast<double>((successes - x + 1) * (draws - x + 1));
+  return terms;
 }
 
 FiniteLot::Evaluation FiniteLot::at_count(long long defectives, double major_fraction) const {
@@ -87,8 +106,7 @@ FiniteLot::Evaluation FiniteLot::at_count(long long defectives, double major_fra
         draws_for = so_far;
         lowest = std::max(0LL, stage.sample - (population - successes));
         const long long highest = std::min(stage.sample, successes);
-        draws.clear();
-        for (long long x = lowest; x <= highest; ++x) draws.push_back(hypergeometric(x, population, successes, stage.sample));
+        draws = hypergeometric(lowest, highest, population, successes, stage.sample);
       }
       for (std::size_t k = 0; k < draws.size(); ++k) {
         const long long x = lowest + static_cast<long long>(k);

@@ -15,9 +15,13 @@
 //
 // Between two whole D (an AQL of 1 % in a lot of 250) the curve is the straight
 // line between them. The sums are exact but for the rounding of doubles: the
-// hypergeometric and binomial terms come from a table of log factorials, each
-// within a few units in the last place of its logarithm, so a probability is
-// within about 1e-12 of its exact value times the terms summed.
+// binomial terms and the largest hypergeometric term of each draw come from log
+// factorials, each within a few units in the last place of its logarithm, the
+// other hypergeometric terms from it by the ratios of neighbours (a rounding
+// each, at most a sample's worth), so a probability is within about 1e-12 of its
+// exact value times the terms summed. Log factorials
+// up to a million are kept in a table, larger ones taken from lgamma as needed,
+// so a lot of any size costs at most 8 MB.
 #pragma once
 
 #include <vector>
@@ -45,13 +49,16 @@ class FiniteLot {
   long long lot() const { return lot_; }
 
  private:
+  double log_factorial(long long n) const;
   double log_choose(long long n, long long k) const;
-  // P(x of the draws are among the `successes` of the population).
-  double hypergeometric(long long x, long long population, long long successes, long long draws) const;
+  // P(x of the draws are among the `successes` of the population), for x from
+  // lowest to highest, the counts that can occur.
+  std::vector<double> hypergeometric(long long lowest, long long highest, long long population, long long successes,
+                                     long long draws) const;
 
   SamplingPlan plan_;
   long long lot_;
-  std::vector<double> log_factorial_;  // of 0 to the lot
+  std::vector<double> log_factorial_;  // of 0 to the lot or to TABLE_SIZE, the smaller
 };
 
 }  // namespace lotvista::analysis

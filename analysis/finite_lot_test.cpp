@@ -7,22 +7,19 @@
 
 #include "analysis/plan_analysis.h"
 #include "tests/support/plans.h"
+#include "tests/support/reference_finite_lot.h"
 
 namespace lotvista::analysis {
 namespace {
 
-long double choose(long long n, long long k) {
-  if (k < 0 || k > n) return 0.0L;
-  return std::exp(std::lgamma(n + 1.0L) - std::lgamma(k + 1.0L) - std::lgamma(n - k + 1.0L));
-}
+using testing::choose;
 
 // The textbook OC of an isolated lot: n = 50, c = 1 from N = 200 with D = 4
 // nonconforming units, every one found and none major.
 TEST(FiniteLot, OneStageIsTheHypergeometricSum) {
   const FiniteLot lot(testing::plan_of({50, 1, 2}, 1.0), 200);
   for (long long d : {0, 1, 4, 10, 60, 200}) {
-    long double expected = 0.0L;
-    for (long long x = 0; x <= 1; ++x) expected += choose(d, x) * choose(200 - d, 50 - x) / choose(200, 50);
+    const long double expected = testing::one_stage_lot_acceptance(200, d, 50, 1);
     EXPECT_NEAR(lot.at_count(d, 0.0).acceptance, static_cast<double>(expected), 1e-12) << d;
     EXPECT_DOUBLE_EQ(lot.at_count(d, 0.0).asn, 50.0);
   }

@@ -6,17 +6,12 @@
 
 #include "analysis/finite_lot.h"
 #include "records.h"
+#include "tests/support/plans.h"
 
 namespace lotvista::analysis {
 namespace {
 
-SamplingPlan example_plan() {
-  SamplingPlan p;
-  p.stages = 2;
-  p.n1 = 80, p.a1 = 1, p.r1 = 4, p.n2 = 80, p.a2 = 4, p.r2 = 5;
-  p.efficiency = 0.95;
-  return p;
-}
+SamplingPlan example_plan() { return testing::plan_of({80, 1, 4}, {80, 4, 5}, 0.95); }
 
 void BM_FiniteLot_EveryCountOf1000(benchmark::State& state) {
   const FiniteLot lot(example_plan(), 1000);

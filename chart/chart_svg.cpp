@@ -194,7 +194,7 @@ const char* const kMissedUnitsNote =
     "Below 100% efficiency the units the testing misses stay in screened lots too: the AOQ rises again "
     "towards p(1 - e).";
 
-std::vector<std::string> legend_lines(std::string name, const ShareFigures& share) {
+std::vector<std::string> aoq_legend_lines(std::string name, const ShareFigures& share) {
   std::vector<std::string> lines = {std::move(name)};
   for (std::string& line : aoql_lines(share)) lines.push_back(std::move(line));
   return lines;
@@ -297,7 +297,7 @@ std::string one_plan(const PlanFigures& plan, double top, const analysis::Requir
       const std::string colour = kShareColours[s.style];
       const std::string attributes = "data-share=\"" + share_text(s) + "\"";
       aoq.series.push_back({colour, s.style, attributes, lot_line(share, &LotPoint::aoq), {}});
-      aoq.legend.push_back({colour, NO_MARKER, legend_lines(share_name(s), share)});
+      aoq.legend.push_back({colour, NO_MARKER, aoq_legend_lines(share_name(s), share)});
       if (share.aoq_max) aoq.note = kMissedUnitsNote;
       add_peak(aoq, share, colour, attributes);
       ati.series.push_back({colour, s.style, attributes, lot_line(share, &LotPoint::ati), {}});
@@ -367,7 +367,7 @@ std::string side_by_side(const std::vector<PlanFigures>& plans, double top,
       const std::string attributes =
           "data-file=\"" + std::to_string(k + 1) + "\" data-share=\"" + share_text(share) + "\"";
       aoq.series.push_back({kPlanColours[k], static_cast<int>(k), attributes, lot_line(figures, &LotPoint::aoq), {}});
-      aoq.legend.push_back({kPlanColours[k], NO_MARKER, legend_lines(fitted(plans[k].name, 26), figures)});
+      aoq.legend.push_back({kPlanColours[k], NO_MARKER, aoq_legend_lines(fitted(plans[k].name, 26), figures)});
       if (figures.aoq_max) aoq.note = kMissedUnitsNote;
       add_peak(aoq, figures, kPlanColours[k], attributes);
       ati.series.push_back({kPlanColours[k], static_cast<int>(k), attributes, lot_line(figures, &LotPoint::ati), {}});

@@ -54,8 +54,9 @@ struct MarkedPoint {
   Point at;
 };
 
-// A curve's first peak, drawn as a dashed line in its colour from the left axis
-// to the point; its value stands in the legend.
+// A point of a curve read off on the axis (the AOQ's first peak, the ATI at the
+// process average), drawn as a dashed line in its colour from the left axis to
+// the point; its value stands in the legend.
 struct PeakMark {
   Point at;
   std::string colour;

@@ -116,15 +116,16 @@ namespace {
 
 // The isolated lot's OC and ASN: at every count up to the axis where there are
 // few, else at as many evenly spaced qualities.
-std::vector<analysis::CurvePoint> finite_curve(int lot, const SamplingPlan& plan, double fraction, double top) {
-  const analysis::FiniteLot isolated(plan, lot);
+std::vector<analysis::CurvePoint> finite_curve(const analysis::FiniteLot& isolated, double fraction, double top) {
   std::vector<analysis::CurvePoint> curve;
-  const long long counts = static_cast<long long>(std::floor(top / 100.0 * lot + 1e-9));
+  const long long lot = isolated.lot();
+  const long long counts = static_cast<long long>(std::floor(top / 100.0 * static_cast<double>(lot) + 1e-9));
   const auto add = [&](double percentage, const analysis::FiniteLot::Evaluation& at) {
     curve.push_back({percentage, at.acceptance * 100, at.asn});
   };
   if (counts <= MOST_COUNTS_DRAWN) {
-    for (long long d = 0; d <= counts; ++d) add(100.0 * static_cast<double>(d) / lot, isolated.at_count(d, fraction));
+    for (long long d = 0; d <= counts; ++d)
+      add(100.0 * static_cast<double>(d) / static_cast<double>(lot), isolated.at_count(d, fraction));
   } else {
     for (long long k = 0; k <= MOST_COUNTS_DRAWN; ++k) {
       const double percentage = top * static_cast<double>(k) / MOST_COUNTS_DRAWN;
@@ -148,6 +149,8 @@ void add_curves(PlanFigures& plan, double top) {
   for (const ResultRow& row : plan.rows) required.push_back(row.percentage);
   std::optional<analysis::RectifyingInspection> lots;
   if (plan.lot) lots.emplace(plan.data.plan, *plan.lot);
+  std::optional<analysis::FiniteLot> isolated;
+  if (plan.finite) isolated.emplace(plan.data.plan, *plan.lot);
   for (ShareFigures& share : plan.shares) {
     const double fraction = share.share.fraction;
     std::vector<double> on_curve = required;
@@ -155,7 +158,7 @@ void add_curves(PlanFigures& plan, double top) {
     if (share.aoq_max) on_curve.push_back(share.aoq_max->percentage);
     share.curve = analysis::sample_curve(analysis, fraction, top, on_curve);
     if (lots) share.lot_curve = lot_curve(*lots, fraction, share.curve, *plan.lot);
-    if (plan.finite) share.finite_curve = finite_curve(*plan.lot, plan.data.plan, fraction, top);
+    if (isolated) share.finite_curve = finite_curve(*isolated, fraction, top);
   }
 }
 

@@ -10,6 +10,7 @@
 
 #include "tests/companion_runs.h"
 #include "tests/support/reference_acceptance.h"
+#include "tests/support/reference_finite_lot.h"
 #include "tests/support/reference_lots.h"
 #include "tests/support/svg_reading.h"
 #include "tests/transcript.h"
@@ -151,13 +152,8 @@ TEST(ChartLot, TheAtiAtTheProcessAverageIsMarked) {
 TEST(ChartLot, FiniteDrawsTheIsolatedLotBesideTheProcess) {
   ScratchDirectory dir;
   ASSERT_TRUE(run_batch(dir, "n50", "n50\n50\n1\n2\n100\n1\n2\n-1\n"));
-  const auto choose = [](long long n, long long k) {
-    return k < 0 || k > n ? 0.0L : std::exp(std::lgamma(n + 1.0L) - std::lgamma(k + 1.0L) - std::lgamma(n - k + 1.0L));
-  };
-  const auto at_count = [&](long long d) {
-    long double accepted = 0.0L;
-    for (long long x = 0; x <= 1; ++x) accepted += choose(d, x) * choose(200 - d, 50 - x) / choose(200, 50);
-    return static_cast<double>(accepted) * 100;
+  const auto at_count = [](long long d) {
+    return static_cast<double>(testing::one_stage_lot_acceptance(200, d, 50, 1)) * 100;
   };
   const auto yield = [&](double percentage) {
     const double count = percentage * 2, below = std::floor(count);
@@ -183,6 +179,12 @@ TEST(ChartLot, FiniteDrawsTheIsolatedLotBesideTheProcess) {
   EXPECT_EQ(count_of(oc, "data-lot=\"isolated\""), 5u);
   EXPECT_EQ(count_of(oc, "class=\"count\""), 5u * 25) << "a dot at each count from 0 to 24 of 200 (12 %)";
   expect_well_formed_and_renderable(dir, "finite.svg");
+
+  // A lot of a billion: the log factorials past a million are taken as needed,
+  // and the lot's risk points are the process's.
+  const auto huge = tab_rows(chart(dir, "n50.csv --lot 1000000000 --finite --tsv --major 0").out);
+  ASSERT_EQ(huge.size(), 2u);
+  for (int k = 0; k < 3; ++k) EXPECT_EQ(huge[1][huge[1].size() - 3 + k], huge[1][1 + k]) << k;
 
   const Command refused = chart(dir, "n50.csv --finite --tsv");
   EXPECT_EQ(refused.status, 2);

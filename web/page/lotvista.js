@@ -379,7 +379,7 @@
   }
 
   // The batch file's answers, a line each without its remark.
-  const answersOf = (batch) => text(batch).split('\n').map((line) => line.trim().split(/\s+/)[0]).filter((v) => v !== undefined);
+  const answersOf = (batch) => text(batch).split('\n').map((line) => line.trim().split(/\s+/)[0]);
 
   // A batch file's answers as the page's fields: the name, the nine answers of
   // the plan panel (the stages' fields the plan lacks empty) and the percentages.

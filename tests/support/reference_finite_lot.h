@@ -1,0 +1,23 @@
+// An independent reference for the isolated lot: binomial coefficients in long
+// double from lgammal, and the textbook one-stage OC of a lot sampled without
+// replacement (every nonconforming unit found, none major).
+#pragma once
+
+#include <cmath>
+
+namespace lotvista::testing {
+
+inline long double choose(long long n, long long k) {
+  if (k < 0 || k > n) return 0.0L;
+  return std::exp(std::lgamma(n + 1.0L) - std::lgamma(k + 1.0L) - std::lgamma(n - k + 1.0L));
+}
+
+// P(at most `accept` of the `sample` units drawn from `lot` are among its `defectives`).
+inline long double one_stage_lot_acceptance(long long lot, long long defectives, long long sample, long long accept) {
+  long double accepted = 0.0L;
+  for (long long x = 0; x <= accept; ++x)
+    accepted += choose(defectives, x) * choose(lot - defectives, sample - x) / choose(lot, sample);
+  return accepted;
+}
+
+}  // namespace lotvista::testing
