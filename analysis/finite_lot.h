@@ -19,16 +19,25 @@
 // factorials, each within a few units in the last place of its logarithm, the
 // other hypergeometric terms from it by the ratios of neighbours (a rounding
 // each, at most a sample's worth), so a probability is within about 1e-12 of its
-// exact value times the terms summed. Log factorials
-// up to a million are kept in a table, larger ones taken from lgamma as needed,
-// so a lot of any size costs at most 8 MB.
+// exact value times the terms summed. The sums are lot_sampling.h's, stage by
+// stage; a lot of any size costs at most 8 MB of log factorials.
 #pragma once
 
 #include <vector>
 
+#include "analysis/lot_sampling.h"
 #include "records.h"
 
 namespace lotvista::analysis {
+
+// A percentage of a lot's units: `below` whole units and `part` of the next.
+struct LotQuality {
+  long long below = 0;
+  double part = 0;  // from 0 (inclusive) to 1; 0 at the whole lot
+  // The straight line between a figure at `below` and at the next count.
+  double between(double at_below, double at_next) const { return at_below + part * (at_next - at_below); }
+};
+LotQuality lot_quality(long long lot, double percentage);
 
 class FiniteLot {
  public:
@@ -49,16 +58,9 @@ class FiniteLot {
   long long lot() const { return lot_; }
 
  private:
-  double log_factorial(long long n) const;
-  double log_choose(long long n, long long k) const;
-  // P(x of the draws are among the `successes` of the population), for x from
-  // lowest to highest, the counts that can occur.
-  std::vector<double> hypergeometric(long long lowest, long long highest, long long population, long long successes,
-                                     long long draws) const;
-
   SamplingPlan plan_;
   long long lot_;
-  std::vector<double> log_factorial_;  // of 0 to the lot or to TABLE_SIZE, the smaller
+  LogFactorials logs_;
 };
 
 }  // namespace lotvista::analysis

@@ -1,0 +1,66 @@
+// Sampling an isolated lot of N units with D nonconforming, stage by stage,
+// without replacement: the model of finite_lot.h, one stage at a time, so that a
+// search can keep the lots a first stage leaves undecided and try many second
+// stages on them.
+#pragma once
+
+#include <vector>
+
+namespace lotvista::analysis {
+
+// ln k! for k from 0 to a lot's size: those up to a million kept in a table
+// (8 MB at most), larger ones from lgamma as they are asked for.
+class LogFactorials {
+ public:
+  explicit LogFactorials(long long largest);
+  double operator()(long long n) const;
+  double choose(long long n, long long k) const;  // ln C(n, k), 0 <= k <= n
+
+ private:
+  std::vector<double> table_;
+};
+
+class LotSampling {
+ public:
+  // The lot's units, `defectives` of them nonconforming, each major with chance
+  // major_fraction, each found with chance efficiency. `logs` reaches the lot
+  // and outlives this.
+  LotSampling(const LogFactorials& logs, long long lot, long long defectives, double efficiency,
+              double major_fraction);
+
+  // The lots still undecided after the stages so far: their chance by the
+  // nonconforming units drawn (x) and the minors found (d), with the chance
+  // already accepted and the units inspected on average so far.
+  struct Open {
+    long long drawn = 0;  // units drawn by the stages so far
+    int width = 1;        // counts of minors kept: d from 0 to width - 1
+    std::vector<double> chance = {1.0};  // [x * width + d]
+    double accepted = 0;
+    double asn = 0;
+    double chance_open() const;  // P(the lot is still undecided)
+  };
+  static Open start() { return {}; }
+
+  // The next stage: `sample` more units drawn from those left; with the cumulative
+  // minors found at most `accept` the lot is accepted, at least `reject` (or any
+  // found major) rejected, else left open. accept < reject; the lot holds the units.
+  Open stage(const Open& before, long long sample, int accept, int reject);
+
+ private:
+  // P(x of the `draws` are among the `successes` of `population`), x from lowest to highest.
+  std::vector<double> hypergeometric(long long lowest, long long highest, long long population, long long successes,
+                                     long long draws) const;
+  // P(no found major and exactly j found minors among x nonconforming units),
+  // j from 0 to at least min(x, columns - 1).
+  const std::vector<double>& found_row(long long x, int columns);
+  double found_term(long long x, long long j) const;
+
+  const LogFactorials& logs_;
+  long long lot_;
+  long long defectives_;
+  double found_minor_;
+  double missed_;
+  std::vector<std::vector<double>> found_;  // rows of found_row, kept
+};
+
+}  // namespace lotvista::analysis
