@@ -111,4 +111,34 @@ LotSampling::Open LotSampling::stage(const Open& before, long long sample, int a
   return next;
 }
 
+std::vector<std::vector<double>> LotSampling::last_stage_at_most(long long drawn, long long sample, int columns) {
+  const long long population = lot_ - drawn;
+  std::vector<std::vector<double>> rows(static_cast<std::size_t>(std::min(defectives_, drawn) + 1));
+  for (long long so_far = 0; so_far < static_cast<long long>(rows.size()); ++so_far) {
+    const long long successes = defectives_ - so_far;
+    const long long lowest = std::max(0LL, sample - (population - successes));
+    const long long highest = std::min(sample, successes);
+    std::vector<double>& at_most = rows[static_cast<std::size_t>(so_far)];
+    if (lowest > highest) {  // no lot reaches this count
+      at_most.assign(1, 0.0);
+      continue;
+    }
+    // Beyond the most nonconforming units the sample can hold, nothing changes:
+    // the row stops there, and a larger k reads its last entry.
+    const long long kept = std::min<long long>(columns, highest + 1);
+    at_most.assign(static_cast<std::size_t>(kept), 0.0);
+    const std::vector<double> draws = hypergeometric(lowest, highest, population, successes, sample);
+    for (std::size_t k = 0; k < draws.size(); ++k) {
+      const long long x = lowest + static_cast<long long>(k);
+      const std::vector<double>& row = found_row(x, static_cast<int>(kept));
+      double running = 0.0;
+      for (long long j = 0; j < kept; ++j) {
+        if (j <= x) running += row[static_cast<std::size_t>(j)];
+        at_most[static_cast<std::size_t>(j)] += draws[k] * running;
+      }
+    }
+  }
+  return rows;
+}
+
 }  // namespace lotvista::analysis

@@ -46,6 +46,13 @@ class LotSampling {
   // found major) rejected, else left open. accept < reject; the lot holds the units.
   Open stage(const Open& before, long long sample, int accept, int reject);
 
+  // A last stage of `sample` units after `drawn` for every accept number at
+  // once: row x (the nonconforming units among those drawn before, 0 to the most
+  // there can be) holds P(no found major and at most k found minors among the
+  // sample), k from 0 to columns - 1, or to where it stops changing: a larger k
+  // reads the row's last entry. Summed in another order than stage().
+  std::vector<std::vector<double>> last_stage_at_most(long long drawn, long long sample, int columns);
+
  private:
   // P(x of the `draws` are among the `successes` of `population`), x from lowest to highest.
   std::vector<double> hypergeometric(long long lowest, long long highest, long long population, long long successes,

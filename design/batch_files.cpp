@@ -65,6 +65,9 @@ std::string batch_file_text(const std::string& results_name, const DesignProblem
       text += " the LTPD: lots accepted with at most " + shortest_text(problem.beta) + "%";
     text += "\n";
   }
+  if (problem.finite)
+    return text + "-1 end; one isolated lot of " + std::to_string(*problem.lot) + " units; " +
+           shortest_text(problem.major) + "% of the nonconforming units major\n";
   return text + "-1 end; designed for " + shortest_text(problem.major) +
          "% of the nonconforming units major\n";
 }

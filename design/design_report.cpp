@@ -93,7 +93,7 @@ ReportLine family_line(const DesignProblem& problem, const FamilyResult& r, bool
   line.plan = &d.plan;
   line.cells = {fixed(d.acceptance_at_aql * 100, 2) + percent, fixed(d.acceptance_at_ltpd * 100, 2) + percent,
                 fixed(d.asn_at_aql, 2), fixed(d.asn_at_ltpd, 2), std::to_string(d.largest_sample)};
-  if (problem.lot) {
+  if (problem.lot && !problem.finite) {
     const LotFigures lots = lot_figures(d.plan, *problem.lot, problem.aql, problem.major);
     for (const std::string& cell : aoql_cells(lots.aoql, people ? 2 : 4, percent)) line.cells.push_back(cell);
     line.cells.push_back(fixed(lots.ati, 2));
@@ -117,17 +117,20 @@ std::string report_for_people(const DesignProblem& problem, const std::vector<Fa
       "% with at most " + shortest_text(problem.beta) + "%;\n" + shortest_text(problem.major) +
       "% of the nonconforming units major, testing efficiency " + shortest_text(problem.efficiency) + "%" +
       (problem.equal_stages ? ", equal stages for two" : "") +
-      (problem.lot ? ", lots of " + std::to_string(*problem.lot) + " units" : "") + ".\n\n";
+      (problem.lot ? (problem.finite ? ",\none isolated lot of " : ", lots of ") + std::to_string(*problem.lot) + " units" +
+                         (problem.finite ? " sampled without replacement" : "")
+                   : "") +
+      ".\n\n";
   std::vector<Column> columns = {
       {"accepted at AQL", 15}, {"at LTPD", 8}, {"ASN at AQL", 10}, {"at LTPD", 8}, {"most units", 10}};
-  if (problem.lot) columns.insert(columns.end(), {{"AOQL", 7}, {"at", 6}, {"ATI at AQL", 10}});
+  if (problem.lot && !problem.finite) columns.insert(columns.end(), {{"AOQL", 7}, {"at", 6}, {"ATI at AQL", 10}});
   return head + aligned_table(columns, family_lines(problem, results, true));
 }
 
 std::string report_tab_separated(const DesignProblem& problem, const std::vector<FamilyResult>& results) {
   std::vector<std::string> names = {"accepted_at_aql", "accepted_at_ltpd", "asn_at_aql", "asn_at_ltpd",
                                     "largest_sample"};
-  if (problem.lot) names.insert(names.end(), {"aoql", "aoql_quality", "ati_at_aql"});
+  if (problem.lot && !problem.finite) names.insert(names.end(), {"aoql", "aoql_quality", "ati_at_aql"});
   return tab_separated_table(names, family_lines(problem, results, false));
 }
 

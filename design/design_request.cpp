@@ -30,7 +30,7 @@ std::vector<int> stage_list(const std::string& text) {
 
 DesignRequest parse_design_arguments(const std::vector<std::string>& arguments) {
   DesignRequest request;
-  bool aql = false, ltpd = false, alpha = false, beta = false, equal = false, least = false;
+  bool aql = false, ltpd = false, alpha = false, beta = false, equal = false, least = false, finite = false;
   std::optional<double> average, aoql;
   DesignProblem& p = request.problem;
   const auto percentage = [](const char* option, double& field, double low, double high, Range range, bool* given) {
@@ -55,6 +55,7 @@ DesignRequest parse_design_arguments(const std::vector<std::string>& arguments) 
        [&](const std::string& value) {
          p.lot = static_cast<int>(lot_size_option("--lot", value, 2, analysis::MAX_LOT, analysis::MAX_LOT_TEXT));
        }},
+      {"--finite", false, [&](const std::string&) { finite = true; }},
       optional_percentage("--average", average),
       {"--least-inspection", false, [&](const std::string&) { least = true; }},
       optional_percentage("--aoql", aoql),
@@ -82,7 +83,9 @@ DesignRequest parse_design_arguments(const std::vector<std::string>& arguments) 
   if (asked == Request::help) request.action = DesignRequest::Action::help;
   if (asked == Request::version) request.action = DesignRequest::Action::version;
   if (asked != Request::run) return request;
+  if (finite && !p.lot) throw UsageError("--finite is the isolated lot of --lot N: give --lot N");
   if (!least && !aoql) {
+    p.finite = finite;
     if (average) throw UsageError("--average is the process average of --least-inspection or --aoql");
     if (!aql) throw UsageError("the AQL is missing: give --aql PCT");
     if (!ltpd) throw UsageError("the LTPD is missing: give --ltpd PCT");
@@ -96,6 +99,7 @@ DesignRequest parse_design_arguments(const std::vector<std::string>& arguments) 
   if (!average) throw UsageError(design + " needs the process average: give --average PCT");
   if (aql || alpha) throw UsageError(design + " does not hold the producer's point: give no --aql or --alpha");
   if (equal) throw UsageError("--equal-stages is for the smallest-ASN design, not " + design);
+  if (finite) throw UsageError("--finite is for the smallest-ASN design, not " + design);
   InspectionProblem& i = request.inspection;
   i.average = *average;
   i.lot = *p.lot;

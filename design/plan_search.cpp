@@ -9,6 +9,7 @@
 
 #include "analysis/plan_analysis.h"
 #include "design/bound_terms.h"
+#include "design/finite_search.h"
 #include "design/monotone_search.h"
 #include "design/plan_scorer.h"
 #include "design/third_stage_paths.h"
@@ -815,7 +816,7 @@ void check_design_problem(const DesignProblem& p) {
   // NaN into a count. Each test is false for a NaN.
   const auto within = [](double value, double low, double high) { return value >= low && value <= high; };
   if (!(p.aql > 0 && p.aql < p.ltpd && p.ltpd < 100) || !(p.alpha > 0 && p.alpha < 100) ||
-      (p.lot && *p.lot < 2) || !(p.beta > 0 && p.beta < 100) || !within(p.major, 0, 100) ||
+      (p.lot && *p.lot < 2) || (p.finite && !p.lot) || !(p.beta > 0 && p.beta < 100) || !within(p.major, 0, 100) ||
       !within(p.efficiency, 10, 100))
     throw std::invalid_argument("a design requirement outside its range");
 }
@@ -826,6 +827,7 @@ FamilyResult search_family(int stages, const DesignProblem& problem, const Desig
   if (stages < 1 || stages > 3 || limits.max_sample < 2 || limits.max_sample > MAX_SAMPLE_SIZE ||
       limits.max_accept < 0 || limits.max_accept > MAX_ACCEPT_NUMBER)
     throw std::invalid_argument("search_family: a family or limit the dialog does not have");
+  if (problem.finite) return search_finite_family(stages, problem, limits, progress);
   Search search(problem, limits, progress);
   return search.run(stages);
 }

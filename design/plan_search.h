@@ -32,6 +32,7 @@ struct DesignProblem {
   double efficiency = 100;  // testing efficiency, percent, 10 to 100
   bool equal_stages = false;  // two stages: n2 = n1
   std::optional<int> lot;     // units per lot: no plan takes more (2 or more)
+  bool finite = false;        // with a lot: acceptance and ASN of one isolated lot (finite_search.h)
 };
 
 // The dialog's limits; tests search smaller families.

@@ -1,0 +1,347 @@
+#include "design/finite_search.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "analysis/finite_lot.h"
+#include "analysis/lot_sampling.h"
+#include "analysis/risk_points.h"
+#include "design/lot_point.h"
+#include "design/monotone_search.h"
+
+namespace lotvista::design {
+namespace {
+
+using analysis::LotSampling;
+
+constexpr double TIE = 1e-9;  // average sample numbers closer than this are equal
+// Bounds are compared with a requirement only beyond this margin, as a
+// probability: a bound summed in another order than the plan's own acceptance
+// differs from it by far less, so no plan that meets both points is pruned.
+constexpr double MARGIN = 1e-9;
+constexpr double UNBOUNDED = std::numeric_limits<double>::infinity();
+
+class FiniteSearch {
+ public:
+  FiniteSearch(const DesignProblem& problem, const DesignLimits& limits, const Progress& progress,
+               FiniteRuleCounts* counts)
+      : problem_(problem),
+        limits_(limits),
+        progress_(progress),
+        counts_(counts),
+        lot_(*problem.lot),
+        logs_(lot_),
+        aql_(logs_, lot_, problem.aql, problem.efficiency / 100, problem.major / 100),
+        ltpd_(logs_, lot_, problem.ltpd, problem.efficiency / 100, problem.major / 100) {}
+
+  FamilyResult run(int stages) {
+    stages_ = stages;
+    FamilyResult result;
+    result.stages = stages;
+    const int fewest_units = stages == 1 ? 2 : stages == 2 ? 3 : 6;
+    if (lot_ < fewest_units) {
+      result.why = "a lot of " + std::to_string(lot_) + " units cannot hold a plan of this family";
+      return result;
+    }
+    if (stages == 1) {
+      one_stage();
+    } else {
+      // The best plan with an ASN up to a ceiling is searched with the ceiling
+      // as its bound, raised until there is one: the best under a ceiling that
+      // has one is the best of all. No plan has an ASN above its most units.
+      const double most = stages == 2 ? std::min<long long>(lot_, 2LL * limits_.max_sample)
+                                      : 3.0 * std::min<long long>(lot_ / 3, limits_.max_sample);
+      // The process's best plan, where it meets both points in the lot, is a
+      // plan of the family and usually near the lot's best: a first bound.
+      DesignProblem process = problem_;
+      process.finite = false;
+      ceiling_ = UNBOUNDED;
+      if (const std::optional<DesignedPlan> near = search_family(stages, process, limits_).plan)
+        offer(near->plan, aql_.walk(near->plan), ltpd_.walk(near->plan));
+      if (best_) stages == 2 ? two_stages() : three_stages();
+      for (ceiling_ = 2; !best_; ceiling_ *= 1.5) {
+        const bool last = ceiling_ >= most;
+        if (last) ceiling_ = UNBOUNDED;
+        stages == 2 ? two_stages() : three_stages();
+        if (last) break;
+      }
+    }
+    if (best_) {
+      result.plan = confirmed(*best_);
+      return result;
+    }
+    result.why = "no plan within the dialog's limits meets both points in a lot of " + std::to_string(lot_) +
+                 " units";
+    return result;
+  }
+
+ private:
+  void pruned(FiniteRule rule) {
+    if (counts_) ++(*counts_)[static_cast<std::size_t>(rule)];
+  }
+  double bound() const { return best_ ? std::min(best_->asn_at_aql, ceiling_) : ceiling_; }
+  bool producer_possible(double upper) const { return upper * 100 >= 100 - problem_.alpha - MARGIN * 100; }
+  bool consumer_possible(double lower) const { return lower * 100 <= problem_.beta + MARGIN * 100; }
+  bool producer(double acceptance) const { return analysis::meets_producer(acceptance, problem_.alpha); }
+  bool consumer(double acceptance) const { return analysis::meets_consumer(acceptance, problem_.beta); }
+  void report(int first, int last) const {
+    if (progress_) progress_(stages_, first, best_ ? static_cast<int>(bound()) : last);
+  }
+
+  static SamplingPlan plan_of(int stages, std::initializer_list<int> fields) {
+    SamplingPlan p;
+    p.stages = static_cast<Count>(stages);
+    Count* slots[] = {&p.n1, &p.a1, &p.r1, &p.n2, &p.a2, &p.r2, &p.n3, &p.a3};
+    int k = 0;
+    for (const int field : fields) *slots[k++] = static_cast<Count>(field);
+    if (stages == 1) p.r1 = static_cast<Count>(p.a1 + 1);
+    if (stages == 2) p.r2 = static_cast<Count>(p.a2 + 1);
+    return p;
+  }
+
+  // A plan whose walks to the end are at_aql and at_ltpd.
+  void offer(const SamplingPlan& plan, const LotPoint::Walk& at_aql, const LotPoint::Walk& at_ltpd) {
+    DesignedPlan d;
+    d.plan = plan;
+    d.plan.efficiency = problem_.efficiency / 100;
+    d.acceptance_at_aql = aql_.accepted(at_aql);
+    d.acceptance_at_ltpd = ltpd_.accepted(at_ltpd);
+    d.asn_at_aql = aql_.asn(at_aql);
+    d.asn_at_ltpd = ltpd_.asn(at_ltpd);
+    d.largest_sample = plan.n1 + plan.n2 + plan.n3;
+    if (!producer(d.acceptance_at_aql) || !consumer(d.acceptance_at_ltpd)) return;
+    if (d.asn_at_aql > ceiling_ + TIE) return;  // waits for a higher ceiling, where the search is complete
+    if (!best_ || better_plan(d, *best_)) best_ = d;
+  }
+
+  // The reported figures are the analysis library's for the plan.
+  DesignedPlan confirmed(const DesignedPlan& found) const {
+    DesignedPlan d = found;
+    const analysis::FiniteLot lot(d.plan, lot_);
+    const auto at_aql = lot.at_percentage(problem_.aql, problem_.major / 100);
+    const auto at_ltpd = lot.at_percentage(problem_.ltpd, problem_.major / 100);
+    d.acceptance_at_aql = at_aql.acceptance, d.asn_at_aql = at_aql.asn;
+    d.acceptance_at_ltpd = at_ltpd.acceptance, d.asn_at_ltpd = at_ltpd.asn;
+    return d;
+  }
+
+  // One stage: the first n1 at whose least a1 meeting the producer's point the
+  // consumer's holds too; a larger a1 only accepts more at the LTPD (F2).
+  void one_stage() {
+    const int last = static_cast<int>(std::min<long long>(limits_.max_sample, lot_));
+    int a1 = 0;
+    for (int n1 = 2; n1 <= last; ++n1) {
+      if (n1 % 64 == 0) report(n1, last);
+      // Acceptance falls as n1 grows (F2), so the least a1 of n1 is at least that of n1 - 1.
+      if (a1 > 0) pruned(FiniteRule::least_accept_number_rises);
+      const int top = std::min(limits_.max_accept, n1 - 1);
+      LotPoint::Walk at_aql;
+      for (; a1 <= top; ++a1) {
+        at_aql = aql_.stage({}, n1, a1, a1 + 1);
+        if (producer(aql_.accepted(at_aql))) break;
+      }
+      if (a1 > limits_.max_accept) return;
+      if (a1 > top) continue;
+      offer(plan_of(1, {n1, a1}), at_aql, ltpd_.stage({}, n1, a1, a1 + 1));
+      if (best_) return;
+    }
+  }
+
+  // The first stage's walks for n1, a1, r1, and whether its own bounds leave
+  // room for a plan; `stop_a1` and `stop_r1` say when no larger a1 or r1 has one.
+  struct FirstStage {
+    LotPoint::Walk at_aql, at_ltpd;
+    double p2 = 0;  // P2 at the AQL
+    bool searched = false, stop_a1 = false, stop_r1 = false;
+  };
+  FirstStage first_stage(int n1, int a1, int r1, int later_units) {
+    FirstStage f;
+    // A reject number above n1 + 1 decides as n1 + 1 does, its plans come later (F5).
+    if (r1 > n1 + 1) return pruned(FiniteRule::reject_past_units), f.stop_r1 = true, f;
+    f.at_aql = aql_.stage({}, n1, a1, r1);
+    f.at_ltpd = ltpd_.stage({}, n1, a1, r1);
+    // What the first stage accepts at the LTPD does not depend on r1 and rises
+    // with a1; the plan accepts at least that (F2, F3).
+    if (!consumer_possible(ltpd_.accepted(f.at_ltpd)))
+      return pruned(FiniteRule::first_accepts_too_many), f.stop_a1 = f.stop_r1 = true, f;
+    // The plan accepts at most what the first stage does not reject, and that
+    // rises with r1 (F2, F3).
+    if (!producer_possible(aql_.accepted(f.at_aql) + aql_.open(f.at_aql)))
+      return pruned(FiniteRule::first_rejects_too_many), f;
+    // ASN >= n1 + P2 (the fewest later units); P2 rises with r1 (F4).
+    f.p2 = aql_.open(f.at_aql);
+    if (n1 + f.p2 * later_units > bound() + TIE) return pruned(FiniteRule::second_chance_past_asn), f.stop_r1 = true, f;
+    f.searched = true;
+    return f;
+  }
+
+  // Each first sample from the smallest, while the ASN, at least n1, can be within the bound (F4).
+  template <class SearchOne>
+  void each_first_sample(int last, const SearchOne& search_one) {
+    for (int n1 = 2; n1 <= last; ++n1) {
+      if (n1 > bound() + TIE) return pruned(FiniteRule::first_sample_past_asn);
+      report(n1, last);
+      search_one(n1);
+    }
+  }
+
+  template <class SearchLater>
+  void each_first_stage(int n1, int later_units, const SearchLater& search_later) {
+    for (int a1 = -1; a1 <= std::min(limits_.max_accept, n1 - 1); ++a1) {
+      for (int r1 = a1 + 2; r1 <= limits_.max_accept + 1; ++r1) {
+        const FirstStage f = first_stage(n1, a1, r1, later_units);
+        if (f.stop_a1) return;
+        if (f.searched && !search_later(a1, r1, f)) break;
+        if (f.stop_r1) break;
+      }
+    }
+  }
+
+  void two_stages() {
+    const bool equal = problem_.equal_stages;
+    const int last = static_cast<int>(std::min<long long>(limits_.max_sample, equal ? lot_ / 2 : lot_ - 1));
+    each_first_sample(last, [&](int n1) {
+      each_first_stage(n1, equal ? n1 : 1,
+                       [&](int a1, int r1, const FirstStage& f) { return second_stage(n1, a1, r1, f); });
+    });
+  }
+
+  // For n1, a1, r1 the ASN is n1 + n2 P2 whatever a2 (F4), and acceptance falls
+  // as n2 grows and rises with a2 (F2): for each a2 only the least n2 meeting the
+  // consumer's point can give the best plan, and it never falls as a2 rises.
+  // False when no larger r1 has a plan.
+  bool second_stage(int n1, int a1, int r1, const FirstStage& f) {
+    int cap = static_cast<int>(std::min<long long>(limits_.max_sample, lot_ - n1));
+    if (problem_.equal_stages) cap = std::min(cap, n1);
+    // A larger n2 gives an ASN past the bound (F4).
+    if (f.p2 > 0 && (bound() + TIE - n1) / f.p2 < cap)
+      cap = static_cast<int>(std::floor((bound() + TIE - n1) / f.p2)), pruned(FiniteRule::second_sample_cap);
+    int fewest = 1;
+    for (int a2 = r1 - 1; a2 <= limits_.max_accept; ++a2) {
+      int low = std::max(1, a2 - n1 + 1);  // a2 < n1 + n2
+      if (problem_.equal_stages) low = std::max(low, n1);
+      if (fewest > low) low = fewest, pruned(FiniteRule::least_second_sample_rises);
+      if (low > cap) return true;
+      const auto consumer_at = [&](int n2) { return consumer(ltpd_.accepted(ltpd_.stage(f.at_ltpd, n2, a2, a2 + 1))); };
+      // None up to the cap meets the consumer's point, nor at a larger a2 (F2).
+      // At the least a2, r1 - 1, nor with a larger r1: its plans have larger
+      // reject and accept numbers and a cap no larger (F2, F4).
+      if (!consumer_at(cap)) {
+        if (a2 > r1 - 1) return pruned(FiniteRule::least_second_sample_rises), true;
+        return pruned(FiniteRule::larger_r1_accepts_too_many), false;
+      }
+      const int n2 = *least_holding(low, cap, consumer_at);
+      fewest = n2;
+      const LotPoint::Walk at_aql = aql_.stage(f.at_aql, n2, a2, a2 + 1);
+      if (!producer(aql_.accepted(at_aql))) continue;
+      offer(plan_of(2, {n1, a1, r1, n2, a2}), at_aql, ltpd_.stage(f.at_ltpd, n2, a2, a2 + 1));
+      // A larger a2 has an n2 at least this one: an ASN at least this at both
+      // points, as many units or more, and a later place in the order (F2, F4).
+      if (a2 < limits_.max_accept) pruned(FiniteRule::first_passing_a2_best);
+      return true;
+    }
+    return true;
+  }
+
+  void three_stages() {
+    const int last = static_cast<int>(std::min<long long>(limits_.max_sample, lot_ / 3));
+    each_first_sample(last, [&](int n) {
+      // The third stage's chances for every a3 at once, and the second's for
+      // every a2 and r2 (a reject number above 2n + 1 decides as 2n + 1 does, F5).
+      const int columns = std::min(limits_.max_accept, 3 * n - 1) + 1;
+      const int limit = std::min(limits_.max_accept + 1, 2 * n + 1);
+      const LotPoint::Last third_aql = aql_.last_stage(2 * n, n, columns);
+      const LotPoint::Last third_ltpd = ltpd_.last_stage(2 * n, n, columns);
+      each_first_stage(n, n, [&](int a1, int r1, const FirstStage& f) {
+        const Second s{f, aql_.spread(f.at_aql, n, limit), ltpd_.spread(f.at_ltpd, n, limit), third_aql, third_ltpd};
+        // What stage 2 accepts at the LTPD rises with a2 and does not depend on
+        // r2; the plan accepts at least that (F2, F3).
+        int top_a2 = std::min(limits_.max_accept, 2 * n - 1);
+        while (top_a2 >= a1 && !consumer_possible(ltpd_.accepted_by(s.ltpd, top_a2)))
+          --top_a2, pruned(FiniteRule::second_accepts_too_many);
+        for (int r2 = r1; r2 <= limit; ++r2) {
+          // The least a2 and a3 of r2, a1 and r2 - 1, already accept too many
+          // at the LTPD: then so does every plan of r2 or a larger r2, and at
+          // the first r2, r1, those of a larger r1 (F2).
+          if (!consumer_possible(ltpd_.accepted_with(s.ltpd, s.third_ltpd, a1, r2, r2 - 1))) {
+            if (r2 > r1) return pruned(FiniteRule::larger_r2_accepts_too_many), true;
+            return pruned(FiniteRule::larger_r1_accepts_too_many), false;
+          }
+          // Not rejected by stage 2 rises with r2 and does not depend on a2 (F2, F3).
+          if (!producer_possible(aql_.accepted_by(s.aql, r2 - 1))) {
+            pruned(FiniteRule::second_rejects_too_many);
+            continue;
+          }
+          // ASN = n (1 + P2 + P3), P3 falling as a2 rises and rising with r2 (F4):
+          // past the bound at the largest a2 allowed, no larger r2 has a plan.
+          if (r2 - 2 >= top_a2 && n * (1 + f.p2 + aql_.open_between(s.aql, top_a2, r2)) > bound() + TIE)
+            return pruned(FiniteRule::larger_r2_past_asn), true;
+          third_stages(n, a1, r1, r2, std::min(top_a2, r2 - 2), s);
+        }
+        if (limit < limits_.max_accept + 1) pruned(FiniteRule::reject_past_units);
+        return true;
+      });
+    });
+  }
+
+  struct Second {
+    const FirstStage& first;
+    LotPoint::Spread aql, ltpd;  // the second stage for every a2 and r2
+    const LotPoint::Last& third_aql;
+    const LotPoint::Last& third_ltpd;
+  };
+
+  void third_stages(int n, int a1, int r1, int r2, int top_a2, const Second& s) {
+    const FirstStage& f = s.first;
+    for (int a2 = a1; a2 <= top_a2; ++a2) {
+      // ASN = n (1 + P2 + P3); P3 falls as a2 rises (F4).
+      if (n * (1 + f.p2 + aql_.open_between(s.aql, a2, r2)) > bound() + TIE) {
+        pruned(FiniteRule::third_chance_past_asn);
+        continue;
+      }
+      // The ASN does not depend on a3; a larger a3 accepts more at the LTPD and
+      // comes later in the order, so the least a3 meeting the producer's point
+      // is the only one to try (F2, F4). It is found by the sums for every a3,
+      // then confirmed by the plan's own.
+      const auto producer_at = [&](int a3) {
+        return producer_possible(aql_.accepted_with(s.aql, s.third_aql, a2, r2, a3));
+      };
+      const int top = std::min(limits_.max_accept, 3 * n - 1);
+      std::optional<int> a3 = least_holding(r2 - 1, top, producer_at);
+      if (!a3) continue;
+      if (*a3 < top) pruned(FiniteRule::least_third_accept_best);
+      if (!consumer_possible(ltpd_.accepted_with(s.ltpd, s.third_ltpd, a2, r2, *a3))) continue;
+      const LotPoint::Walk second_aql = aql_.stage(f.at_aql, n, a2, r2);
+      const LotPoint::Walk second_ltpd = ltpd_.stage(f.at_ltpd, n, a2, r2);
+      for (; *a3 <= top; ++*a3) {
+        const LotPoint::Walk at_aql = aql_.stage(second_aql, n, *a3, *a3 + 1);
+        if (!producer(aql_.accepted(at_aql))) continue;
+        offer(plan_of(3, {n, a1, r1, n, a2, r2, n, *a3}), at_aql, ltpd_.stage(second_ltpd, n, *a3, *a3 + 1));
+        break;
+      }
+    }
+  }
+
+  DesignProblem problem_;
+  DesignLimits limits_;
+  Progress progress_;
+  FiniteRuleCounts* counts_;
+  long long lot_;
+  analysis::LogFactorials logs_;
+  LotPoint aql_, ltpd_;
+  int stages_ = 1;
+  double ceiling_ = UNBOUNDED;
+  std::optional<DesignedPlan> best_;
+};
+
+}  // namespace
+
+FamilyResult search_finite_family(int stages, const DesignProblem& problem, const DesignLimits& limits,
+                                  const Progress& progress, FiniteRuleCounts* counts) {
+  FiniteSearch search(problem, limits, progress, counts);
+  return search.run(stages);
+}
+
+}  // namespace lotvista::design

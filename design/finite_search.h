@@ -1,0 +1,61 @@
+// The smallest plans of each family for one isolated lot of `lot` units sampled
+// without replacement (type A, analysis/finite_lot.h): the families, the order
+// between plans and the requirements of plan_search.h, with the acceptance and
+// the ASN of the lot in place of the process's.
+//
+// The facts the rules below rest on:
+//  F1 Draw the lot's units in a random order; each stage takes the next of them.
+//     The units a stage has seen by its end are then a first part of that order,
+//     so a larger sample at any stage (or more nonconforming units in the lot)
+//     only raises every cumulative count of found minors and found majors.
+//  F2 A plan accepts at stage i when no major is found by then, the cumulative
+//     minors c_i <= a_i and a_j < c_j < r_j before. If it accepts counts c, it
+//     accepts any counts below them; raising an accept or a reject number only
+//     adds counts it accepts. With F1: acceptance falls as any sample grows and
+//     rises with any accept or reject number, at every count of the lot, so at
+//     every percentage too (the straight line between two counts).
+//  F3 The chance accepted by the end of a stage is at most the acceptance; the
+//     chance not rejected by then is at least it.
+//  F4 ASN = n1 + n2 P2 + n3 P3, P_i the chance that stage i is reached: at least
+//     the first sample. P2 = P(no major and a1 < d1 < r1) rises with r1; P3 falls
+//     as a2 rises.
+//  F5 After stage i at most the units drawn so far are counted, so a reject
+//     number above them plus one decides as that number does; such a plan has
+//     the same figures as the one with it lowered and comes later in the order.
+// Each rule is named where it is used, with its proof from these.
+#pragma once
+
+#include <array>
+
+#include "design/plan_search.h"
+
+namespace lotvista::design {
+
+// How often each rule pruned, for the tests that see each of them at work.
+enum class FiniteRule {
+  first_sample_past_asn,       // the first sample alone is past the best ASN (F4)
+  first_accepts_too_many,      // the first stage accepts too many lots at the LTPD (F2, F3)
+  first_rejects_too_many,      // the first stage rejects too many at the AQL (F2, F3)
+  second_chance_past_asn,      // n1 + P2 times the fewest later units is past the best ASN (F4)
+  reject_past_units,           // a reject number above the units drawn plus one (F5)
+  second_sample_cap,           // n2 beyond (best ASN - n1) / P2 (F4)
+  least_second_sample_rises,   // the least n2 for the consumer never falls as a2 rises (F2)
+  first_passing_a2_best,       // after the first a2 that passes, none is better (F2, F4)
+  larger_r1_accepts_too_many,  // the least later numbers of r1 accept too many at the LTPD (F2, F4)
+  second_accepts_too_many,     // three stages: accepted by stage 2 at the LTPD (F2, F3)
+  second_rejects_too_many,     // three stages: not rejected by stage 2 at the AQL (F2, F3)
+  third_chance_past_asn,       // three stages: n (1 + P2 + P3) past the best ASN (F4)
+  larger_r2_past_asn,          // three stages: so at the largest a2 allowed, for every larger r2 (F4)
+  larger_r2_accepts_too_many,  // three stages: a2 = a1, a3 = r2 - 1 accept too many at the LTPD (F2)
+  least_third_accept_best,     // three stages: only the least a3 for the producer (F2, F4)
+  least_accept_number_rises,   // one stage: the least a1 for the producer never falls (F2)
+  count
+};
+using FiniteRuleCounts = std::array<long long, static_cast<std::size_t>(FiniteRule::count)>;
+
+// problem.lot holds the lot size. Counts each rule's prunings into `counts`
+// when given.
+FamilyResult search_finite_family(int stages, const DesignProblem& problem, const DesignLimits& limits,
+                                  const Progress& progress, FiniteRuleCounts* counts = nullptr);
+
+}  // namespace lotvista::design

@@ -1,0 +1,101 @@
+#include "design/lot_point.h"
+
+#include <algorithm>
+
+namespace lotvista::design {
+namespace {
+
+using analysis::LotSampling;
+
+// accepted, then accepted plus the open chance at counts below c, c from 1 to the width.
+std::vector<double> below_each_count(const LotSampling::Open& w) {
+  std::vector<double> below(static_cast<std::size_t>(w.width) + 1, 0.0);
+  below[0] = w.accepted;
+  std::vector<double> column(static_cast<std::size_t>(w.width), 0.0);
+  const int rows = static_cast<int>(w.chance.size()) / w.width;
+  for (int x = 0; x < rows; ++x)
+    for (int c = 0; c < w.width; ++c) column[static_cast<std::size_t>(c)] += w.chance[static_cast<std::size_t>(x * w.width + c)];
+  for (int c = 0; c < w.width; ++c) below[static_cast<std::size_t>(c) + 1] = below[static_cast<std::size_t>(c)] + column[static_cast<std::size_t>(c)];
+  return below;
+}
+
+double at(const std::vector<double>& below, int count) {
+  return below[static_cast<std::size_t>(std::clamp(count, 0, static_cast<int>(below.size()) - 1))];
+}
+
+// The open chance at counts above a and below r, each weighted by the last
+// stage's chance of accepting: at most last_accept - count more minors.
+double through_last(const LotSampling::Open& w, const std::vector<std::vector<double>>& last, int a, int r,
+                    int last_accept) {
+  double sum = 0.0;
+  const int rows = static_cast<int>(w.chance.size()) / w.width;
+  for (int x = 0; x < rows; ++x) {
+    const std::vector<double>& at_most = last[static_cast<std::size_t>(x)];
+    const int top = static_cast<int>(at_most.size()) - 1;
+    for (int c = std::max(0, a + 1); c < std::min(r, w.width); ++c) {
+      const double weight = w.chance[static_cast<std::size_t>(x * w.width + c)];
+      if (weight != 0.0) sum += weight * at_most[static_cast<std::size_t>(std::min(last_accept - c, top))];
+    }
+  }
+  return sum;
+}
+
+}  // namespace
+
+LotPoint::LotPoint(const analysis::LogFactorials& logs, long long lot, double percentage, double efficiency,
+                   double major)
+    : quality_(analysis::lot_quality(lot, percentage)),
+      low_(logs, lot, quality_.below, efficiency, major),
+      high_(logs, lot, quality_.below + (quality_.part > 0 ? 1 : 0), efficiency, major) {}
+
+LotPoint::Walk LotPoint::stage(const Walk& before, int sample, int accept, int reject) {
+  Walk next;
+  next.low = low_.stage(before.low, sample, accept, reject);
+  if (quality_.part > 0) next.high = high_.stage(before.high, sample, accept, reject);
+  return next;
+}
+
+LotPoint::Walk LotPoint::walk(const SamplingPlan& p) {
+  Walk w = stage({}, p.n1, p.a1, p.r1);
+  if (p.stages >= 2) w = stage(w, p.n2, p.a2, p.stages == 2 ? p.a2 + 1 : p.r2);
+  if (p.stages == 3) w = stage(w, p.n3, p.a3, p.a3 + 1);
+  return w;
+}
+
+double LotPoint::accepted(const Walk& w) const {
+  return line(std::clamp(w.low.accepted, 0.0, 1.0), std::clamp(w.high.accepted, 0.0, 1.0));
+}
+double LotPoint::open(const Walk& w) const { return line(w.low.chance_open(), w.high.chance_open()); }
+double LotPoint::asn(const Walk& w) const { return line(w.low.asn, w.high.asn); }
+
+LotPoint::Spread LotPoint::spread(const Walk& before, int sample, int limit) {
+  Spread s;
+  s.walk = stage(before, sample, -1, limit);
+  s.low = below_each_count(s.walk.low);
+  if (quality_.part > 0) s.high = below_each_count(s.walk.high);
+  return s;
+}
+
+double LotPoint::accepted_by(const Spread& s, int a) const {
+  return quality_.part > 0 ? line(at(s.low, a + 1), at(s.high, a + 1)) : at(s.low, a + 1);
+}
+
+double LotPoint::open_between(const Spread& s, int a, int r) const {
+  const double low = at(s.low, r) - at(s.low, a + 1);
+  return quality_.part > 0 ? line(low, at(s.high, r) - at(s.high, a + 1)) : low;
+}
+
+LotPoint::Last LotPoint::last_stage(long long drawn, int sample, int columns) {
+  Last last;
+  last.low = low_.last_stage_at_most(drawn, sample, columns);
+  if (quality_.part > 0) last.high = high_.last_stage_at_most(drawn, sample, columns);
+  return last;
+}
+
+double LotPoint::accepted_with(const Spread& s, const Last& last, int a, int r, int last_accept) const {
+  const double low = at(s.low, a + 1) + through_last(s.walk.low, last.low, a, r, last_accept);
+  if (quality_.part == 0) return low;
+  return line(low, at(s.high, a + 1) + through_last(s.walk.high, last.high, a, r, last_accept));
+}
+
+}  // namespace lotvista::design

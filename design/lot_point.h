@@ -1,0 +1,56 @@
+// One quality of an isolated lot for the search of finite_search.h: the lot
+// sampled stage by stage (analysis/lot_sampling.h) at the whole counts of
+// nonconforming units below and above the percentage, and the straight line
+// between them, as analysis/finite_lot.h gives a plan's figures. Walks to the
+// end of a plan give exactly FiniteLot's figures; the sums of a spread stage
+// (every accept and reject number at once) are in another order, for bounds.
+#pragma once
+
+#include <vector>
+
+#include "analysis/finite_lot.h"
+#include "analysis/lot_sampling.h"
+
+namespace lotvista::design {
+
+class LotPoint {
+ public:
+  LotPoint(const analysis::LogFactorials& logs, long long lot, double percentage, double efficiency, double major);
+
+  struct Walk {
+    analysis::LotSampling::Open low, high;
+  };
+  Walk stage(const Walk& before, int sample, int accept, int reject);
+  Walk walk(const SamplingPlan& plan);  // the whole plan from the start
+  double accepted(const Walk& w) const;  // clamped to [0, 1], as the plan's acceptance
+  double open(const Walk& w) const;
+  double asn(const Walk& w) const;
+
+  // A stage with every count of minors below `limit` kept open, and the chance
+  // accepted or open below each count c, c from 0 to limit.
+  struct Spread {
+    Walk walk;
+    std::vector<double> low, high;
+  };
+  Spread spread(const Walk& before, int sample, int limit);
+  // Accepted once the spread stage accepts at most a, a < limit.
+  double accepted_by(const Spread& s, int a) const;
+  // Open after it with accept number a and reject number r.
+  double open_between(const Spread& s, int a, int r) const;
+
+  // A last stage for every accept number at once: LotSampling::last_stage_at_most at both counts.
+  struct Last {
+    std::vector<std::vector<double>> low, high;
+  };
+  Last last_stage(long long drawn, int sample, int columns);
+  // Accepted by a plan whose spread stage has a and r and whose last stage accepts up to last_accept.
+  double accepted_with(const Spread& s, const Last& last, int a, int r, int last_accept) const;
+
+ private:
+  double line(double low, double high) const { return quality_.part > 0 ? quality_.between(low, high) : low; }
+
+  analysis::LotQuality quality_;
+  analysis::LotSampling low_, high_;
+};
+
+}  // namespace lotvista::design
