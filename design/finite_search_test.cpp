@@ -88,6 +88,8 @@ const struct {
     {"lot 30, 18.15 % / 27.24 %, alpha 3 %, beta 5 %", lot_problem(30, 18.15, 27.24, 0, 100, 3, 5), {30, 6}, 3},
     {"lot 11, 21.83 % / 95 %, 22 % major, equal stages", lot_problem(11, 21.83, 95, 22, 100, 12, 16, true), {11, 5}, 3},
     {"lot 52, 5 % / 35.33 % at 51 % efficiency, beta 20 %", lot_problem(52, 5, 35.33, 0, 51, 3, 20), {52, 6}, 3},
+    {"lot 51, 18.99 % / 95 %, 13 % major, beta 16 %", lot_problem(51, 18.99, 95, 13, 100, 5, 16), {51, 5}, 3},
+    {"lot 23, 5.42 % / 21.81 %, 17 % major, 85 % efficiency", lot_problem(23, 5.42, 21.81, 17, 85, 11, 11), {23, 7}, 2},
 };
 
 // A requirement of a small lot, drawn at random over the space the program takes.

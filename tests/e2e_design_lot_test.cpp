@@ -152,6 +152,44 @@ TEST(DesignLot, LeastInspectionWithoutAPlanSaysWhyAndWhatGivesOne) {
             "none");
 }
 
+// One isolated lot of 200 units: at the AQL of 1 % it holds 2 nonconforming
+// units, so the single plan that accepts 2 passes every such lot, and every
+// family needs fewer units than for the process. The figures are the lot's,
+// worked out apart in exact fractions (hypergeometric draws stage by stage);
+// the plans are those of a plain search of every plan of the lot.
+TEST(DesignLot, FiniteGivesTheSmallestPlansForOneIsolatedLot) {
+  ScratchDirectory dir;
+  const Command run = design(dir, "--aql 1 --ltpd 5 --lot 200 --finite -o iso");
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out,
+            "Smallest plans with lots at the AQL of 1% accepted with at least 95% and at the LTPD of 5% with at "
+            "most 10%;\n"
+            "0% of the nonconforming units major, testing efficiency 100%,\n"
+            "one isolated lot of 200 units sampled without replacement.\n"
+            "\n"
+            "family         plan                                        accepted at AQL   at LTPD  ASN at AQL   at LTPD  "
+            "most units\n"
+            "one stage      n1=89 a1=2 r1=3                                     100.00%     9.93%       89.00     89.00  "
+            "        89\n"
+            "two stages     n1=45 a1=0 r1=2 n2=54 a2=2 r2=3                      95.03%     9.91%       63.93     57.16  "
+            "        99\n"
+            "three stages   n1=43 a1=0 r1=2 n2=43 a2=1 r2=3 n3=43 a3=2           95.46%     9.66%       61.58     55.36  "
+            "       129\n");
+  const std::string batch = read_file(dir.path() + "/work/iso-2.in");
+  EXPECT_EQ(batch.substr(batch.rfind("-1 ")), "-1 end; one isolated lot of 200 units; 0% of the nonconforming units major\n");
+  // For a lot of a million the lot's plans are the process's.
+  const Command large = design(dir, "--aql 1 --ltpd 5 --lot 1000000 --finite --tsv");
+  const Command process = design(dir, "--aql 1 --ltpd 5 --tsv");
+  ASSERT_EQ(large.status, 0) << large.err;
+  const auto finite_rows = tab_rows(large.out), process_rows = tab_rows(process.out);
+  ASSERT_EQ(finite_rows.size(), 4u);
+  EXPECT_EQ(finite_rows[0], process_rows[0]) << "the columns are those without a lot";
+  for (int family = 1; family <= 3; ++family)
+    EXPECT_EQ(std::vector<std::string>(finite_rows[family].begin(), finite_rows[family].begin() + 9),
+              std::vector<std::string>(process_rows[family].begin(), process_rows[family].begin() + 9))
+        << family;
+}
+
 TEST(DesignLot, RefusesWhatTheLeastInspectionDesignsCannotDo) {
   const struct {
     const char* arguments;
@@ -182,6 +220,9 @@ TEST(DesignLot, RefusesWhatTheLeastInspectionDesignsCannotDo) {
       {"--aoql 2 --lot 100 --average 2", "the process average must be below the AOQL"},
       {"--aoql 2 --least-inspection --lot 100 --average 1 --ltpd 5",
        "--least-inspection and --aoql are two designs: give one"},
+      {"--aql 1 --ltpd 5 --finite", "--finite is the isolated lot of --lot N: give --lot N"},
+      {"--least-inspection --lot 100 --average 1 --ltpd 5 --finite",
+       "--finite is for the smallest-ASN design, not --least-inspection"},
   };
   for (const auto& c : cases) {
     ScratchDirectory dir;
