@@ -74,7 +74,8 @@ const std::vector<double>& LotSampling::found_row(long long x, int columns) {
 LotSampling::Open LotSampling::stage(const Open& before, long long sample, int accept, int reject) {
   Open next;
   next.drawn = before.drawn + sample;
-  next.width = static_cast<int>(std::min<long long>(reject, next.drawn + 1));  // d <= the units drawn
+  // d <= the units drawn; with no count between accept and reject nothing stays open.
+  next.width = reject > accept + 1 ? static_cast<int>(std::min<long long>(reject, next.drawn + 1)) : 1;
   next.accepted = before.accepted;
   next.asn = before.asn;
   const long long population = lot_ - before.drawn;
@@ -109,6 +110,24 @@ LotSampling::Open LotSampling::stage(const Open& before, long long sample, int a
     }
   }
   return next;
+}
+
+std::vector<double> LotSampling::no_major_after(long long drawn, long long sample) {
+  const long long population = lot_ - drawn;
+  const double no_major = found_minor_ + missed_;  // a nonconforming unit is not a found major
+  std::vector<double> chance(static_cast<std::size_t>(std::min(defectives_, drawn) + 1), 0.0);
+  for (long long so_far = 0; so_far < static_cast<long long>(chance.size()); ++so_far) {
+    const long long successes = defectives_ - so_far;
+    const long long lowest = std::max(0LL, sample - (population - successes));
+    const long long highest = std::min(sample, successes);
+    if (lowest > highest) continue;
+    const std::vector<double> draws = hypergeometric(lowest, highest, population, successes, sample);
+    double sum = 0.0;
+    for (std::size_t k = 0; k < draws.size(); ++k)
+      sum += draws[k] * std::pow(no_major, static_cast<double>(lowest + static_cast<long long>(k)));
+    chance[static_cast<std::size_t>(so_far)] = sum;
+  }
+  return chance;
 }
 
 std::vector<std::vector<double>> LotSampling::last_stage_at_most(long long drawn, long long sample, int columns) {

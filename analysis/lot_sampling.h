@@ -52,6 +52,9 @@ class LotSampling {
   // sample), k from 0 to columns - 1, or to where it stops changing: a larger k
   // reads the row's last entry. Summed in another order than stage().
   std::vector<std::vector<double>> last_stage_at_most(long long drawn, long long sample, int columns);
+  // For each count x of nonconforming units among the `drawn` before: P(no
+  // found major among the next `sample` units).
+  std::vector<double> no_major_after(long long drawn, long long sample);
 
  private:
   // P(x of the `draws` are among the `successes` of `population`), x from lowest to highest.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <map>
 #include <string>
 
 #include "analysis/finite_lot.h"
@@ -136,6 +137,8 @@ class FiniteSearch {
       if (n1 % 64 == 0) report(n1, last);
       // Acceptance falls as n1 grows (F2), so the least a1 of n1 is at least that of n1 - 1.
       if (a1 > 0) pruned(FiniteRule::least_accept_number_rises);
+      // No major among the units is needed, and a larger sample finds more (F1).
+      if (!producer_possible(aql_.accepted(aql_.stage({}, n1, n1, n1 + 1)))) return pruned(FiniteRule::majors_past_sample);
       const int top = std::min(limits_.max_accept, n1 - 1);
       LotPoint::Walk at_aql;
       for (; a1 <= top; ++a1) {
@@ -149,52 +152,63 @@ class FiniteSearch {
     }
   }
 
-  // The first stage's walks for n1, a1, r1, and whether its own bounds leave
-  // room for a plan; `stop_a1` and `stop_r1` say when no larger a1 or r1 has one.
+  // The first stage's walks for n1, a1, r1, and P2 at the AQL; not searched
+  // when its ASN bound is past the best, and then no larger r1 is either.
   struct FirstStage {
     LotPoint::Walk at_aql, at_ltpd;
-    double p2 = 0;  // P2 at the AQL
-    bool searched = false, stop_a1 = false, stop_r1 = false;
+    double p2 = 0;
+    bool searched = false;
   };
   FirstStage first_stage(int n1, int a1, int r1, int later_units) {
     FirstStage f;
-    // A reject number above n1 + 1 decides as n1 + 1 does, its plans come later (F5).
-    if (r1 > n1 + 1) return pruned(FiniteRule::reject_past_units), f.stop_r1 = true, f;
     f.at_aql = aql_.stage({}, n1, a1, r1);
     f.at_ltpd = ltpd_.stage({}, n1, a1, r1);
-    // What the first stage accepts at the LTPD does not depend on r1 and rises
-    // with a1; the plan accepts at least that (F2, F3).
-    if (!consumer_possible(ltpd_.accepted(f.at_ltpd)))
-      return pruned(FiniteRule::first_accepts_too_many), f.stop_a1 = f.stop_r1 = true, f;
-    // The plan accepts at most what the first stage does not reject, and that
-    // rises with r1 (F2, F3).
-    if (!producer_possible(aql_.accepted(f.at_aql) + aql_.open(f.at_aql)))
-      return pruned(FiniteRule::first_rejects_too_many), f;
     // ASN >= n1 + P2 (the fewest later units); P2 rises with r1 (F4).
     f.p2 = aql_.open(f.at_aql);
-    if (n1 + f.p2 * later_units > bound() + TIE) return pruned(FiniteRule::second_chance_past_asn), f.stop_r1 = true, f;
+    if (n1 + f.p2 * later_units > bound() + TIE) return pruned(FiniteRule::second_chance_past_asn), f;
     f.searched = true;
     return f;
   }
 
-  // Each first sample from the smallest, while the ASN, at least n1, can be within the bound (F4).
+  // Each first sample from the smallest, while the ASN, at least n1, can be
+  // within the bound (F4), and while lots at the AQL can pass often enough
+  // with no major among its units, which a larger sample only makes rarer (F1).
   template <class SearchOne>
   void each_first_sample(int last, const SearchOne& search_one) {
     for (int n1 = 2; n1 <= last; ++n1) {
       if (n1 > bound() + TIE) return pruned(FiniteRule::first_sample_past_asn);
+      if (!producer_possible(aql_.accepted(aql_.stage({}, n1, n1, n1 + 1))))
+        return pruned(FiniteRule::majors_past_sample);
       report(n1, last);
+      no_major_.clear();
+      larger_r1_cap_.clear();
       search_one(n1);
     }
   }
 
+  // The first stages of n1 that can lead to a plan, each searched further by
+  // search_later, which says when no larger r1 has a plan.
   template <class SearchLater>
   void each_first_stage(int n1, int later_units, const SearchLater& search_later) {
-    for (int a1 = -1; a1 <= std::min(limits_.max_accept, n1 - 1); ++a1) {
-      for (int r1 = a1 + 2; r1 <= limits_.max_accept + 1; ++r1) {
+    // A reject number above n1 + 1 decides as n1 + 1 does, its plans come later (F5).
+    const int limit = std::min(limits_.max_accept + 1, n1 + 1);
+    const LotPoint::Spread spread_aql = aql_.spread({}, n1, limit), spread_ltpd = ltpd_.spread({}, n1, limit);
+    // What the first stage accepts at the LTPD rises with a1 and does not
+    // depend on r1; the plan accepts at least that (F2, F3).
+    int top_a1 = std::min(limits_.max_accept, n1 - 1);
+    while (top_a1 >= -1 && !consumer_possible(ltpd_.accepted_by(spread_ltpd, top_a1)))
+      --top_a1, pruned(FiniteRule::first_accepts_too_many);
+    // The plan accepts at most what the first stage does not reject,
+    // P(no found major and d1 < r1): it rises with r1 and does not depend on a1 (F2, F3).
+    int least_r1 = 1;
+    while (least_r1 <= limit && !producer_possible(aql_.accepted_by(spread_aql, least_r1 - 1))) ++least_r1;
+    for (int a1 = -1; a1 <= top_a1; ++a1) {
+      int r1 = a1 + 2;
+      if (r1 < least_r1) r1 = least_r1, pruned(FiniteRule::first_rejects_too_many);
+      for (; r1 <= limit; ++r1) {
         const FirstStage f = first_stage(n1, a1, r1, later_units);
-        if (f.stop_a1) return;
-        if (f.searched && !search_later(a1, r1, f)) break;
-        if (f.stop_r1) break;
+        if (!f.searched || !search_later(a1, r1, f)) break;
+        if (r1 == limit && limit == n1 + 1 && limit < limits_.max_accept + 1) pruned(FiniteRule::reject_past_units);
       }
     }
   }
@@ -218,6 +232,19 @@ class FiniteSearch {
     // A larger n2 gives an ASN past the bound (F4).
     if (f.p2 > 0 && (bound() + TIE - n1) / f.p2 < cap)
       cap = static_cast<int>(std::floor((bound() + TIE - n1) / f.p2)), pruned(FiniteRule::second_sample_cap);
+    // With majors, a plan passes at most the first stage's acceptance and, of
+    // the lots it leaves open, those with no found major among the second
+    // sample, which a larger n2 only makes fewer (F1, F3): n2 beyond the last
+    // where that reaches the producer's point gives no plan, whatever a2.
+    int producer_cap = cap, any_r1_cap = cap;
+    if (problem_.major > 0) {
+      producer_cap = majors_cap(n1, f.at_aql, cap);
+      // Every larger r1 leaves open at most the lots with d1 > a1, so its cap is at most this one.
+      auto known = larger_r1_cap_.find(a1);
+      if (known == larger_r1_cap_.end())
+        known = larger_r1_cap_.emplace(a1, majors_cap(n1, aql_.stage({}, n1, a1, n1 + 1), cap)).first;
+      any_r1_cap = known->second;
+    }
     int fewest = 1;
     for (int a2 = r1 - 1; a2 <= limits_.max_accept; ++a2) {
       int low = std::max(1, a2 - n1 + 1);  // a2 < n1 + n2
@@ -232,7 +259,15 @@ class FiniteSearch {
         if (a2 > r1 - 1) return pruned(FiniteRule::least_second_sample_rises), true;
         return pruned(FiniteRule::larger_r1_accepts_too_many), false;
       }
-      const int n2 = *least_holding(low, cap, consumer_at);
+      // The least n2 for the consumer's point only rises with a2 (F2).
+      if (low > producer_cap || !consumer_at(producer_cap)) {
+        // At the least a2, r1 - 1: a larger r1 needs a larger n2 for the
+        // consumer's point (F2), beyond any_r1_cap if this one does.
+        if (a2 == r1 - 1 && (low > any_r1_cap || !consumer_at(any_r1_cap)))
+          return pruned(FiniteRule::larger_r1_majors_cap), false;
+        return pruned(FiniteRule::second_majors_cap), true;
+      }
+      const int n2 = *least_holding(low, producer_cap, consumer_at);
       fewest = n2;
       const LotPoint::Walk at_aql = aql_.stage(f.at_aql, n2, a2, a2 + 1);
       if (!producer(aql_.accepted(at_aql))) continue;
@@ -243,6 +278,19 @@ class FiniteSearch {
       return true;
     }
     return true;
+  }
+
+  // The largest n2 up to cap after whose second sample lots without a found
+  // major, with those the first stage accepted, can still reach the producer's
+  // point (0 for none).
+  int majors_cap(int n1, const LotPoint::Walk& first_at_aql, int cap) {
+    const auto too_few = [&](int n2) {
+      auto known = no_major_.find(n2);  // the same for every first stage of n1
+      if (known == no_major_.end()) known = no_major_.emplace(n2, aql_.no_major_after(n1, n2)).first;
+      return !producer_possible(aql_.accepted_or_no_major(first_at_aql, known->second));
+    };
+    const std::optional<int> first_short = least_holding(1, cap, too_few);
+    return first_short ? *first_short - 1 : cap;
   }
 
   void three_stages() {
@@ -334,6 +382,8 @@ class FiniteSearch {
   int stages_ = 1;
   double ceiling_ = UNBOUNDED;
   std::optional<DesignedPlan> best_;
+  std::map<int, LotPoint::NoMajor> no_major_;  // of the first sample searched, by the second's size
+  std::map<int, int> larger_r1_cap_;            // of the first sample searched, by a1
 };
 
 }  // namespace

@@ -34,11 +34,14 @@ namespace lotvista::design {
 // How often each rule pruned, for the tests that see each of them at work.
 enum class FiniteRule {
   first_sample_past_asn,       // the first sample alone is past the best ASN (F4)
+  majors_past_sample,          // no major among the first sample is too rare at the AQL (F1, F3)
   first_accepts_too_many,      // the first stage accepts too many lots at the LTPD (F2, F3)
   first_rejects_too_many,      // the first stage rejects too many at the AQL (F2, F3)
   second_chance_past_asn,      // n1 + P2 times the fewest later units is past the best ASN (F4)
   reject_past_units,           // a reject number above the units drawn plus one (F5)
   second_sample_cap,           // n2 beyond (best ASN - n1) / P2 (F4)
+  second_majors_cap,           // n2 beyond where lots without a found major are too few at the AQL (F1, F3)
+  larger_r1_majors_cap,        // so for every larger r1, whose least n2 for the consumer is larger (F1, F2, F3)
   least_second_sample_rises,   // the least n2 for the consumer never falls as a2 rises (F2)
   first_passing_a2_best,       // after the first a2 that passes, none is better (F2, F4)
   larger_r1_accepts_too_many,  // the least later numbers of r1 accept too many at the LTPD (F2, F4)

@@ -144,8 +144,8 @@ TEST(FiniteSearch, EqualsAnExhaustiveSearchOfSmallLotsAndEveryRulePrunes) {
     for (int stages = 1; stages <= 3; ++stages) found += expect_equal_plans(stages, c, counts);
   }
   EXPECT_GE(found, 60) << "seed " << seed;
-  const char* names[] = {"first_sample_past_asn",  "first_accepts_too_many",    "first_rejects_too_many",
-                         "second_chance_past_asn", "reject_past_units",         "second_sample_cap",
+  const char* names[] = {"first_sample_past_asn",  "majors_past_sample",  "first_accepts_too_many",    "first_rejects_too_many",
+                         "second_chance_past_asn", "reject_past_units",         "second_sample_cap",  "second_majors_cap",  "larger_r1_majors_cap",
                          "least_second_sample_rises", "first_passing_a2_best",  "larger_r1_accepts_too_many",  "second_accepts_too_many",
                          "second_rejects_too_many",   "third_chance_past_asn",  "larger_r2_past_asn",  "larger_r2_accepts_too_many",  "least_third_accept_best",
                          "least_accept_number_rises"};

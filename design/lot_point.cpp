@@ -85,6 +85,30 @@ double LotPoint::open_between(const Spread& s, int a, int r) const {
   return quality_.part > 0 ? line(low, at(s.high, r) - at(s.high, a + 1)) : low;
 }
 
+LotPoint::NoMajor LotPoint::no_major_after(long long drawn, int sample) {
+  NoMajor next;
+  next.low = low_.no_major_after(drawn, sample);
+  if (quality_.part > 0) next.high = high_.no_major_after(drawn, sample);
+  return next;
+}
+
+namespace {
+
+double with_no_major(const LotSampling::Open& w, const std::vector<double>& next) {
+  double sum = w.accepted;
+  const int rows = static_cast<int>(w.chance.size()) / w.width;
+  for (int x = 0; x < rows; ++x)
+    for (int c = 0; c < w.width; ++c) sum += w.chance[static_cast<std::size_t>(x * w.width + c)] * next[static_cast<std::size_t>(x)];
+  return sum;
+}
+
+}  // namespace
+
+double LotPoint::accepted_or_no_major(const Walk& w, const NoMajor& next) const {
+  const double low = with_no_major(w.low, next.low);
+  return quality_.part > 0 ? line(low, with_no_major(w.high, next.high)) : low;
+}
+
 LotPoint::Last LotPoint::last_stage(long long drawn, int sample, int columns) {
   Last last;
   last.low = low_.last_stage_at_most(drawn, sample, columns);

@@ -43,6 +43,15 @@ class LotPoint {
     std::vector<std::vector<double>> low, high;
   };
   Last last_stage(long long drawn, int sample, int columns);
+  // P(no found major among the next `sample` units after `drawn`), by the count
+  // of nonconforming units drawn before, at both counts.
+  struct NoMajor {
+    std::vector<double> low, high;
+  };
+  NoMajor no_major_after(long long drawn, int sample);
+  // What a walk has accepted, plus its open lots without a found major next.
+  double accepted_or_no_major(const Walk& w, const NoMajor& next) const;
+
   // Accepted by a plan whose spread stage has a and r and whose last stage accepts up to last_accept.
   double accepted_with(const Spread& s, const Last& last, int a, int r, int last_accept) const;
 

@@ -1,5 +1,6 @@
 #include "standard/standard_plan_figures.h"
 
+#include "analysis/finite_lot.h"
 #include "analysis/plan_analysis.h"
 #include "engine/unit_probabilities.h"
 
@@ -39,7 +40,7 @@ std::vector<PlanFigures> figure_plans(const StandardRequest& request, const std:
           double_sampling ? tables::double_plan(severity, letter, request.aql)
                           : tables::single_plan(severity, letter, request.aql);
       if (!found) continue;
-      PlanFigures f{severity, double_sampling, *found, false, false, {}, std::nullopt, {}};
+      PlanFigures f{severity, double_sampling, *found, false, false, {}, std::nullopt, {}, true, std::nullopt, {}};
       const tables::StandardPlan& s = f.standard;
       f.full_inspection = s.n1 >= request.lot;
       f.accepts_in_the_gap = s.is_double ? s.re2 > s.ac2 + 1 : s.re1 > s.ac1 + 1;
@@ -49,6 +50,14 @@ std::vector<PlanFigures> figure_plans(const StandardRequest& request, const std:
         if (request.aql_percent < 100)
           f.accepted_at_aql = analysis.acceptance(request.aql_percent, major) * 100;
         f.risk = analysis::risk_points(analysis, major, request.alpha, request.beta);
+        f.lot_holds_plan = analysis::largest_sample(f.plan) <= request.lot;
+        if (request.finite && f.lot_holds_plan) {
+          const analysis::FiniteLot lot(f.plan, request.lot);
+          if (request.aql_percent < 100) f.lot_accepted_at_aql = lot.at_percentage(request.aql_percent, major).acceptance * 100;
+          f.lot_risk = analysis::risk_points(
+              [&](double percentage) { return lot.at_percentage(percentage, major).acceptance * 100; }, request.alpha,
+              request.beta);
+        }
       }
       figures.push_back(f);
     }

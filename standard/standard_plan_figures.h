@@ -22,6 +22,11 @@ struct PlanFigures {
   SamplingPlan plan;                      // the plan as lotvista's dialog takes it
   std::optional<double> accepted_at_aql;  // percent; nothing for an AQL of 100 or more
   analysis::RiskPoints risk;
+  // With --finite, the same for one isolated lot of the request's lot size;
+  // nothing where the lot cannot hold both samples of a double plan.
+  bool lot_holds_plan = true;
+  std::optional<double> lot_accepted_at_aql;
+  analysis::RiskPoints lot_risk;
 };
 
 // Every severity and sampling asked for, in order.

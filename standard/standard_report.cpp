@@ -45,7 +45,11 @@ std::string report_for_people(const StandardRequest& request, const std::string&
   out += "AQL " + request.aql + "%; " + shortest_text(request.major) +
          "% of the nonconforming units major, testing efficiency " + shortest_text(request.efficiency) +
          "%; qualities where the yield falls to " + shortest_text(100 - request.alpha) + "%, 50% and " +
-         shortest_text(request.beta) + "%.\n\n";
+         shortest_text(request.beta) + "%.\n" +
+         (request.finite ? "The last four columns: one isolated lot of " + std::to_string(request.lot) +
+                               " units, sampled without replacement.\n"
+                         : "") +
+         "\n";
   std::size_t plan_width = 4, dialog_width = 8;
   for (const PlanFigures& f : plans) {
     plan_width = std::max(plan_width, standard_plan_text(f.standard).size());
@@ -53,7 +57,8 @@ std::string report_for_people(const StandardRequest& request, const std::string&
   }
   out += padded("severity", 10, false) + "  " + padded("sampling", 8, false) + "  " +
          padded("plan", plan_width, false) + "  " + padded("lotvista", dialog_width, false) +
-         "  accepted at AQL  producer's  indifference  consumer's\n";
+         "  accepted at AQL  producer's  indifference  consumer's" +
+         (request.finite ? "  lot at AQL  producer's  indifference  consumer's" : "") + "\n";
   std::vector<std::string> notes;
   for (const PlanFigures& f : plans) {
     out += padded(tables::severity_name(f.severity), 10, false) + "  " + padded(sampling_name(f), 8, false) +
@@ -66,10 +71,18 @@ std::string report_for_people(const StandardRequest& request, const std::string&
     out += padded(plan_text(f.plan), dialog_width, false) + "  " +
            padded(f.accepted_at_aql ? fixed2(f.accepted_at_aql) + "%" : "-", 15, true) + "  " +
            padded(fixed2(f.risk.producer), 10, true) + "  " + padded(fixed2(f.risk.indifference), 12, true) +
-           "  " + padded(fixed2(f.risk.consumer), 10, true) + "\n";
+           "  " + padded(fixed2(f.risk.consumer), 10, true);
+    if (request.finite)
+      out += "  " + padded(f.lot_accepted_at_aql ? fixed2(f.lot_accepted_at_aql) + "%" : "-", 10, true) + "  " +
+             padded(fixed2(f.lot_risk.producer), 10, true) + "  " + padded(fixed2(f.lot_risk.indifference), 12, true) +
+             "  " + padded(fixed2(f.lot_risk.consumer), 10, true);
+    out += "\n";
     const std::string from = origin(f);
     const std::string which = std::string(tables::severity_name(f.severity)) + " " + sampling_name(f);
     if (!from.empty()) notes.push_back(which + ": " + from + ".");
+    if (request.finite && !f.lot_holds_plan)
+      notes.push_back(which + ": the lot of " + std::to_string(request.lot) +
+                      " units cannot hold both samples; no figures for the isolated lot.");
     if (f.accepts_in_the_gap)
       notes.push_back(which +
                       ": a lot whose count ends between Ac and Re is accepted, but inspection returns to "
@@ -80,10 +93,15 @@ std::string report_for_people(const StandardRequest& request, const std::string&
   return out;
 }
 
-std::string report_tab_separated(const std::string& letter, const std::vector<PlanFigures>& plans) {
+std::string report_tab_separated(const StandardRequest& request, const std::string& letter,
+                                 const std::vector<PlanFigures>& plans) {
   std::string out =
       "severity\tsampling\tcode_letter\tsource_letter\tn1\tac1\tre1\tn2\tac2\tre2\taccepted_at_aql\t"
-      "producer_quality\tindifference_quality\tconsumer_quality\tnote\n";
+      "producer_quality\tindifference_quality\tconsumer_quality\t" +
+      std::string(request.finite ? "accepted_at_aql_lot\tproducer_quality_lot\tindifference_quality_lot\t"
+                                   "consumer_quality_lot\t"
+                                 : "") +
+      "note\n";
   for (const PlanFigures& f : plans) {
     const tables::StandardPlan& s = f.standard;
     const auto count = [](bool present, int value) { return "\t" + (present ? std::to_string(value) : "-"); };
@@ -91,12 +109,18 @@ std::string report_tab_separated(const std::string& letter, const std::vector<Pl
            s.source_letter + count(true, s.n1) + count(true, s.ac1) + count(true, s.re1) +
            count(s.is_double, s.n2) + count(s.is_double, s.ac2) + count(s.is_double, s.re2);
     if (f.full_inspection) {
-      out += "\t-\t-\t-\t-\t100% inspection\n";
+      out += std::string(request.finite ? "\t-\t-\t-\t-\t-\t-\t-\t-" : "\t-\t-\t-\t-") + "\t100% inspection\n";
       continue;
     }
     out += "\t" + fixed2(f.accepted_at_aql) + "\t" + fixed2(f.risk.producer) + "\t" +
-           fixed2(f.risk.indifference) + "\t" + fixed2(f.risk.consumer) + "\t" +
-           (f.accepts_in_the_gap ? "accepted between Ac and Re" : "") + "\n";
+           fixed2(f.risk.indifference) + "\t" + fixed2(f.risk.consumer) + "\t";
+    if (request.finite)
+      out += fixed2(f.lot_accepted_at_aql) + "\t" + fixed2(f.lot_risk.producer) + "\t" +
+             fixed2(f.lot_risk.indifference) + "\t" + fixed2(f.lot_risk.consumer) + "\t";
+    std::string note = f.accepts_in_the_gap ? "accepted between Ac and Re" : "";
+    if (request.finite && !f.lot_holds_plan)
+      note += std::string(note.empty() ? "" : "; ") + "the lot cannot hold both samples";
+    out += note + "\n";
   }
   return out;
 }

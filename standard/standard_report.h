@@ -11,7 +11,8 @@ namespace lotvista::standard {
 
 std::string report_for_people(const StandardRequest& request, const std::string& letter,
                               const std::vector<PlanFigures>& plans);
-std::string report_tab_separated(const std::string& letter, const std::vector<PlanFigures>& plans);
+std::string report_tab_separated(const StandardRequest& request, const std::string& letter,
+                                 const std::vector<PlanFigures>& plans);
 
 // The standard's way of writing a plan: "n 80, Ac 2 Re 3" or
 // "n1 50 Ac 0 Re 3, n2 50 Ac 3 Re 4" (second-stage numbers cumulative).

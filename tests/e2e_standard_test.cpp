@@ -9,6 +9,7 @@
 
 #include "tests/companion_runs.h"
 #include "tests/support/reference_acceptance.h"
+#include "tests/support/reference_finite_lot.h"
 #include "tests/transcript.h"
 
 namespace lotvista {
@@ -126,6 +127,57 @@ TEST(Standard, ALotSmallerThanTheSampleIsInspectedWhole) {
   EXPECT_NE(run.out.find("100% inspection: the sample of 1250 is not smaller than the lot"),
             std::string::npos)
       << run.out;
+}
+
+// The yield of a single plan (every nonconforming unit found, none major) for an
+// isolated lot, by the textbook hypergeometric sum, on the straight line between
+// whole counts.
+double lot_yield(long long lot, long long sample, long long accept, double percentage) {
+  const double count = percentage / 100 * static_cast<double>(lot);
+  const long long below = static_cast<long long>(std::floor(count));
+  const double low = static_cast<double>(one_stage_lot_acceptance(lot, below, sample, accept));
+  if (below == lot) return low * 100;
+  const double high = static_cast<double>(one_stage_lot_acceptance(lot, below + 1, sample, accept));
+  return (low + (count - static_cast<double>(below)) * (high - low)) * 100;
+}
+
+// With --finite each plan also gets its figures for one isolated lot: for the
+// single plans those of the hypergeometric sum, the process's columns as
+// without it; and a double plan whose samples the lot cannot hold gets none.
+TEST(Standard, FiniteAddsTheFiguresOfOneIsolatedLot) {
+  ScratchDirectory dir;
+  const Command run = standard(dir, "--lot 200 --aql 1.0 --finite --tsv");
+  const Command process = standard(dir, "--lot 200 --aql 1.0 --tsv");
+  ASSERT_EQ(run.status, 0) << run.err;
+  const auto rows = tab_rows(run.out), process_rows = tab_rows(process.out);
+  ASSERT_EQ(rows.size(), 7u);
+  EXPECT_EQ(std::vector<std::string>(rows[0].begin() + 14, rows[0].end()),
+            (std::vector<std::string>{"accepted_at_aql_lot", "producer_quality_lot", "indifference_quality_lot",
+                                      "consumer_quality_lot", "note"}));
+  for (std::size_t k = 1; k < rows.size(); ++k) {
+    const auto& row = rows[k];
+    ASSERT_EQ(row.size(), 19u);
+    EXPECT_EQ(std::vector<std::string>(row.begin(), row.begin() + 14),
+              std::vector<std::string>(process_rows[k].begin(), process_rows[k].begin() + 14));
+    if (row[7] != "-") continue;
+    const long long n = std::stoi(row[4]), accept = std::stoi(row[6]) - 1;
+    const std::string what = row[0] + " " + row[1];
+    EXPECT_NEAR(std::stod(row[14]), lot_yield(200, n, accept, 1.0), 0.005 + 1e-9) << what;
+    const double levels[] = {95, 50, 10};
+    for (int point = 0; point < 3; ++point) {
+      const double q = std::stod(row[15 + point]);
+      EXPECT_GT(lot_yield(200, n, accept, q - 0.005), levels[point] - 1e-9) << what << " " << point;
+      EXPECT_LE(lot_yield(200, n, accept, q + 0.005), levels[point] + 1e-9) << what << " " << point;
+    }
+    // A sample of a quarter of the lot or more protects more than the process curve says.
+    EXPECT_LT(std::stod(row[17]), std::stod(row[13])) << what;
+  }
+  const Command small = standard(dir, "--lot 5 --aql 10 --finite --sampling double --severity normal");
+  ASSERT_EQ(small.status, 0) << small.err;
+  EXPECT_NE(small.out.find("the lot of 5 units cannot hold both samples; no figures for the isolated lot."),
+            std::string::npos)
+      << small.out;
+  EXPECT_NE(small.out.find("  -           -             -           -\n"), std::string::npos) << small.out;
 }
 
 TEST(Standard, RefusesBadInputAndWritesNothing) {
