@@ -90,6 +90,8 @@ const struct {
     {"lot 52, 5 % / 35.33 % at 51 % efficiency, beta 20 %", lot_problem(52, 5, 35.33, 0, 51, 3, 20), {52, 6}, 3},
     {"lot 51, 18.99 % / 95 %, 13 % major, beta 16 %", lot_problem(51, 18.99, 95, 13, 100, 5, 16), {51, 5}, 3},
     {"lot 23, 5.42 % / 21.81 %, 17 % major, 85 % efficiency", lot_problem(23, 5.42, 21.81, 17, 85, 11, 11), {23, 7}, 2},
+    {"lot 31, 21.45 % / 95 % at 98 % efficiency, alpha 4 %, beta 2 %", lot_problem(31, 21.45, 95, 0, 98, 4, 2), {31, 4}, 2},
+    {"lot 20, 8.04 % / 24.08 %, 14 % major, 93 % efficiency", lot_problem(20, 8.04, 24.08, 14, 93, 12, 14), {20, 8}, 2},
 };
 
 // A requirement of a small lot, drawn at random over the space the program takes.

@@ -115,7 +115,7 @@ TEST(Chart, TabDelimitedAndUnicodeTextChartAsTheOriginal) {
 // side by side with every panel and the requirements.
 TEST(Chart, NoTwoTextsOverlap) {
   ScratchDirectory dir;
-  for (const char* chart_file : {"plan80.svg", "side_by_side.svg", "standard_plans.svg", "lots.svg"}) {
+  for (const char* chart_file : {"plan80.svg", "side_by_side.svg", "standard_plans.svg", "lots.svg", "isolated_lot.svg"}) {
     EXPECT_EQ(overlapping_texts(read_file(std::string(LOTVISTA_SOURCE_DIR) + "/docs/" + chart_file)),
               std::vector<std::string>{})
         << chart_file;
@@ -363,6 +363,19 @@ TEST(Chart, LotsChartInDocsIsUpToDate) {
   ASSERT_EQ(chart(dir, "asn-2.csv ati-2.csv --lot 2000 --average 1 -o lots.svg").status, 0);
   EXPECT_TRUE(read_file(dir.path() + "/work/lots.svg") == read_file(std::string(LOTVISTA_SOURCE_DIR) + "/docs/lots.svg"))
       << "docs/lots.svg is out of date: bash scripts/make_docs_chart.sh";
+}
+
+// The README's chart of the batch example's plan for one isolated lot of 200.
+TEST(Chart, IsolatedLotChartInDocsIsUpToDate) {
+  ScratchDirectory dir;
+  ASSERT_TRUE(run_batch(dir, "plan80", kExampleBatch));
+  ASSERT_EQ(chart(dir, "plan80.csv --lot 200 --finite -o isolated_lot.svg").status, 0);
+  EXPECT_TRUE(read_file(dir.path() + "/work/isolated_lot.svg") ==
+              read_file(std::string(LOTVISTA_SOURCE_DIR) + "/docs/isolated_lot.svg"))
+      << "docs/isolated_lot.svg differs from the chart drawn now: either a figure of the lot's curves changed "
+         "(check `lotvista-chart plan80.csv --lot 200 --finite --tsv` against the risk points the README gives, "
+         "2.07, 3.03 and 4.58 % without majors) or the drawing did; once the change is meant, "
+         "bash scripts/make_docs_chart.sh";
 }
 
 TEST(Chart, ExistingChartIsReplacedWhole) {
