@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <random>
 #include <iterator>
 #include <optional>
 #include <string>
@@ -106,6 +109,7 @@ const SmallCase kSmallCases[] = {
     {"1 % / 40 %, 50 % major, samples up to 25", problem(1, 40, 50), {25, 999}},
     {"2 % / 10 %: nothing fits in 20 units", problem(2, 10), {20, 999}},
     {"10 % / 40 %, lots of 36: the lot caps the samples", in_lots_of(problem(10, 40), 36), {40, 999}},
+    {"10 % / 61.33 %, 10 % major: a plan of the far tail of the first count", problem(10, 61.33, 10), {40, 999}},
 };
 
 // Most cases have a plan in each family, so the comparison is not of two empty answers.
@@ -134,6 +138,84 @@ TEST(PlanSearch, ThreeStagesEqualExhaustiveSearch) {
 // search decide almost every candidate: the plans are those the search found
 // before its likelihood-ratio bounds and fast sums (which took up to 75 s for
 // some of these).
+// The order of the families' plans written out apart from the search's: one
+// stage by n1 then a1; more by the ASN at the AQL, then at the LTPD (each equal
+// within 1e-9), the total of the samples, then the fields in order.
+struct Ranked {
+  SamplingPlan plan;
+  double asn_aql, asn_ltpd;
+  int units;
+};
+bool ranks_before(const Ranked& a, const Ranked& b) {
+  const SamplingPlan &x = a.plan, &y = b.plan;
+  if (x.stages == 1) return x.n1 < y.n1 || (x.n1 == y.n1 && x.a1 < y.a1);
+  if (std::abs(a.asn_aql - b.asn_aql) > 1e-9) return a.asn_aql < b.asn_aql;
+  if (std::abs(a.asn_ltpd - b.asn_ltpd) > 1e-9) return a.asn_ltpd < b.asn_ltpd;
+  if (a.units != b.units) return a.units < b.units;
+  const int xs[] = {x.n1, x.a1, x.r1, x.n2, x.a2, x.r2, x.n3, x.a3};
+  const int ys[] = {y.n1, y.a1, y.r1, y.n2, y.a2, y.r2, y.n3, y.a3};
+  return std::lexicographical_compare(std::begin(xs), std::end(xs), std::begin(ys), std::end(ys));
+}
+
+// Every plan of the family judged by the analysis library (the console
+// program's acceptance, the chart's ASN), which shares no code with the
+// search's scorer.
+std::optional<Ranked> exhaustive_by_analysis(int stages, const DesignProblem& p, const DesignLimits& limits) {
+  std::optional<Ranked> best;
+  const double fraction = p.major / 100;
+  testing::for_each_family_plan(stages, limits.max_sample, limits.max_accept, [&](SamplingPlan plan) {
+    if (p.lot && analysis::largest_sample(plan) > *p.lot) return;
+    if (p.equal_stages && stages == 2 && plan.n2 != plan.n1) return;
+    plan.efficiency = p.efficiency / 100;
+    analysis::PlanAnalysis a(plan);
+    if (!analysis::meets_producer(a.acceptance(p.aql, fraction), p.alpha)) return;
+    if (!analysis::meets_consumer(a.acceptance(p.ltpd, fraction), p.beta)) return;
+    const Ranked r{plan, a.average_sample_number(p.aql, fraction).value_or(0),
+                   a.average_sample_number(p.ltpd, fraction).value_or(0), analysis::largest_sample(plan)};
+    if (!best || ranks_before(r, *best)) best = r;
+  });
+  return best;
+}
+
+// Requirements drawn at random over the space the program takes, each family
+// searched within small limits and compared with every plan of it. The seed is
+// in every message.
+TEST(PlanSearch, EqualsAnExhaustiveSearchOverRandomRequirements) {
+  const unsigned seed = 27;
+  std::mt19937 random(seed);
+  const auto uniform = [&](double low, double high) { return std::uniform_real_distribution<>(low, high)(random); };
+  int found = 0;
+  for (int k = 0; k < 30; ++k) {
+    DesignProblem p;
+    p.aql = std::round(uniform(0.5, 30) * 100) / 100;
+    p.ltpd = std::round(std::min(95.0, p.aql * uniform(1.3, 8)) * 100) / 100;
+    p.major = uniform(0, 1) < 0.5 ? 0 : std::round(uniform(0, 60));
+    p.efficiency = uniform(0, 1) < 0.5 ? 100 : std::round(uniform(50, 100));
+    p.alpha = std::round(uniform(1, 20)), p.beta = std::round(uniform(1, 20));
+    p.equal_stages = uniform(0, 1) < 0.15;
+    if (uniform(0, 1) < 0.2) p.lot = std::uniform_int_distribution<>(20, 60)(random);
+    const DesignLimits limits{std::uniform_int_distribution<>(12, 30)(random),
+                              std::uniform_int_distribution<>(2, 8)(random)};
+    char what[220];
+    std::snprintf(what, sizeof what,
+                  "seed %u, requirement %d: %g %% / %g %%, %g %% major, %g %% efficiency, alpha %g, beta %g%s, "
+                  "lot %d, samples up to %d, accept numbers up to %d",
+                  seed, k, p.aql, p.ltpd, p.major, p.efficiency, p.alpha, p.beta, p.equal_stages ? ", equal" : "",
+                  p.lot.value_or(0), limits.max_sample, limits.max_accept);
+    for (int stages = 1; stages <= 3; ++stages) {
+      DesignLimits family = limits;
+      if (stages == 3) family.max_sample = std::min(family.max_sample, 12);
+      const FamilyResult searched = search_family(stages, p, family);
+      const std::optional<Ranked> all = exhaustive_by_analysis(stages, p, family);
+      ASSERT_EQ(searched.plan.has_value(), all.has_value()) << what << ", " << stages << " stages: " << searched.why;
+      if (!all) continue;
+      ++found;
+      EXPECT_EQ(testing::plan_fields(searched.plan->plan), testing::plan_fields(all->plan)) << what << ", " << stages << " stages";
+    }
+  }
+  EXPECT_GE(found, 30) << "seed " << seed << ": too few families with a plan to compare";
+}
+
 TEST(PlanSearch, TightRequirementsKeepTheirKnownBestPlans) {
   const struct {
     DesignProblem problem;
