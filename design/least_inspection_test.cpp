@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
 #include <optional>
+#include <random>
 #include <string>
 
 #include "analysis/plan_analysis.h"
@@ -48,7 +51,22 @@ std::optional<InspectedPlan> judged(const InspectionProblem& problem, SamplingPl
   return judged;
 }
 
-// Every plan of a family within small limits and the lot, best kept by the same
+// The order between plans, written out apart from the search's: the ATI at the
+// average (equal within 1e-9 of the lot), then the ASN there (within 1e-9), the
+// total of the samples, then the fields in order.
+bool inspects_less(const InspectedPlan& a, const InspectedPlan& b, int lot) {
+  if (std::abs(a.ati - b.ati) > 1e-9 * lot) return a.ati < b.ati;
+  if (std::abs(a.scored.asn_at_aql - b.scored.asn_at_aql) > 1e-9) return a.scored.asn_at_aql < b.scored.asn_at_aql;
+  if (a.scored.largest_sample != b.scored.largest_sample) return a.scored.largest_sample < b.scored.largest_sample;
+  const SamplingPlan &x = a.scored.plan, &y = b.scored.plan;
+  const int xs[] = {x.n1, x.a1, x.r1, x.n2, x.a2, x.r2, x.n3, x.a3};
+  const int ys[] = {y.n1, y.a1, y.r1, y.n2, y.a2, y.r2, y.n3, y.a3};
+  for (int k = 0; k < 8; ++k)
+    if (xs[k] != ys[k]) return xs[k] < ys[k];
+  return false;
+}
+
+// Every plan of a family within small limits and the lot, best kept by that
 // order: no pruning, no shortcut.
 std::optional<InspectedPlan> exhaustive(int stages, const InspectionProblem& problem,
                                         const DesignLimits& limits) {
@@ -56,7 +74,7 @@ std::optional<InspectedPlan> exhaustive(int stages, const InspectionProblem& pro
   const auto consider = [&](const SamplingPlan& plan) {
     if (analysis::largest_sample(plan) > problem.lot) return;
     const std::optional<InspectedPlan> candidate = judged(problem, plan);
-    if (candidate && (!best || less_inspection(*candidate, *best, problem.lot))) best = candidate;
+    if (candidate && (!best || inspects_less(*candidate, *best, problem.lot))) best = candidate;
   };
   testing::for_each_family_plan(stages, limits.max_sample, limits.max_accept, consider);
   return best;
@@ -125,6 +143,55 @@ TEST(LeastInspection, ThreeStagesEqualExhaustiveSearch) {
     found += expect_search_equals_exhaustive(3, c);
   }
   EXPECT_GE(found, 5);
+}
+
+// Requirements drawn at random: the consumer's point and the AOQL, lots of 20
+// to 200, majors and efficiencies of the whole range, small limits for the
+// exhaustive search. The seed is in every message.
+TEST(LeastInspection, EqualsExhaustiveSearchOverRandomRequirements) {
+  const unsigned seed = 2027;
+  std::mt19937 random(seed);
+  const auto uniform = [&](double low, double high) { return std::uniform_real_distribution<>(low, high)(random); };
+  int found = 0;
+  for (int k = 0; k < 24; ++k) {
+    const bool aoql = k % 3 == 2;
+    InspectionProblem p;
+    p.average = std::round(uniform(0.5, aoql ? 8 : 20) * 100) / 100;
+    p.lot = std::uniform_int_distribution<>(20, aoql ? 100 : 200)(random);
+    p.major = uniform(0, 1) < 0.5 ? 0 : std::round(uniform(0, 40));
+    if (aoql) {
+      p.aoql = std::round(p.average * uniform(1.2, 4) * 100) / 100;
+    } else {
+      p.ltpd = std::round(std::min(95.0, p.average * uniform(1.5, 8)) * 100) / 100;
+      p.beta = std::round(uniform(1, 20));
+      p.efficiency = uniform(0, 1) < 0.5 ? 100 : std::round(uniform(50, 100));
+    }
+    const DesignLimits limits{std::uniform_int_distribution<>(8, aoql ? 10 : 15)(random),
+                              std::uniform_int_distribution<>(2, 6)(random)};
+    char what[200];
+    std::snprintf(what, sizeof what, "seed %u, requirement %d: average %g %%, %s %g %%, lot %d, %g %% major, %g %% "
+                  "efficiency, beta %g, samples up to %d, accept numbers up to %d", seed, k, p.average,
+                  aoql ? "AOQL" : "LTPD", aoql ? *p.aoql : *p.ltpd, p.lot, p.major, p.efficiency, p.beta,
+                  limits.max_sample, limits.max_accept);
+    for (int stages = 1; stages <= 3; ++stages) {
+      SmallCase c{what, p, limits};
+      if (stages == 3) c.limits.max_sample = std::min(c.limits.max_sample, aoql ? 7 : 10);
+      if (stages == 2 && aoql) c.limits.max_sample = std::min(c.limits.max_sample, 9);
+      found += expect_search_equals_exhaustive(stages, c);
+    }
+  }
+  EXPECT_GE(found, 24) << "seed " << seed << ": too few families with a plan to compare";
+}
+
+// In lots of 5,000 at an average of 1 % against an LTPD of 5 %, two stages:
+// the best plan inspects 137.70 units a lot; a search whose far-tail slack is
+// too small settles for 138.18.
+TEST(LeastInspection, LargeLotKeepsItsKnownBestPlan) {
+  const InspectionResult found = least_inspection(2, consumer(1, 5, 5000));
+  ASSERT_TRUE(found.plan.has_value()) << found.why;
+  EXPECT_EQ(testing::plan_fields(found.plan->scored.plan), "2 stages: 108/2/11 263/10/11 0/0")
+      << "the plan of least inspection changed: compare its ATI at 1 % with 137.70 (analysis::RectifyingInspection)";
+  EXPECT_NEAR(found.plan->ati, 137.70, 0.005);
 }
 
 // The textbook single plan of least inspection: with lots of 1000, a process
