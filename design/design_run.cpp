@@ -92,23 +92,24 @@ const char* family_words(int stages) {
 class ProgressLine {
  public:
   explicit ProgressLine(std::ostream* err) : err_(err) {}
-  Progress callback() {
+  // `what` follows the family's words: what the search is for.
+  Progress callback(const char* what = "") {
     if (err_ == nullptr) return {};
-    return [this](int stages, int first, int bound) {
+    return [this, what](int stages, int first, int bound) {
       const WorkLock hold(mutex_);  // families report from their own threads
       const auto now = std::chrono::steady_clock::now();
       if (now - last_ < std::chrono::milliseconds(200)) return;
       last_ = now;
       char text[128];
-      std::snprintf(text, sizeof text, "\r%s: first sample of %d units, up to %d   ", family_words(stages), first,
-                    bound);
+      std::snprintf(text, sizeof text, "\r%s%s: first sample of %d units, up to %d   ", family_words(stages), what,
+                    first, bound);
       *err_ << text << std::flush;
       written_ = true;
     };
   }
   void clear() {
     const WorkLock hold(mutex_);
-    if (written_) *err_ << "\r" << std::string(60, ' ') << "\r" << std::flush;
+    if (written_) *err_ << "\r" << std::string(79, ' ') << "\r" << std::flush;
     written_ = false;
   }
 
@@ -170,7 +171,9 @@ int smallest_asn(const DesignRequest& request, OutputFiles& files, std::ostream&
   for_each_in_parallel(results.size(), request.jobs, [&](std::size_t k) {
     const int stages = request.stages[k];
     results[k] = search_family(stages, request.problem, {}, line.callback());
-    if (!results[k].plan) results[k].change = change_text(requirement_changes(stages, request.problem));
+    if (!results[k].plan)
+      results[k].change =
+          change_text(requirement_changes(stages, request.problem, {}, line.callback(", nearest change")));
   });
   line.clear();
   const BatchTexts texts = batch_texts(request, results, [&](const std::string& name, const DesignedPlan& plan) {

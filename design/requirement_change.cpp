@@ -13,22 +13,24 @@ constexpr double GRID = 100;  // steps per percent
 // A problem with one requirement set to a grid value.
 using Variant = std::function<DesignProblem(long step)>;
 
-std::optional<DesignedPlan> plan_at(int stages, const DesignProblem& problem, const DesignLimits& limits) {
-  return search_family(stages, problem, limits).plan;
+std::optional<DesignedPlan> plan_at(int stages, const DesignProblem& problem, const DesignLimits& limits,
+                                    const Progress& progress) {
+  return search_family(stages, problem, limits, progress).plan;
 }
 
 // Over grid steps from `fails` (exclusive, no plan) towards `best` (inclusive),
 // with plans only beyond some step: the nearest step that has one, if any.
 std::optional<RequirementChange> nearest(int stages, const DesignLimits& limits, const char* requirement,
-                                         long fails, long best, const Variant& at, double per_percent) {
+                                         long fails, long best, const Variant& at, double per_percent,
+                                         const Progress& progress) {
   if (fails == best) return std::nullopt;
-  std::optional<DesignedPlan> found = plan_at(stages, at(best), limits);
+  std::optional<DesignedPlan> found = plan_at(stages, at(best), limits, progress);
   if (!found) return std::nullopt;
   long good = best;
   // Invariant: no plan at `fails`, a plan (found) at `good`.
   while (std::labs(good - fails) > 1) {
     const long middle = fails + (good - fails) / 2;
-    if (const auto plan = plan_at(stages, at(middle), limits)) {
+    if (const auto plan = plan_at(stages, at(middle), limits, progress)) {
       good = middle;
       found = plan;
     } else {
@@ -41,7 +43,7 @@ std::optional<RequirementChange> nearest(int stages, const DesignLimits& limits,
 }  // namespace
 
 std::vector<RequirementChange> requirement_changes(int stages, const DesignProblem& problem,
-                                                   const DesignLimits& limits) {
+                                                   const DesignLimits& limits, const Progress& progress) {
   std::vector<RequirementChange> changes;
   // The LTPD: from the one asked for up to 99.99 %.
   const long ltpd = static_cast<long>(std::floor(problem.ltpd * GRID));
@@ -55,7 +57,7 @@ std::vector<RequirementChange> requirement_changes(int stages, const DesignProbl
   };
   const Variant with_ltpd = with(&DesignProblem::ltpd);
   if (auto change =
-          nearest(stages, limits, "LTPD", ltpd, static_cast<long>(100 * GRID) - 1, with_ltpd, GRID)) {
+          nearest(stages, limits, "LTPD", ltpd, static_cast<long>(100 * GRID) - 1, with_ltpd, GRID, progress)) {
     changes.push_back(*change);
     return changes;
   }
@@ -63,12 +65,12 @@ std::vector<RequirementChange> requirement_changes(int stages, const DesignProbl
   const long aql = static_cast<long>(std::ceil(problem.aql * GRID));
   const Variant with_aql = with(&DesignProblem::aql);
   if (aql > 1)
-    if (auto change = nearest(stages, limits, "AQL", aql, 1, with_aql, GRID)) changes.push_back(*change);
+    if (auto change = nearest(stages, limits, "AQL", aql, 1, with_aql, GRID, progress)) changes.push_back(*change);
   // The producer's risk: from the one asked for up to 99.99 %.
   const long alpha = static_cast<long>(std::floor(problem.alpha * GRID));
   const Variant with_alpha = with(&DesignProblem::alpha);
   if (auto change =
-          nearest(stages, limits, "alpha", alpha, static_cast<long>(100 * GRID) - 1, with_alpha, GRID))
+          nearest(stages, limits, "alpha", alpha, static_cast<long>(100 * GRID) - 1, with_alpha, GRID, progress))
     changes.push_back(*change);
   return changes;
 }

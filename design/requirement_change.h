@@ -27,8 +27,9 @@ struct RequirementChange {
 
 // The changes that give the family a plan: the LTPD alone when it can, else the
 // AQL and alpha, each where one exists. Empty when none of them helps.
+// Each search reports to `progress`.
 std::vector<RequirementChange> requirement_changes(int stages, const DesignProblem& problem,
-                                                   const DesignLimits& limits = {});
+                                                   const DesignLimits& limits = {}, const Progress& progress = {});
 
 // "an LTPD of 6.13% gives n1=... (the rest as asked)", or the AQL and alpha
 // joined by "or"; empty for no change.
