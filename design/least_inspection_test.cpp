@@ -17,6 +17,7 @@
 #include "design/plan_scorer.h"
 #include "tests/support/family_plans.h"
 #include "tests/support/plans.h"
+#include "tests/support/reference_lots.h"
 
 namespace lotvista::design {
 namespace {
@@ -192,6 +193,48 @@ TEST(LeastInspection, LargeLotKeepsItsKnownBestPlan) {
   EXPECT_EQ(testing::plan_fields(found.plan->scored.plan), "2 stages: 108/2/11 263/10/11 0/0")
       << "the plan of least inspection changed: compare its ATI at 1 % with 137.70 (analysis::RectifyingInspection)";
   EXPECT_NEAR(found.plan->ati, 137.70, 0.005);
+}
+
+// The plans of least inspection in lots of 10,000 and 100,000 that the searches
+// give now, which their speed-ups must keep; each ATI is checked here against
+// the independent evaluation of rectifying inspection (tests/support/reference_lots.h).
+TEST(LeastInspection, LargeLotsKeepTheirPlans) {
+  const struct {
+    int lot;
+    double average, ltpd, aoql;  // ltpd or aoql 0: not that design
+    int stages;
+    const char* plan;
+    double ati;
+  } known[] = {
+      {10000, 1, 5, 0, 1, "1 stages: 234/7/8 0/0/0 0/0", 260.39},
+      {10000, 1, 5, 0, 2, "2 stages: 109/2/11 281/11/12 0/0", 140.88},
+      {10000, 1, 5, 0, 3, "3 stages: 115/2/11 115/5/11 115/10", 135.96},
+      {10000, 0.5, 2, 0, 2, "2 stages: 280/2/12 672/11/12 0/0", 416.69},
+      {10000, 1, 0, 2, 1, "1 stages: 157/5/6 0/0/0 0/0", 208.64},
+      {10000, 1, 0, 2, 2, "2 stages: 44/1/9 468/12/13 0/0", 84.80},
+      {10000, 1, 0, 2, 3, "3 stages: 94/2/9 94/4/9 94/8", 117.12},
+      {10000, 0.5, 0, 1, 2, "2 stages: 87/1/9 781/10/11 0/0", 157.13},
+      {100000, 1, 5, 0, 2, "2 stages: 109/2/12 386/15/16 0/0", 150.32},
+      {100000, 1, 5, 0, 3, "3 stages: 126/2/12 126/6/13 126/12", 156.04},
+      {100000, 0.5, 2, 0, 2, "2 stages: 343/3/15 1092/18/19 0/0", 458.66},
+      {100000, 1, 0, 2, 2, "2 stages: 42/1/9 833/20/21 0/0", 104.90},
+      {100000, 0.5, 0, 1, 3, "3 stages: 229/2/8 229/5/11 229/10", 322.22},
+  };
+  for (const auto& k : known) {
+    const InspectionProblem p = k.ltpd > 0 ? consumer(k.average, k.ltpd, k.lot) : outgoing(k.average, k.aoql, k.lot);
+    const std::string what = "lot " + std::to_string(k.lot) + ", average " + std::to_string(k.average) + ", " +
+                             (k.ltpd > 0 ? "LTPD " + std::to_string(k.ltpd) : "AOQL " + std::to_string(k.aoql)) +
+                             ", " + std::to_string(k.stages) + " stages";
+    const InspectionResult found = least_inspection(k.stages, p);
+    ASSERT_TRUE(found.plan.has_value()) << what << ": " << found.why;
+    EXPECT_EQ(testing::plan_fields(found.plan->scored.plan), k.plan)
+        << what << ": the plan of least inspection changed. Its ATI at the average is " << found.plan->ati
+        << " against " << k.ati << " here: a smaller one (and the limit held, by reference_lots.h) means this "
+           "table is to be updated, a larger one that the search lost the better plan";
+    const testing::ReferenceLot reference = testing::reference_lot(found.plan->scored.plan, k.lot, k.average, 0);
+    EXPECT_NEAR(found.plan->ati, reference.ati, 0.005) << what;
+    EXPECT_NEAR(k.ati, reference.ati, 0.005) << what;
+  }
 }
 
 // The textbook single plan of least inspection: with lots of 1000, a process

@@ -86,7 +86,9 @@ TEST(Chart, ShippedExampleDrawsTheExactCurvesThroughTheFileRows) {
   EXPECT_NE(svg.find(">n1 + n2 = 160</text>"), std::string::npos);
   EXPECT_NE(svg.find(">n1 = 80</text>"), std::string::npos);
   EXPECT_TRUE(svg == read_file(std::string(LOTVISTA_SOURCE_DIR) + "/docs/plan80.svg"))
-      << "docs/plan80.svg is out of date: bash scripts/make_docs_chart.sh";
+      << "docs/plan80.svg differs from the chart drawn now: either a figure changed (the checks above hold the "
+         "curves against the independent evaluation; compare `lotvista-chart plan80.csv --tsv` with the README's "
+         "risk points) or the drawing did; once the change is meant, bash scripts/make_docs_chart.sh";
   expect_well_formed_and_renderable(dir, "plan80.svg");
 }
 
@@ -242,7 +244,9 @@ TEST(Chart, SideBySideExampleInDocsIsUpToDate) {
   ASSERT_EQ(chart(dir, "plan80.csv one125.csv -o side.svg").status, 0);
   EXPECT_TRUE(read_file(dir.path() + "/work/side.svg") ==
               read_file(std::string(LOTVISTA_SOURCE_DIR) + "/docs/side_by_side.svg"))
-      << "docs/side_by_side.svg is out of date: bash scripts/make_docs_chart.sh";
+      << "docs/side_by_side.svg differs from the chart drawn now: either a figure of the two example plans "
+         "changed (compare `lotvista-chart plan80.csv one125.csv --tsv` with the README) or the drawing did; once "
+         "the change is meant, bash scripts/make_docs_chart.sh";
 }
 
 // Names are cut in whole characters, and a control character in a name is shown
@@ -349,7 +353,9 @@ TEST(Chart, StandardPlansChartInDocsIsUpToDate) {
   ASSERT_EQ(chart(dir, "j-ns.csv j-nd.csv best-2.csv -o standard.svg").status, 0);
   EXPECT_TRUE(read_file(dir.path() + "/work/standard.svg") ==
               read_file(std::string(LOTVISTA_SOURCE_DIR) + "/docs/standard_plans.svg"))
-      << "docs/standard_plans.svg is out of date: bash scripts/make_docs_chart.sh";
+      << "docs/standard_plans.svg differs from the chart drawn now: either a plan or a figure changed (compare "
+         "`lotvista-standard --lot 1000 --aql 1 --tsv` and `lotvista-design --aql 1 --ltpd 5 --stages 2` with the "
+         "README) or the drawing did; once the change is meant, bash scripts/make_docs_chart.sh";
 }
 
 // The README's chart of the least-ASN plan beside the plan of least inspection.
@@ -362,7 +368,9 @@ TEST(Chart, LotsChartInDocsIsUpToDate) {
   for (const char* base : {"asn-2", "ati-2"}) ASSERT_EQ(dir.run(std::string("B\n") + base + "\n\n").exit_status, 0);
   ASSERT_EQ(chart(dir, "asn-2.csv ati-2.csv --lot 2000 --average 1 -o lots.svg").status, 0);
   EXPECT_TRUE(read_file(dir.path() + "/work/lots.svg") == read_file(std::string(LOTVISTA_SOURCE_DIR) + "/docs/lots.svg"))
-      << "docs/lots.svg is out of date: bash scripts/make_docs_chart.sh";
+      << "docs/lots.svg differs from the chart drawn now: either a plan or its AOQ or ATI changed (compare the two "
+         "designs' tables with the README's figures: ATI 189.91 and 129.17 at 1 %) or the drawing did; once the "
+         "change is meant, bash scripts/make_docs_chart.sh";
 }
 
 // The README's chart of the batch example's plan for one isolated lot of 200.
