@@ -98,7 +98,10 @@ LotSampling::Open LotSampling::stage(const Open& before, long long sample, int a
         const double drawn_x = weight * draws[k];
         if (drawn_x == 0.0) continue;
         const std::vector<double>& row = found_row(x, reject - minors);
-        for (long long j = 0; j <= x && minors + j < reject; ++j) {
+        // Where every nonconforming unit is found, all x are (j = x); where none
+        // is minor, none is a found minor (j = 0): the other terms are 0.
+        const long long first_j = missed_ <= 0 ? x : 0, last_j = found_minor_ <= 0 ? 0 : x;
+        for (long long j = first_j; j <= last_j && minors + j < reject; ++j) {
           const double chance = drawn_x * row[static_cast<std::size_t>(j)];
           const int count = minors + static_cast<int>(j);
           if (count <= accept)
@@ -147,6 +150,14 @@ std::vector<std::vector<double>> LotSampling::last_stage_at_most(long long drawn
     const long long kept = std::min<long long>(columns, highest + 1);
     at_most.assign(static_cast<std::size_t>(kept), 0.0);
     const std::vector<double> draws = hypergeometric(lowest, highest, population, successes, sample);
+    if (missed_ <= 0) {  // every nonconforming unit found: x of them, then the running sums
+      for (std::size_t k = 0; k < draws.size(); ++k) {
+        const long long x = lowest + static_cast<long long>(k);
+        if (x < kept) at_most[static_cast<std::size_t>(x)] += draws[k] * found_row(x, static_cast<int>(x + 1))[static_cast<std::size_t>(x)];
+      }
+      for (long long j = 1; j < kept; ++j) at_most[static_cast<std::size_t>(j)] += at_most[static_cast<std::size_t>(j - 1)];
+      continue;
+    }
     for (std::size_t k = 0; k < draws.size(); ++k) {
       const long long x = lowest + static_cast<long long>(k);
       const std::vector<double>& row = found_row(x, static_cast<int>(kept));
