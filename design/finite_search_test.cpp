@@ -15,34 +15,15 @@
 #include "analysis/finite_lot.h"
 #include "analysis/plan_analysis.h"
 #include "tests/support/family_plans.h"
+#include "tests/support/plan_order.h"
 
 namespace lotvista::design {
 namespace {
 
-struct Scored {
-  SamplingPlan plan;
-  double asn_aql, asn_ltpd;
-  int units;
-};
+using testing::RankedPlan;
 
-// The order of the families' plans: one stage by n1 then a1; more by the ASN at
-// the AQL, then at the LTPD (each equal within 1e-9), the total of the samples,
-// then the fields in order.
-bool before(const Scored& a, const Scored& b) {
-  const SamplingPlan &x = a.plan, &y = b.plan;
-  if (x.stages == 1) return x.n1 < y.n1 || (x.n1 == y.n1 && x.a1 < y.a1);
-  if (std::abs(a.asn_aql - b.asn_aql) > 1e-9) return a.asn_aql < b.asn_aql;
-  if (std::abs(a.asn_ltpd - b.asn_ltpd) > 1e-9) return a.asn_ltpd < b.asn_ltpd;
-  if (a.units != b.units) return a.units < b.units;
-  const int xs[] = {x.n1, x.a1, x.r1, x.n2, x.a2, x.r2, x.n3, x.a3};
-  const int ys[] = {y.n1, y.a1, y.r1, y.n2, y.a2, y.r2, y.n3, y.a3};
-  for (int k = 0; k < 8; ++k)
-    if (xs[k] != ys[k]) return xs[k] < ys[k];
-  return false;
-}
-
-std::optional<Scored> exhaustive(int stages, const DesignProblem& p, const DesignLimits& limits) {
-  std::optional<Scored> best;
+std::optional<RankedPlan> exhaustive(int stages, const DesignProblem& p, const DesignLimits& limits) {
+  std::optional<RankedPlan> best;
   testing::for_each_family_plan(stages, limits.max_sample, limits.max_accept, [&](SamplingPlan plan) {
     if (analysis::largest_sample(plan) > *p.lot) return;
     if (p.equal_stages && stages == 2 && plan.n2 != plan.n1) return;
@@ -51,8 +32,8 @@ std::optional<Scored> exhaustive(int stages, const DesignProblem& p, const Desig
     const auto at_aql = lot.at_percentage(p.aql, p.major / 100);
     const auto at_ltpd = lot.at_percentage(p.ltpd, p.major / 100);
     if (at_aql.acceptance * 100 < 100 - p.alpha || at_ltpd.acceptance * 100 > p.beta) return;
-    const Scored s{plan, at_aql.asn, at_ltpd.asn, analysis::largest_sample(plan)};
-    if (!best || before(s, *best)) best = s;
+    const RankedPlan s{plan, at_aql.asn, at_ltpd.asn, analysis::largest_sample(plan)};
+    if (!best || testing::ranks_before(s, *best)) best = s;
   });
   return best;
 }
@@ -123,7 +104,7 @@ bool expect_equal_plans(int stages, const Drawn& c, FiniteRuleCounts& counts) {
   DesignLimits limits = c.limits;
   if (stages == 3) limits.max_sample = std::min(limits.max_sample, 12);
   const FamilyResult searched = search_finite_family(stages, c.problem, limits, {}, &counts);
-  const std::optional<Scored> all = exhaustive(stages, c.problem, limits);
+  const std::optional<RankedPlan> all = exhaustive(stages, c.problem, limits);
   const std::string what = c.what + ", " + std::to_string(stages) + " stages";
   EXPECT_EQ(searched.plan.has_value(), all.has_value()) << what << ": " << searched.why;
   if (!all || !searched.plan) return false;

@@ -16,6 +16,7 @@
 #include "analysis/risk_points.h"
 #include "design/plan_scorer.h"
 #include "tests/support/family_plans.h"
+#include "tests/support/plan_order.h"
 
 namespace lotvista::design {
 namespace {
@@ -138,30 +139,13 @@ TEST(PlanSearch, ThreeStagesEqualExhaustiveSearch) {
 // search decide almost every candidate: the plans are those the search found
 // before its likelihood-ratio bounds and fast sums (which took up to 75 s for
 // some of these).
-// The order of the families' plans written out apart from the search's: one
-// stage by n1 then a1; more by the ASN at the AQL, then at the LTPD (each equal
-// within 1e-9), the total of the samples, then the fields in order.
-struct Ranked {
-  SamplingPlan plan;
-  double asn_aql, asn_ltpd;
-  int units;
-};
-bool ranks_before(const Ranked& a, const Ranked& b) {
-  const SamplingPlan &x = a.plan, &y = b.plan;
-  if (x.stages == 1) return x.n1 < y.n1 || (x.n1 == y.n1 && x.a1 < y.a1);
-  if (std::abs(a.asn_aql - b.asn_aql) > 1e-9) return a.asn_aql < b.asn_aql;
-  if (std::abs(a.asn_ltpd - b.asn_ltpd) > 1e-9) return a.asn_ltpd < b.asn_ltpd;
-  if (a.units != b.units) return a.units < b.units;
-  const int xs[] = {x.n1, x.a1, x.r1, x.n2, x.a2, x.r2, x.n3, x.a3};
-  const int ys[] = {y.n1, y.a1, y.r1, y.n2, y.a2, y.r2, y.n3, y.a3};
-  return std::lexicographical_compare(std::begin(xs), std::end(xs), std::begin(ys), std::end(ys));
-}
+using testing::RankedPlan;
 
 // Every plan of the family judged by the analysis library (the console
 // program's acceptance, the chart's ASN), which shares no code with the
 // search's scorer.
-std::optional<Ranked> exhaustive_by_analysis(int stages, const DesignProblem& p, const DesignLimits& limits) {
-  std::optional<Ranked> best;
+std::optional<RankedPlan> exhaustive_by_analysis(int stages, const DesignProblem& p, const DesignLimits& limits) {
+  std::optional<RankedPlan> best;
   const double fraction = p.major / 100;
   testing::for_each_family_plan(stages, limits.max_sample, limits.max_accept, [&](SamplingPlan plan) {
     if (p.lot && analysis::largest_sample(plan) > *p.lot) return;
@@ -170,9 +154,9 @@ std::optional<Ranked> exhaustive_by_analysis(int stages, const DesignProblem& p,
     analysis::PlanAnalysis a(plan);
     if (!analysis::meets_producer(a.acceptance(p.aql, fraction), p.alpha)) return;
     if (!analysis::meets_consumer(a.acceptance(p.ltpd, fraction), p.beta)) return;
-    const Ranked r{plan, a.average_sample_number(p.aql, fraction).value_or(0),
+    const RankedPlan r{plan, a.average_sample_number(p.aql, fraction).value_or(0),
                    a.average_sample_number(p.ltpd, fraction).value_or(0), analysis::largest_sample(plan)};
-    if (!best || ranks_before(r, *best)) best = r;
+    if (!best || testing::ranks_before(r, *best)) best = r;
   });
   return best;
 }
@@ -206,7 +190,7 @@ TEST(PlanSearch, EqualsAnExhaustiveSearchOverRandomRequirements) {
       DesignLimits family = limits;
       if (stages == 3) family.max_sample = std::min(family.max_sample, 12);
       const FamilyResult searched = search_family(stages, p, family);
-      const std::optional<Ranked> all = exhaustive_by_analysis(stages, p, family);
+      const std::optional<RankedPlan> all = exhaustive_by_analysis(stages, p, family);
       ASSERT_EQ(searched.plan.has_value(), all.has_value()) << what << ", " << stages << " stages: " << searched.why;
       if (!all) continue;
       ++found;
