@@ -158,6 +158,8 @@ class FiniteSearch {
     LotPoint::Walk at_aql, at_ltpd;
     double p2 = 0;
     bool searched = false;
+    const LotPoint::Spread* spread_aql = nullptr;  // the first stage for every a1 and r1
+    const LotPoint::Spread* spread_ltpd = nullptr;
   };
   FirstStage first_stage(int n1, int a1, int r1, int later_units) {
     FirstStage f;
@@ -182,6 +184,7 @@ class FiniteSearch {
       report(n1, last);
       no_major_.clear();
       larger_r1_cap_.clear();
+      second_sums_.clear();
       search_one(n1);
     }
   }
@@ -206,7 +209,8 @@ class FiniteSearch {
       int r1 = a1 + 2;
       if (r1 < least_r1) r1 = least_r1, pruned(FiniteRule::first_rejects_too_many);
       for (; r1 <= limit; ++r1) {
-        const FirstStage f = first_stage(n1, a1, r1, later_units);
+        FirstStage f = first_stage(n1, a1, r1, later_units);
+        f.spread_aql = &spread_aql, f.spread_ltpd = &spread_ltpd;
         if (!f.searched || !search_later(a1, r1, f)) break;
         if (r1 == limit && limit == n1 + 1 && limit < limits_.max_accept + 1) pruned(FiniteRule::reject_past_units);
       }
@@ -251,23 +255,37 @@ class FiniteSearch {
       if (problem_.equal_stages) low = std::max(low, n1);
       if (fewest > low) low = fewest, pruned(FiniteRule::least_second_sample_rises);
       if (low > cap) return true;
+      // The plan's own acceptance decides; the sums of the second stage for every
+      // a2 at once (kept for each n2 of this n1) bound it, beyond the margin.
       const auto consumer_at = [&](int n2) { return consumer(ltpd_.accepted(ltpd_.stage(f.at_ltpd, n2, a2, a2 + 1))); };
+      const auto may_meet_consumer = [&](int n2) {
+        return consumer_possible(ltpd_.accepted_with(*f.spread_ltpd, second_stage_sums(n1, n2, a2).at_ltpd, a1, r1, a2));
+      };
       // None up to the cap meets the consumer's point, nor at a larger a2 (F2).
       // At the least a2, r1 - 1, nor with a larger r1: its plans have larger
       // reject and accept numbers and a cap no larger (F2, F4).
-      if (!consumer_at(cap)) {
+      if (!may_meet_consumer(cap)) {
         if (a2 > r1 - 1) return pruned(FiniteRule::least_second_sample_rises), true;
         return pruned(FiniteRule::larger_r1_accepts_too_many), false;
       }
       // The least n2 for the consumer's point only rises with a2 (F2).
-      if (low > producer_cap || !consumer_at(producer_cap)) {
+      if (low > producer_cap || !may_meet_consumer(producer_cap)) {
         // At the least a2, r1 - 1: a larger r1 needs a larger n2 for the
         // consumer's point (F2), beyond any_r1_cap if this one does.
-        if (a2 == r1 - 1 && (low > any_r1_cap || !consumer_at(any_r1_cap)))
+        if (a2 == r1 - 1 && (low > any_r1_cap || !may_meet_consumer(any_r1_cap)))
           return pruned(FiniteRule::larger_r1_majors_cap), false;
         return pruned(FiniteRule::second_majors_cap), true;
       }
-      const int n2 = *least_holding(low, producer_cap, consumer_at);
+      int n2 = *least_holding(low, producer_cap, may_meet_consumer);
+      fewest = n2;  // at most the least n2 the plan's own sums give, which is larger for a larger a2 (F2)
+      // The plan's least n2 is at least this one, where the producer's point
+      // fails already: at a larger n2 it only fails more (F2).
+      if (!producer_possible(aql_.accepted_with(*f.spread_aql, second_stage_sums(n1, n2, a2).at_aql, a1, r1, a2))) {
+        pruned(FiniteRule::least_second_sample_fails_aql);
+        continue;
+      }
+      while (n2 <= producer_cap && !consumer_at(n2)) ++n2;  // the plan's own sums, from the bound's n2
+      if (n2 > producer_cap) return pruned(FiniteRule::second_majors_cap), true;
       fewest = n2;
       const LotPoint::Walk at_aql = aql_.stage(f.at_aql, n2, a2, a2 + 1);
       if (!producer(aql_.accepted(at_aql))) continue;
@@ -278,6 +296,25 @@ class FiniteSearch {
       return true;
     }
     return true;
+  }
+
+  // The second stage of n2 units after n1 for every a2 up to a2 at once, at
+  // both points, kept for each n2 of the first sample searched (and summed
+  // again for more a2 when a larger one is asked for).
+  struct SecondStageSums {
+    int columns = 0;
+    LotPoint::Last at_aql, at_ltpd;
+  };
+  const SecondStageSums& second_stage_sums(int n1, int n2, int a2) {
+    const int all = std::min(limits_.max_accept, n1 + n2 - 1) + 1;
+    auto known = second_sums_.find(n2);
+    if (known != second_sums_.end() && (known->second.columns > a2 || known->second.columns == all))
+      return known->second;
+    if (second_sums_.size() >= 256) second_sums_.clear(), known = second_sums_.end();  // a few hundred at most
+    const int columns = std::min(all, std::max(a2 + 1, known == second_sums_.end() ? 16 : 2 * known->second.columns));
+    SecondStageSums sums{columns, aql_.last_stage(n1, n2, columns), ltpd_.last_stage(n1, n2, columns)};
+    if (known != second_sums_.end()) return known->second = std::move(sums);
+    return second_sums_.emplace(n2, std::move(sums)).first->second;
   }
 
   // The largest n2 up to cap after whose second sample lots without a found
@@ -384,6 +421,7 @@ class FiniteSearch {
   std::optional<DesignedPlan> best_;
   std::map<int, LotPoint::NoMajor> no_major_;  // of the first sample searched, by the second's size
   std::map<int, int> larger_r1_cap_;            // of the first sample searched, by a1
+  std::map<int, SecondStageSums> second_sums_;  // of the first sample searched, by the second's size
 };
 
 }  // namespace

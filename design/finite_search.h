@@ -43,6 +43,7 @@ enum class FiniteRule {
   second_majors_cap,           // n2 beyond where lots without a found major are too few at the AQL (F1, F3)
   larger_r1_majors_cap,        // so for every larger r1, whose least n2 for the consumer is larger (F1, F2, F3)
   least_second_sample_rises,   // the least n2 for the consumer never falls as a2 rises (F2)
+  least_second_sample_fails_aql,  // the producer's point fails at the least n2 the consumer's allows (F2)
   first_passing_a2_best,       // after the first a2 that passes, none is better (F2, F4)
   larger_r1_accepts_too_many,  // the least later numbers of r1 accept too many at the LTPD (F2, F4)
   second_accepts_too_many,     // three stages: accepted by stage 2 at the LTPD (F2, F3)
