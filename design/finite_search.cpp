@@ -255,10 +255,15 @@ class FiniteSearch {
       if (problem_.equal_stages) low = std::max(low, n1);
       if (fewest > low) low = fewest, pruned(FiniteRule::least_second_sample_rises);
       if (low > cap) return true;
-      // The plan's own acceptance decides; the sums of the second stage for every
-      // a2 at once (kept for each n2 of this n1) bound it, beyond the margin.
+      // The plan's own acceptance decides. Below full efficiency, where a lot
+      // has many counts of minors for each count of nonconforming units, the
+      // sums of the second stage for every a2 at once (kept for each n2 of this
+      // n1) bound it first, beyond the margin; at full efficiency the plan's own
+      // are as fast.
+      const bool bounds_first = problem_.efficiency < 100;
       const auto consumer_at = [&](int n2) { return consumer(ltpd_.accepted(ltpd_.stage(f.at_ltpd, n2, a2, a2 + 1))); };
       const auto may_meet_consumer = [&](int n2) {
+        if (!bounds_first) return consumer_at(n2);
         return consumer_possible(ltpd_.accepted_with(*f.spread_ltpd, second_stage_sums(n1, n2, a2).at_ltpd, a1, r1, a2));
       };
       // None up to the cap meets the consumer's point, nor at a larger a2 (F2).
@@ -280,13 +285,15 @@ class FiniteSearch {
       fewest = n2;  // at most the least n2 the plan's own sums give, which is larger for a larger a2 (F2)
       // The plan's least n2 is at least this one, where the producer's point
       // fails already: at a larger n2 it only fails more (F2).
-      if (!producer_possible(aql_.accepted_with(*f.spread_aql, second_stage_sums(n1, n2, a2).at_aql, a1, r1, a2))) {
-        pruned(FiniteRule::least_second_sample_fails_aql);
-        continue;
+      if (bounds_first) {
+        if (!producer_possible(aql_.accepted_with(*f.spread_aql, second_stage_sums(n1, n2, a2).at_aql, a1, r1, a2))) {
+          pruned(FiniteRule::least_second_sample_fails_aql);
+          continue;
+        }
+        while (n2 <= producer_cap && !consumer_at(n2)) ++n2;  // the plan's own sums, from the bound's n2
+        if (n2 > producer_cap) return pruned(FiniteRule::second_majors_cap), true;
+        fewest = n2;
       }
-      while (n2 <= producer_cap && !consumer_at(n2)) ++n2;  // the plan's own sums, from the bound's n2
-      if (n2 > producer_cap) return pruned(FiniteRule::second_majors_cap), true;
-      fewest = n2;
       const LotPoint::Walk at_aql = aql_.stage(f.at_aql, n2, a2, a2 + 1);
       if (!producer(aql_.accepted(at_aql))) continue;
       offer(plan_of(2, {n1, a1, r1, n2, a2}), at_aql, ltpd_.stage(f.at_ltpd, n2, a2, a2 + 1));
