@@ -7,15 +7,12 @@
 #include <string>
 
 #include "analysis/finite_lot.h"
-#include "analysis/lot_sampling.h"
 #include "analysis/risk_points.h"
 #include "design/lot_point.h"
 #include "design/monotone_search.h"
 
 namespace lotvista::design {
 namespace {
-
-using analysis::LotSampling;
 
 constexpr double TIE = 1e-9;  // average sample numbers closer than this are equal
 // Bounds are compared with a requirement only beyond this margin, as a
@@ -87,6 +84,14 @@ class FiniteSearch {
   bool consumer_possible(double lower) const { return lower * 100 <= problem_.beta + MARGIN * 100; }
   bool producer(double acceptance) const { return analysis::meets_producer(acceptance, problem_.alpha); }
   bool consumer(double acceptance) const { return analysis::meets_consumer(acceptance, problem_.beta); }
+  // Lots at the AQL pass only without a found major among the first n1 units,
+  // and a larger sample finds more (F1, F3): too rare for the producer's point.
+  bool majors_past(int n1) {
+    if (problem_.major == 0) return false;
+    if (producer_possible(aql_.accepted(aql_.stage({}, n1, n1, n1 + 1)))) return false;
+    pruned(FiniteRule::majors_past_sample);
+    return true;
+  }
   void report(int first, int last) const {
     if (progress_) progress_(stages_, first, best_ ? static_cast<int>(bound()) : last);
   }
@@ -137,8 +142,7 @@ class FiniteSearch {
       if (n1 % 64 == 0) report(n1, last);
       // Acceptance falls as n1 grows (F2), so the least a1 of n1 is at least that of n1 - 1.
       if (a1 > 0) pruned(FiniteRule::least_accept_number_rises);
-      // No major among the units is needed, and a larger sample finds more (F1).
-      if (!producer_possible(aql_.accepted(aql_.stage({}, n1, n1, n1 + 1)))) return pruned(FiniteRule::majors_past_sample);
+      if (majors_past(n1)) return;
       const int top = std::min(limits_.max_accept, n1 - 1);
       LotPoint::Walk at_aql;
       for (; a1 <= top; ++a1) {
@@ -179,8 +183,7 @@ class FiniteSearch {
   void each_first_sample(int last, const SearchOne& search_one) {
     for (int n1 = 2; n1 <= last; ++n1) {
       if (n1 > bound() + TIE) return pruned(FiniteRule::first_sample_past_asn);
-      if (!producer_possible(aql_.accepted(aql_.stage({}, n1, n1, n1 + 1))))
-        return pruned(FiniteRule::majors_past_sample);
+      if (majors_past(n1)) return;
       report(n1, last);
       no_major_.clear();
       larger_r1_cap_.clear();
@@ -249,18 +252,17 @@ class FiniteSearch {
         known = larger_r1_cap_.emplace(a1, majors_cap(n1, aql_.stage({}, n1, a1, n1 + 1), cap)).first;
       any_r1_cap = known->second;
     }
+    // The plan's own acceptance decides. Below full efficiency, where a lot has
+    // many counts of minors for each count of nonconforming units, the sums of
+    // the second stage for every a2 at once (kept for each n2 of this n1) bound
+    // it first, beyond the margin; at full efficiency the plan's own are as fast.
+    const bool bounds_first = problem_.efficiency < 100;
     int fewest = 1;
     for (int a2 = r1 - 1; a2 <= limits_.max_accept; ++a2) {
       int low = std::max(1, a2 - n1 + 1);  // a2 < n1 + n2
       if (problem_.equal_stages) low = std::max(low, n1);
       if (fewest > low) low = fewest, pruned(FiniteRule::least_second_sample_rises);
       if (low > cap) return true;
-      // The plan's own acceptance decides. Below full efficiency, where a lot
-      // has many counts of minors for each count of nonconforming units, the
-      // sums of the second stage for every a2 at once (kept for each n2 of this
-      // n1) bound it first, beyond the margin; at full efficiency the plan's own
-      // are as fast.
-      const bool bounds_first = problem_.efficiency < 100;
       const auto consumer_at = [&](int n2) { return consumer(ltpd_.accepted(ltpd_.stage(f.at_ltpd, n2, a2, a2 + 1))); };
       const auto may_meet_consumer = [&](int n2) {
         if (!bounds_first) return consumer_at(n2);

@@ -40,6 +40,15 @@ double through_last(const LotSampling::Open& w, const std::vector<std::vector<do
   return sum;
 }
 
+// What the walk has accepted, plus its open lots weighted by P(no found major next).
+double with_no_major(const LotSampling::Open& w, const std::vector<double>& next) {
+  double sum = w.accepted;
+  const int rows = static_cast<int>(w.chance.size()) / w.width;
+  for (int x = 0; x < rows; ++x)
+    for (int c = 0; c < w.width; ++c) sum += w.chance[static_cast<std::size_t>(x * w.width + c)] * next[static_cast<std::size_t>(x)];
+  return sum;
+}
+
 }  // namespace
 
 LotPoint::LotPoint(const analysis::LogFactorials& logs, long long lot, double percentage, double efficiency,
@@ -91,18 +100,6 @@ LotPoint::NoMajor LotPoint::no_major_after(long long drawn, int sample) {
   if (quality_.part > 0) next.high = high_.no_major_after(drawn, sample);
   return next;
 }
-
-namespace {
-
-double with_no_major(const LotSampling::Open& w, const std::vector<double>& next) {
-  double sum = w.accepted;
-  const int rows = static_cast<int>(w.chance.size()) / w.width;
-  for (int x = 0; x < rows; ++x)
-    for (int c = 0; c < w.width; ++c) sum += w.chance[static_cast<std::size_t>(x * w.width + c)] * next[static_cast<std::size_t>(x)];
-  return sum;
-}
-
-}  // namespace
 
 double LotPoint::accepted_or_no_major(const Walk& w, const NoMajor& next) const {
   const double low = with_no_major(w.low, next.low);

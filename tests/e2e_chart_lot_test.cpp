@@ -152,14 +152,7 @@ TEST(ChartLot, TheAtiAtTheProcessAverageIsMarked) {
 TEST(ChartLot, FiniteDrawsTheIsolatedLotBesideTheProcess) {
   ScratchDirectory dir;
   ASSERT_TRUE(run_batch(dir, "n50", "n50\n50\n1\n2\n100\n1\n2\n-1\n"));
-  const auto at_count = [](long long d) {
-    return static_cast<double>(testing::one_stage_lot_acceptance(200, d, 50, 1)) * 100;
-  };
-  const auto yield = [&](double percentage) {
-    const double count = percentage * 2, below = std::floor(count);
-    return at_count(static_cast<long long>(below)) +
-           (count - below) * (at_count(static_cast<long long>(below) + 1) - at_count(static_cast<long long>(below)));
-  };
+  const auto yield = [](double percentage) { return testing::one_stage_lot_yield(200, 50, 1, percentage); };
   const auto rows = tab_rows(chart(dir, "n50.csv --lot 200 --finite --tsv --major 0").out);
   ASSERT_EQ(rows.size(), 2u);
   ASSERT_EQ(std::vector<std::string>(rows[0].end() - 3, rows[0].end()),

@@ -129,20 +129,9 @@ TEST(Standard, ALotSmallerThanTheSampleIsInspectedWhole) {
       << run.out;
 }
 
-// The yield of a single plan (every nonconforming unit found, none major) for an
-// isolated lot, by the textbook hypergeometric sum, on the straight line between
-// whole counts.
-double lot_yield(long long lot, long long sample, long long accept, double percentage) {
-  const double count = percentage / 100 * static_cast<double>(lot);
-  const long long below = static_cast<long long>(std::floor(count));
-  const double low = static_cast<double>(one_stage_lot_acceptance(lot, below, sample, accept));
-  if (below == lot) return low * 100;
-  const double high = static_cast<double>(one_stage_lot_acceptance(lot, below + 1, sample, accept));
-  return (low + (count - static_cast<double>(below)) * (high - low)) * 100;
-}
-
 // With --finite each plan also gets its figures for one isolated lot: for the
-// single plans those of the hypergeometric sum, the process's columns as
+// single plans (every nonconforming unit found, none major) those of the
+// hypergeometric sum on the straight line between whole counts, the process's columns as
 // without it; and a double plan whose samples the lot cannot hold gets none.
 TEST(Standard, FiniteAddsTheFiguresOfOneIsolatedLot) {
   ScratchDirectory dir;
@@ -162,12 +151,12 @@ TEST(Standard, FiniteAddsTheFiguresOfOneIsolatedLot) {
     if (row[7] != "-") continue;
     const long long n = std::stoi(row[4]), accept = std::stoi(row[6]) - 1;
     const std::string what = row[0] + " " + row[1];
-    EXPECT_NEAR(std::stod(row[14]), lot_yield(200, n, accept, 1.0), 0.005 + 1e-9) << what;
+    EXPECT_NEAR(std::stod(row[14]), one_stage_lot_yield(200, n, accept, 1.0), 0.005 + 1e-9) << what;
     const double levels[] = {95, 50, 10};
     for (int point = 0; point < 3; ++point) {
       const double q = std::stod(row[15 + point]);
-      EXPECT_GT(lot_yield(200, n, accept, q - 0.005), levels[point] - 1e-9) << what << " " << point;
-      EXPECT_LE(lot_yield(200, n, accept, q + 0.005), levels[point] + 1e-9) << what << " " << point;
+      EXPECT_GT(one_stage_lot_yield(200, n, accept, q - 0.005), levels[point] - 1e-9) << what << " " << point;
+      EXPECT_LE(one_stage_lot_yield(200, n, accept, q + 0.005), levels[point] + 1e-9) << what << " " << point;
     }
     // A sample of a quarter of the lot or more protects more than the process curve says.
     EXPECT_LT(std::stod(row[17]), std::stod(row[13])) << what;

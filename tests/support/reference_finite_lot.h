@@ -20,4 +20,15 @@ inline long double one_stage_lot_acceptance(long long lot, long long defectives,
   return accepted;
 }
 
+// That acceptance as a yield in percent at a percentage of the lot's units, on
+// the straight line between the whole counts below and above it.
+inline double one_stage_lot_yield(long long lot, long long sample, long long accept, double percentage) {
+  const double count = percentage / 100 * static_cast<double>(lot);
+  const long long below = static_cast<long long>(std::floor(count));
+  const double low = static_cast<double>(one_stage_lot_acceptance(lot, below, sample, accept));
+  if (below == lot) return low * 100;
+  const double high = static_cast<double>(one_stage_lot_acceptance(lot, below + 1, sample, accept));
+  return (low + (count - static_cast<double>(below)) * (high - low)) * 100;
+}
+
 }  // namespace lotvista::testing
