@@ -83,6 +83,17 @@ std::string tab_separated_table(const std::vector<std::string>& names, const std
 
 namespace {
 
+// Whether the table shows figures of a stream of lots: with a lot size, unless
+// the plans are for one isolated lot.
+bool stream_figures(const DesignProblem& problem) { return problem.lot && !problem.finite; }
+
+// What the header says of the lots.
+std::string lots_text(const DesignProblem& problem) {
+  if (!problem.lot) return "";
+  const std::string units = std::to_string(*problem.lot) + " units";
+  return problem.finite ? ",\none isolated lot of " + units + " sampled without replacement" : ", lots of " + units;
+}
+
 // A family's line: with a plan its acceptance and ASN at both points and its most
 // units, with a lot also its AOQL, where, and its ATI at the AQL.
 ReportLine family_line(const DesignProblem& problem, const FamilyResult& r, bool people) {
@@ -93,7 +104,7 @@ ReportLine family_line(const DesignProblem& problem, const FamilyResult& r, bool
   line.plan = &d.plan;
   line.cells = {fixed(d.acceptance_at_aql * 100, 2) + percent, fixed(d.acceptance_at_ltpd * 100, 2) + percent,
                 fixed(d.asn_at_aql, 2), fixed(d.asn_at_ltpd, 2), std::to_string(d.largest_sample)};
-  if (problem.lot && !problem.finite) {
+  if (stream_figures(problem)) {
     const LotFigures lots = lot_figures(d.plan, *problem.lot, problem.aql, problem.major);
     for (const std::string& cell : aoql_cells(lots.aoql, people ? 2 : 4, percent)) line.cells.push_back(cell);
     line.cells.push_back(fixed(lots.ati, 2));
@@ -117,20 +128,17 @@ std::string report_for_people(const DesignProblem& problem, const std::vector<Fa
       "% with at most " + shortest_text(problem.beta) + "%;\n" + shortest_text(problem.major) +
       "% of the nonconforming units major, testing efficiency " + shortest_text(problem.efficiency) + "%" +
       (problem.equal_stages ? ", equal stages for two" : "") +
-      (problem.lot ? (problem.finite ? ",\none isolated lot of " : ", lots of ") + std::to_string(*problem.lot) + " units" +
-                         (problem.finite ? " sampled without replacement" : "")
-                   : "") +
-      ".\n\n";
+      lots_text(problem) + ".\n\n";
   std::vector<Column> columns = {
       {"accepted at AQL", 15}, {"at LTPD", 8}, {"ASN at AQL", 10}, {"at LTPD", 8}, {"most units", 10}};
-  if (problem.lot && !problem.finite) columns.insert(columns.end(), {{"AOQL", 7}, {"at", 6}, {"ATI at AQL", 10}});
+  if (stream_figures(problem)) columns.insert(columns.end(), {{"AOQL", 7}, {"at", 6}, {"ATI at AQL", 10}});
   return head + aligned_table(columns, family_lines(problem, results, true));
 }
 
 std::string report_tab_separated(const DesignProblem& problem, const std::vector<FamilyResult>& results) {
   std::vector<std::string> names = {"accepted_at_aql", "accepted_at_ltpd", "asn_at_aql", "asn_at_ltpd",
                                     "largest_sample"};
-  if (problem.lot && !problem.finite) names.insert(names.end(), {"aoql", "aoql_quality", "ati_at_aql"});
+  if (stream_figures(problem)) names.insert(names.end(), {"aoql", "aoql_quality", "ati_at_aql"});
   return tab_separated_table(names, family_lines(problem, results, false));
 }
 
