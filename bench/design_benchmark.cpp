@@ -6,7 +6,7 @@
 // --benchmark_filter, e.g. --benchmark_filter='Aql30Ltpd33/2'.
 #include <benchmark/benchmark.h>
 
-#include "design/plan_search.h"
+#include "design/search/plan_search.h"
 
 namespace lotvista::design {
 namespace {

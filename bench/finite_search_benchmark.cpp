@@ -7,7 +7,7 @@
 // HACKING.md)
 #include <benchmark/benchmark.h>
 
-#include "design/plan_search.h"
+#include "design/search/plan_search.h"
 
 namespace lotvista::design {
 namespace {

@@ -6,7 +6,7 @@
 
 #include <optional>
 
-#include "design/least_inspection.h"
+#include "design/search/least_inspection.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "design/least_inspection.h"
-#include "design/plan_search.h"
+#include "design/search/least_inspection.h"
+#include "design/search/plan_search.h"
 
 namespace lotvista::design {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "analysis/rectifying_inspection.h"
-#include "design/plan_search.h"
+#include "design/search/plan_search.h"
 #include "platform/format.h"
 #include "report/plan_text.h"
 

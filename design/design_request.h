@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "design/least_inspection.h"
-#include "design/plan_search.h"
+#include "design/search/least_inspection.h"
+#include "design/search/plan_search.h"
 #include "platform/command_line.h"
 
 namespace lotvista::design {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "design/least_inspection.h"
+#include "design/search/least_inspection.h"
 
 namespace lotvista::design {
 

@@ -14,8 +14,8 @@
 #include <optional>
 #include <string>
 
-#include "design/least_inspection.h"
-#include "design/plan_search.h"
+#include "design/search/least_inspection.h"
+#include "design/search/plan_search.h"
 
 namespace lotvista::design {
 

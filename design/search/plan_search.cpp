@@ -1,4 +1,4 @@
-#include "design/plan_search.h"
+#include "design/search/plan_search.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "analysis/plan_analysis.h"
-#include "design/bound_terms.h"
-#include "design/finite_search.h"
-#include "design/monotone_search.h"
-#include "design/plan_scorer.h"
-#include "design/third_stage_paths.h"
+#include "design/search/bound_terms.h"
+#include "design/search/finite_search.h"
+#include "design/search/monotone_search.h"
+#include "design/search/plan_scorer.h"
+#include "design/search/third_stage_paths.h"
 #include "engine/stage_sums.h"
 
 namespace lotvista::design {

@@ -1,4 +1,4 @@
-#include "design/monotone_search.h"
+#include "design/search/monotone_search.h"
 
 #include <gtest/gtest.h>
 

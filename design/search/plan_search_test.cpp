@@ -1,6 +1,6 @@
 // The plan search against known binomial designs, and against a plain exhaustive
 // search of whole small families: pruning must never lose the best plan.
-#include "design/plan_search.h"
+#include "design/search/plan_search.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@
 
 #include "analysis/plan_analysis.h"
 #include "analysis/risk_points.h"
-#include "design/plan_scorer.h"
+#include "design/search/plan_scorer.h"
 #include "tests/support/family_plans.h"
 #include "tests/support/plan_order.h"
 

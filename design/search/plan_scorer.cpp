@@ -1,10 +1,10 @@
-#include "design/plan_scorer.h"
+#include "design/search/plan_scorer.h"
 
 #include <algorithm>
 
 #include "analysis/plan_analysis.h"
 #include "analysis/risk_points.h"
-#include "design/fast_sums.h"
+#include "design/search/fast_sums.h"
 #include "engine/probability_clamp.h"
 #include "engine/stage_sums.h"
 

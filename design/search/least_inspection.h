@@ -18,7 +18,7 @@
 #include <string>
 
 #include "analysis/rectifying_inspection.h"
-#include "design/plan_search.h"
+#include "design/search/plan_search.h"
 
 namespace lotvista::design {
 

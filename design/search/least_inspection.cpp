@@ -1,4 +1,4 @@
-#include "design/least_inspection.h"
+#include "design/search/least_inspection.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,10 +12,10 @@
 
 #include "analysis/plan_analysis.h"
 #include "analysis/risk_points.h"
-#include "design/design_report.h"
-#include "design/monotone_search.h"
-#include "design/plan_scorer.h"
-#include "design/third_stage_paths.h"
+#include "platform/format.h"
+#include "design/search/monotone_search.h"
+#include "design/search/plan_scorer.h"
+#include "design/search/third_stage_paths.h"
 #include "engine/unit_probabilities.h"
 
 namespace lotvista::design {

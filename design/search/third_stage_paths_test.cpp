@@ -1,11 +1,11 @@
-#include "design/third_stage_paths.h"
+#include "design/search/third_stage_paths.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <vector>
 
-#include "design/plan_scorer.h"
+#include "design/search/plan_scorer.h"
 #include "engine/stage_sums.h"
 #include "engine/unit_probabilities.h"
 

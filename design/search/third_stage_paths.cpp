@@ -1,8 +1,8 @@
-#include "design/third_stage_paths.h"
+#include "design/search/third_stage_paths.h"
 
 #include <algorithm>
 
-#include "design/fast_sums.h"
+#include "design/search/fast_sums.h"
 #include "engine/stage_sums.h"
 
 namespace lotvista::design {

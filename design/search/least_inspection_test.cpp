@@ -1,7 +1,7 @@
 // The search for plans of least total inspection against a plain exhaustive
 // search of whole small families, with every plan judged by the analysis library:
 // pruning must never lose the best plan.
-#include "design/least_inspection.h"
+#include "design/search/least_inspection.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@
 #include "analysis/plan_analysis.h"
 #include "analysis/rectifying_inspection.h"
 #include "analysis/risk_points.h"
-#include "design/plan_scorer.h"
+#include "design/search/plan_scorer.h"
 #include "tests/support/family_plans.h"
 #include "tests/support/plans.h"
 #include "tests/support/reference_lots.h"

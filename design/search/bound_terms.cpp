@@ -1,4 +1,4 @@
-#include "design/bound_terms.h"
+#include "design/search/bound_terms.h"
 
 #include <algorithm>
 #include <cmath>

@@ -27,7 +27,7 @@
 
 #include <array>
 
-#include "design/plan_search.h"
+#include "design/search/plan_search.h"
 
 namespace lotvista::design {
 

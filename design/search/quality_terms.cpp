@@ -1,4 +1,4 @@
-#include "design/quality_terms.h"
+#include "design/search/quality_terms.h"
 
 #include <cmath>
 

@@ -2,7 +2,7 @@
 // small families, each plan judged by the analysis library's type-A figures and
 // ranked by the order written out here: pruning must never lose the best plan,
 // and every rule of the search must be seen to prune.
-#include "design/finite_search.h"
+#include "design/search/finite_search.h"
 
 #include <gtest/gtest.h>
 

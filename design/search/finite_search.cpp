@@ -1,4 +1,4 @@
-#include "design/finite_search.h"
+#include "design/search/finite_search.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,8 +8,8 @@
 
 #include "analysis/finite_lot.h"
 #include "analysis/risk_points.h"
-#include "design/lot_point.h"
-#include "design/monotone_search.h"
+#include "design/search/lot_point.h"
+#include "design/search/monotone_search.h"
 
 namespace lotvista::design {
 namespace {

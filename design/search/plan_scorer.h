@@ -8,9 +8,9 @@
 #include <optional>
 #include <vector>
 
-#include "design/fast_sums.h"
-#include "design/plan_search.h"
-#include "design/quality_terms.h"
+#include "design/search/fast_sums.h"
+#include "design/search/plan_search.h"
+#include "design/search/quality_terms.h"
 #include "engine/probability_clamp.h"
 
 namespace lotvista::design {

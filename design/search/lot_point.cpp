@@ -1,4 +1,4 @@
-#include "design/lot_point.h"
+#include "design/search/lot_point.h"
 
 #include <algorithm>
 
