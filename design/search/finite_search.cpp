@@ -10,6 +10,7 @@
 #include "analysis/risk_points.h"
 #include "design/search/lot_point.h"
 #include "design/search/monotone_search.h"
+#include "design/search/plan_order.h"
 
 namespace lotvista::design {
 namespace {

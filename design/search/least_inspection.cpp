@@ -14,14 +14,13 @@
 #include "analysis/risk_points.h"
 #include "platform/format.h"
 #include "design/search/monotone_search.h"
+#include "design/search/plan_order.h"
 #include "design/search/plan_scorer.h"
 #include "design/search/third_stage_paths.h"
 #include "engine/unit_probabilities.h"
 
 namespace lotvista::design {
 namespace {
-
-constexpr double ASN_TIE = 1e-9;  // as the ASN design's ties
 
 // The scorer's two qualities: its "AQL" is the process average, its "LTPD" the
 // consumer's (the average again where the AOQL is the limit: never used).
@@ -738,19 +737,6 @@ class InspectionSearch {
 };
 
 }  // namespace
-
-bool less_inspection(const InspectedPlan& a, const InspectedPlan& b, int lot) {
-  if (std::fabs(a.ati - b.ati) > 1e-9 * lot) return a.ati < b.ati;
-  if (std::fabs(a.scored.asn_at_aql - b.scored.asn_at_aql) > ASN_TIE)
-    return a.scored.asn_at_aql < b.scored.asn_at_aql;
-  if (a.scored.largest_sample != b.scored.largest_sample)
-    return a.scored.largest_sample < b.scored.largest_sample;
-  const SamplingPlan& x = a.scored.plan;
-  const SamplingPlan& y = b.scored.plan;
-  const int xs[] = {x.n1, x.a1, x.r1, x.n2, x.a2, x.r2, x.n3, x.a3};
-  const int ys[] = {y.n1, y.a1, y.r1, y.n2, y.a2, y.r2, y.n3, y.a3};
-  return std::lexicographical_compare(std::begin(xs), std::end(xs), std::begin(ys), std::end(ys));
-}
 
 void check_inspection_problem(const InspectionProblem& p) {
   const auto within = [](double value, double low, double high) { return value >= low && value <= high; };

@@ -8,10 +8,8 @@
 //                          that maximum is not a limit a search can bound).
 // The producer's point is not required: every lot rejected at the average costs
 // its whole screening in the ATI. The families are those of plan_search.h, with no
-// plan inspecting more units than the lot holds. Ties: the smaller ATI (equal
-// within 1e-9 of the lot), then the smaller ASN at the average, then the smaller
-// total of the sample sizes, then the lexicographically smallest
-// (n1, a1, r1, n2, a2, r2, n3, a3).
+// plan inspecting more units than the lot holds. The order between plans is
+// plan_order.h's.
 #pragma once
 
 #include <optional>
@@ -55,8 +53,5 @@ void check_inspection_problem(const InspectionProblem& problem);
 // dialog's.
 InspectionResult least_inspection(int stages, const InspectionProblem& problem,
                                   const DesignLimits& limits = {});
-
-// Orders two plans of one family for a lot: true when a is better.
-bool less_inspection(const InspectedPlan& a, const InspectedPlan& b, int lot);
 
 }  // namespace lotvista::design

@@ -11,8 +11,7 @@
 //   three stages  n1 = n2 = n3, -1 <= a1, a1 + 2 <= r1 <= r2, a1 <= a2 <= r2 - 2,
 //                 a3 >= r2 - 1;
 // for two and three stages the smallest average sample number at the AQL, then at
-// the LTPD (equal within 1e-9), then the smaller total of the sample sizes, then
-// the lexicographically smallest (n1, a1, r1, n2, a2, r2, n3, a3).
+// the LTPD, then the tie rule of plan_order.h.
 #pragma once
 
 #include <functional>
@@ -69,8 +68,5 @@ void check_design_problem(const DesignProblem& problem);
 // limits beyond the dialog's.
 FamilyResult search_family(int stages, const DesignProblem& problem, const DesignLimits& limits = {},
                            const Progress& progress = {});
-
-// Orders two plans of one family by the rules above: true when a is better.
-bool better_plan(const DesignedPlan& a, const DesignedPlan& b);
 
 }  // namespace lotvista::design

@@ -1,6 +1,6 @@
 // The plan search against known binomial designs, and against a plain exhaustive
 // search of whole small families: pruning must never lose the best plan.
-#include "design/search/plan_search.h"
+#include "design/search/plan_order.h"
 
 #include <gtest/gtest.h>
 

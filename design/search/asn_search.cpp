@@ -1,0 +1,196 @@
+#include "design/search/asn_search.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "analysis/plan_analysis.h"
+#include "design/search/first_sample_order.h"
+#include "design/search/likelihood_ratio.h"
+#include "design/search/plan_order.h"
+
+namespace lotvista::design {
+
+AsnSearch::AsnSearch(const DesignProblem& problem, const DesignLimits& limits, const Progress& progress,
+                     AsnRuleCounts* counts)
+    : problem_(problem), limits_(limits), progress_(progress), pruned_(counts), scorer_(problem, limits) {
+  const UnitProbabilities& a = scorer_.at_aql().units();
+  level_ = 1.0 - problem.alpha / 100.0;
+  beta_ = problem.beta / 100.0;
+  if (a.p_major > 0 && level_ - MARGIN > 0) {
+    // Acceptance at the AQL is at most (1 - p_major)^n1 (A3): n1 beyond this
+    // fails. (A level within the margin of 0 bounds nothing.)
+    const double n = std::log(level_ - MARGIN) / std::log1p(-a.p_major);
+    major_limit_ = static_cast<int>(std::min(n, 1e6));
+  }
+}
+
+FamilyResult AsnSearch::run(int stages) {
+  FamilyResult result;
+  result.stages = stages;
+  if (scorer_.at_aql().never_accepted()) {
+    result.why = "no lot passes at the AQL";
+    return result;
+  }
+  if (major_limit_ < 2) {
+    result.why = "with majors, no sample of 2 or more units passes the AQL";
+    return result;
+  }
+  if (major_limit_ < limits_.max_sample) pruned_(AsnRule::majors_cap_first_sample);
+  const int largest_total = std::min(limits_.max_sample * stages, lot_);
+  if (largest_total < 2 * stages) {
+    result.why = "a lot of " + std::to_string(largest_total) + " units cannot hold " + std::to_string(stages) +
+                 " samples of 2 or more";
+    return result;
+  }
+  smallest_total_ = smallest_separating_total(largest_total);
+  if (smallest_total_ > 2 * stages) pruned_(AsnRule::fewest_units);
+  if (smallest_total_ > largest_total) {
+    result.why = "even the best test on " + std::to_string(largest_total) +
+                 (largest_total < limits_.max_sample * stages ? " units, the whole lot," : " units") +
+                 " cannot meet both points";
+    return result;
+  }
+  if (stages == 1) {
+    one_stage();
+  } else {
+    // A search with a ceiling on the ASN prunes far harder and finds the best
+    // plan under it; when there is none, the ceiling is raised, until none is
+    // left. The best plan under a ceiling that has one is the best of all.
+    // No plan searched has an ASN above its most units.
+    const double most_units =
+        stages == 2 ? first_sample_limit() + limits_.max_sample : 3.0 * std::min(first_sample_limit(), lot_ / 3);
+    for (ceiling_ = std::max(2.0, smallest_total_ / 2.0); !best_; ceiling_ *= 1.5) {
+      const bool last = ceiling_ >= most_units;
+      if (last) ceiling_ = 1e300;
+      if (stages == 2) two_stages();
+      if (stages == 3) three_stages();
+      if (last) break;
+    }
+  }
+  if (best_) {
+    result.plan = confirmed(*best_);
+    return result;
+  }
+  result.why = reason_for_none(stages);
+  return result;
+}
+
+// The smallest number of units on which the likelihood-ratio test, holding the
+// producer's point, meets the consumer's (A4: no plan deciding on fewer units
+// can). Past `largest` when none up to it does.
+int AsnSearch::smallest_separating_total(int largest) const {
+  const UnitProbabilities& a = scorer_.at_aql().units();
+  const UnitProbabilities& l = scorer_.at_ltpd().units();
+  const double pa = a.p_minor + a.p_major;
+  const double pl = l.p_minor + l.p_major;
+  if (scorer_.at_ltpd().never_accepted() || pl >= 1.0) return 1;
+  const auto separates = [&](int n) { return least_accepted_by_any_test(n, pa, pl, level_) <= beta_ + NP_MARGIN; };
+  if (!separates(largest)) return largest + 1;
+  int low = 0, high = largest;  // low fails (0 units), high separates
+  while (high - low > 1) {
+    const int middle = low + (high - low) / 2;
+    (separates(middle) ? high : low) = middle;
+  }
+  return high;
+}
+
+std::string AsnSearch::reason_for_none(int stages) const {
+  if (major_limit_ < limits_.max_sample)
+    return "with majors, no sample larger than " + std::to_string(major_limit_) +
+           " passes the AQL, and none up to it meets both points";
+  if (stages == 1 && smallest_total_ > limits_.max_sample / 2)
+    return "it needs more units than the dialog's limits leave room for";
+  return "no plan within the dialog's limits meets both points";
+}
+
+void AsnSearch::report(int stages, int first, int bound) const {
+  if (progress_) progress_(stages, first, bound);
+}
+
+int AsnSearch::first_sample_limit() const { return std::min({limits_.max_sample, major_limit_, lot_ - 1}); }
+
+// The most units a later sample can add to the first n1.
+int AsnSearch::later_sample_limit(int n1) const { return std::min(limits_.max_sample, lot_ - n1); }
+
+// No plan with a larger ASN is looked for.
+double AsnSearch::best_asn() const { return best_ ? std::min(best_->asn_at_aql, ceiling_) : ceiling_; }
+
+// The producer's point needs P2 >= level - P(d1 <= a1) (all that goes on can at
+// best pass, A3), and an ASN within the best allows P2 <= (best - n1) / n2 for
+// the fewest later units n2 the plan can have (A2): together a least P(d1 <= a1).
+bool AsnSearch::first_stage_passes_too_few(double first_accepts, double largest_p2) const {
+  return first_accepts + largest_p2 < level_ - MARGIN;
+}
+
+void AsnSearch::offer(const SamplingPlan& plan) {
+  const DesignedPlan scored = scorer_.score(plan);
+  if (!scorer_.meets(scored)) return;
+  // Above the ceiling the search is not complete: a plan there waits for a
+  // search with a higher one.
+  if (scored.asn_at_aql > ceiling_ + TIE) return;
+  if (!best_ || better_plan(scored, *best_)) best_ = scored;
+}
+
+// The reported values come from the plan's own evaluation by the analysis
+// library, as the chart and the console program would show them.
+DesignedPlan AsnSearch::confirmed(const DesignedPlan& found) const {
+  DesignedPlan plan = found;
+  analysis::PlanAnalysis analysis(plan.plan);
+  const double fraction = problem_.major / 100.0;
+  plan.acceptance_at_aql = analysis.acceptance(problem_.aql, fraction);
+  plan.acceptance_at_ltpd = analysis.acceptance(problem_.ltpd, fraction);
+  plan.asn_at_aql = analysis.average_sample_number(problem_.aql, fraction).value_or(plan.asn_at_aql);
+  plan.asn_at_ltpd = analysis.average_sample_number(problem_.ltpd, fraction).value_or(plan.asn_at_ltpd);
+  return plan;
+}
+
+void AsnSearch::each_first_sample(int stages, int first, int last, std::initializer_list<double> likely,
+                                  const std::function<void(int)>& search_one) {
+  const auto past_asn = [&](int n) {
+    return n > best_asn() + TIE && pruned_(AsnRule::first_sample_past_asn);  // the ASN is at least n1 (A2)
+  };
+  likely_first_samples(first, last, smallest_total_, likely, past_asn, [&](int n) {
+    report(stages, n, best_ ? static_cast<int>(best_asn()) : last);
+    search_one(n);
+  });
+}
+
+// The chance of the far tail (A5): of no major and d1 >= r1 among the first
+// stage's units at the AQL (to far within the margin: the terms of every count
+// add up to P(no major)).
+void AsnSearch::start_r1(SampleTerms& first_at_aql, int r1) {
+  const double tail = scorer_.at_aql().no_major(first_at_aql.size()) - first_at_aql.at_most(r1 - 1);
+  tail_state_.start(tail, 1.0, MARGIN);
+}
+
+// A7.
+bool AsnSearch::beyond_both_tails(int n, int count) {
+  const auto beyond = [&](QualityTerms& quality) {
+    const UnitProbabilities& u = quality.units();
+    return count > (n + 1) * u.p_minor / (u.p_minor + u.q) && quality.of(n).exactly(count) == 0.0;
+  };
+  return count <= n && beyond(scorer_.at_aql()) && beyond(scorer_.at_ltpd()) && pruned_(AsnRule::beyond_both_tails);
+}
+
+// One stage: the first n1 for which the smallest a1 meeting the producer's point
+// also meets the consumer's.
+void AsnSearch::one_stage() {
+  const int last = std::min({limits_.max_sample, major_limit_, lot_});
+  for (int n1 = std::max(2, smallest_total_); n1 <= last && !best_; ++n1) {
+    if (n1 % 64 == 0) report(1, n1, last);
+    SampleTerms& at_aql = scorer_.at_aql().of(n1);
+    const int top = std::min(limits_.max_accept, n1 - 1);
+    for (int a1 = 0; a1 <= top; ++a1) {
+      if (!scorer_.meets_producer(at_aql.at_most(a1))) continue;
+      SamplingPlan p;
+      p.stages = 1;
+      p.n1 = static_cast<Count>(n1), p.a1 = static_cast<Count>(a1), p.r1 = static_cast<Count>(a1 + 1);
+      offer(p);
+      // A larger a1 only lets more lots pass at the LTPD (A1).
+      if (a1 < top) pruned_(AsnRule::one_stage_least_a1);
+      break;
+    }
+  }
+}
+
+}  // namespace lotvista::design
