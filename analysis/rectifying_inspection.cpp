@@ -4,24 +4,10 @@
 #include <queue>
 #include <stdexcept>
 
+#include "analysis/plan_cut.h"
+
 namespace lotvista::analysis {
 namespace {
-
-// The plan cut after stage k (1-based): it accepts at stage k with its accept
-// number there and rejects above it, so its acceptance is that of the whole plan
-// by stage k.
-SamplingPlan cut_after(const SamplingPlan& plan, int k) {
-  SamplingPlan p = plan;
-  p.stages = static_cast<Count>(k);
-  if (k == 1) {
-    p.r1 = static_cast<Count>(p.a1 + 1);
-    p.n2 = p.a2 = p.r2 = p.n3 = p.a3 = 0;
-  } else if (k == 2) {
-    p.r2 = static_cast<Count>(p.a2 + 1);
-    p.n3 = p.a3 = 0;
-  }
-  return p;
-}
 
 constexpr double HIGHEST = 99.0;    // percentages searched, as for the risk points
 constexpr int GRID = 396;           // steps of 0.25 % for the first look

@@ -1,0 +1,189 @@
+#include "design/search/inspection_search.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "analysis/plan_analysis.h"
+#include "analysis/risk_points.h"
+#include "design/search/likelihood_ratio.h"
+#include "design/search/plan_order.h"
+#include "engine/unit_probabilities.h"
+#include "platform/format.h"
+
+namespace lotvista::design {
+namespace {
+
+// The scorer's two qualities: its "AQL" is the process average, its "LTPD" the
+// consumer's (the average again where the AOQL is the limit: never used).
+DesignProblem scoring_problem(const InspectionProblem& p) {
+  DesignProblem d;
+  d.aql = p.average;
+  d.ltpd = p.ltpd.value_or(p.average);
+  d.beta = p.beta;
+  d.major = p.major;
+  d.efficiency = p.efficiency;
+  return d;
+}
+
+}  // namespace
+
+InspectionSearch::InspectionSearch(const InspectionProblem& problem, const DesignLimits& limits,
+                                   InspectionRuleCounts* counts)
+    : problem_(problem),
+      limits_(limits),
+      pruned_(counts),
+      scorer_(scoring_problem(problem), limits),
+      tie_(1e-9 * problem.lot),
+      fast_margin_(1e-8 * problem.lot),
+      fraction_(problem.major / 100.0),
+      efficiency_(efficiency_fraction(problem.efficiency)),
+      ln_integers_(ln_of_integers_up_to(limits.max_sample)) {
+  if (problem.aoql) {
+    // Qualities from the AOQL up: below it the AOQ, at most p, cannot pass it.
+    // Close together up to four times the AOQL, where the AOQ of a plan near the
+    // limit peaks; wider apart above, where it has fallen well below it.
+    constexpr int NEAR = 24, FAR = 12;
+    const double from = *problem.aoql, middle = std::min(4 * from, analysis::HIGHEST_QUALITY);
+    for (int k = 0; k < NEAR; ++k) grid_.push_back(from * std::pow(middle / from, double(k) / NEAR));
+    for (int k = 0; k < FAR; ++k) grid_.push_back(middle * std::pow(analysis::HIGHEST_QUALITY / middle, double(k) / FAR));
+    grid_.push_back(analysis::HIGHEST_QUALITY);
+    grid_terms_.resize(grid_.size());
+  }
+}
+
+InspectionResult InspectionSearch::run(int stages) {
+  InspectionResult result;
+  result.stages = stages;
+  if (problem_.lot < 2 * stages) {
+    result.why = "a lot of " + std::to_string(problem_.lot) + " units cannot hold " + std::to_string(stages) +
+                 " samples of 2 or more";
+    return result;
+  }
+  if (stages == 1) one_stage();
+  if (stages == 2) two_stages();
+  if (stages == 3) three_stages();
+  if (best_) {
+    result.plan = confirmed(*best_);
+  } else if (problem_.ltpd) {
+    result.why = "a lot of " + std::to_string(problem_.lot) +
+                 " units holds no plan the dialog accepts that passes lots at the LTPD of " +
+                 shortest_text(*problem_.ltpd) + "% with at most " + shortest_text(problem_.beta) + "%";
+  } else {
+    result.why = "a lot of " + std::to_string(problem_.lot) +
+                 " units holds no plan the dialog accepts that keeps the AOQ at most the AOQL of " +
+                 shortest_text(*problem_.aoql) + "%";
+  }
+  return result;
+}
+
+// A_max for plans of at most `total` units (I2, I3): the limit at the LTPD
+// bounds it directly; for the AOQL the OC at p0 is at most L / (p0 (1 - total /
+// N)) for every p0 above the average, and a few are tried.
+double InspectionSearch::acceptance_bound(int total) {
+  constexpr double NP_MARGIN = 1e-5;  // likelihood_ratio.h
+  const UnitProbabilities& a = average().units();
+  const double good = a.p_minor + a.p_major;
+  if (average().never_accepted() || good <= 0) return 1.0;
+  double bound = 1.0;
+  if (problem_.ltpd) {
+    const UnitProbabilities& l = scorer_.at_ltpd().units();
+    bound = most_accepted_by_any_test(total, good, l.p_minor + l.p_major, problem_.beta / 100.0);
+  } else if (total < problem_.lot) {
+    for (double factor : {1.25, 1.6, 2.0, 3.0, 5.0}) {
+      const double p0 = std::max(*problem_.aoql, problem_.average) * factor;
+      if (p0 >= analysis::HIGHEST_QUALITY) break;
+      const double level = *problem_.aoql / (p0 * (1.0 - double(total) / problem_.lot));
+      if (level >= 1.0) continue;
+      const ShareSplit split = split_by_fraction(p0, fraction_);
+      const UnitProbabilities u = units_of_share(split.major, split.minor, efficiency_).units;
+      bound = std::min(bound, most_accepted_by_any_test(total, good, u.p_minor + u.p_major, level));
+    }
+  }
+  return std::min(1.0, bound + NP_MARGIN);
+}
+
+// N - (N - n1) A_max for plans of at most `total` units, A_max no more than
+// P(no major among the first sample) (I2).
+double InspectionSearch::least_ati(int first, int total) {
+  const double bound = std::min(acceptance_bound(std::min(total, problem_.lot)), no_major(first));
+  return problem_.lot - (problem_.lot - first) * bound;
+}
+
+// P(no major among n units) at the average, raised or lowered by a margin far
+// beyond its difference from the engine's sums of the terms without a major.
+double InspectionSearch::no_major(int n) const {
+  return std::min(1.0, scorer_.at_aql().no_major(n) + NO_MAJOR_MARGIN);
+}
+double InspectionSearch::no_major_below(int n) const {
+  return std::max(0.0, scorer_.at_aql().no_major(n) - NO_MAJOR_MARGIN);
+}
+
+// The most a plan of at most `total` units may accept at the average after a
+// first stage that accepts P1 = p1: at most A_max - P1, and, as such lots have
+// no major among the first `reached` units and d1 > a1, at most
+// P(no major in reached) - P1 P(no major in the `after` units after the first).
+double InspectionSearch::most_after_first(double p1, int total, int reached, int after) {
+  return std::max(0.0,
+                  std::min(acceptance_bound_on_grid(total) - p1, no_major(reached) - p1 * no_major_below(after)));
+}
+
+// acceptance_bound at the next multiple of 32 units at or above total, kept:
+// it never falls as the plans may have more units.
+double InspectionSearch::acceptance_bound_on_grid(int total) {
+  constexpr int GRID = 32;
+  const std::size_t k = static_cast<std::size_t>((total + GRID - 1) / GRID);
+  if (k >= bound_on_grid_.size()) bound_on_grid_.resize(k + 1, -1.0);
+  if (bound_on_grid_[k] < 0) bound_on_grid_[k] = acceptance_bound(std::min<int>(k * GRID, problem_.lot));
+  return bound_on_grid_[k];
+}
+
+// The far tail of r1 (I4), with P2 summed as second_sample_chance sums it, one
+// term more each r1.
+void InspectionSearch::start_r1(SampleTerms& first, int a1, int r1, double& q) {
+  if (r1 - 1 <= first.size() && r1 - 1 > a1) q += first.exactly(r1 - 1);
+  tail_state_.start(average().no_major(first.size()) - first.at_most(r1 - 1), problem_.lot, tie_);
+}
+
+void InspectionSearch::offer(const SamplingPlan& plan) {
+  InspectedPlan candidate;
+  candidate.scored = scorer_.score(plan);
+  candidate.ati = ati(candidate.scored.plan);
+  if (tail_state_.in_tail() && (!best_ || candidate.ati <= best_->ati + tie_ + tail_state_.slack()))
+    tail_state_.met_near_plan();
+  if (!best_ || less_inspection(candidate, *best_, problem_.lot)) best_ = candidate;
+}
+
+// The accept number at `field` from `highest` down: a smaller one only raises
+// the ATI (I2), so it is offered only while it can still tie. least_ati, when
+// given, bounds the plan's ATI from below more cheaply.
+void InspectionSearch::offer_downwards(SamplingPlan& p, Count SamplingPlan::*field, int highest, int lowest,
+                                       const AtiBound& least_ati) {
+  for (int a = highest; a >= lowest; --a) {
+    p.*field = static_cast<Count>(a);
+    if (field == &SamplingPlan::a1) p.r1 = static_cast<Count>(a + 1);
+    if ((least_ati && beyond(least_ati(p))) || beyond(ati(p))) {
+      if (a > lowest) pruned_(InspectionRule::smaller_accept_past_ati);
+      break;
+    }
+    offer(p);
+  }
+}
+
+// The reported figures come from the analysis library, as the chart shows them.
+InspectedPlan InspectionSearch::confirmed(const InspectedPlan& found) const {
+  InspectedPlan plan = found;
+  DesignedPlan& d = plan.scored;
+  analysis::PlanAnalysis analysis(d.plan);
+  d.acceptance_at_aql = analysis.acceptance(problem_.average, fraction_);
+  d.asn_at_aql = analysis.average_sample_number(problem_.average, fraction_).value_or(d.asn_at_aql);
+  if (problem_.ltpd) {
+    d.acceptance_at_ltpd = analysis.acceptance(*problem_.ltpd, fraction_);
+    d.asn_at_ltpd = analysis.average_sample_number(*problem_.ltpd, fraction_).value_or(d.asn_at_ltpd);
+  }
+  analysis::RectifyingInspection lots(d.plan, problem_.lot);
+  plan.ati = lots.ati(problem_.average, fraction_);
+  plan.aoql = lots.aoql(fraction_);
+  return plan;
+}
+
+}  // namespace lotvista::design
