@@ -16,9 +16,6 @@
 //  A6 After a stage at most the units drawn are counted: a reject number above
 //     them plus one decides as that number does, with fewer later numbers to
 //     choose from.
-//  A7 Beyond the most likely count of n units the terms fall; once one is +0.0
-//     at both qualities so are all after it, and a larger r1 sends on only lots
-//     of chance +0.0: its plans accept and sample as those of this r1 (A6).
 #pragma once
 
 #include "design/search/plan_search.h"
@@ -33,7 +30,6 @@ enum class AsnRule {
   one_stage_least_a1,           // one stage: only the least a1 meeting the producer's point (A1)
   first_accepts_too_many,       // P(d1 <= a1) at the LTPD past beta, so for every larger a1 (A1, A3)
   first_passes_too_few,         // P(d1 <= a1) plus the most P2 the ASN allows short of the level (A2, A3)
-  beyond_both_tails,            // a larger r1 sends on only lots of chance +0.0 (A7)
   second_chance_past_asn,       // n1 + P2 times the fewest later units past the best ASN (A2)
   first_rejects_too_many,       // P(no major, d1 < r1) at the AQL short of the level (A3)
   reject_past_units,            // r1 - 1 >= n1 (A6)
@@ -49,7 +45,6 @@ enum class AsnRule {
   a2_range_fails_aql,           // a range of a2 whose most accepting passes too few at its least n2 (A1)
   first_passing_a2_best,        // after the first a2 that passes, none is better (A1, A2)
   later_stages_pass_too_few,    // three stages: P(d1 <= a1) + P2 P(no major in n) short of the level (A3)
-  rejecting_later_stages_fails_ltpd,  // three stages: rejecting all that goes on fails the LTPD (A1)
   later_stages_bound,           // three stages, no majors: the bound on the 2n later units short (A4)
   later_stages_bound_ends_r1,   // ... short by more than the tail: no larger r1 (A4, A5)
   third_consumer_fails,         // the least r2 and a3 of an a2 fail the LTPD: so every larger a2 (A1)

@@ -163,15 +163,6 @@ void AsnSearch::start_r1(SampleTerms& first_at_aql, int r1) {
   tail_state_.start(tail, 1.0, MARGIN);
 }
 
-// A7.
-bool AsnSearch::beyond_both_tails(int n, int count) {
-  const auto beyond = [&](QualityTerms& quality) {
-    const UnitProbabilities& u = quality.units();
-    return count > (n + 1) * u.p_minor / (u.p_minor + u.q) && quality.of(n).exactly(count) == 0.0;
-  };
-  return count <= n && beyond(scorer_.at_aql()) && beyond(scorer_.at_ltpd()) && pruned_(AsnRule::beyond_both_tails);
-}
-
 // One stage: the first n1 for which the smallest a1 meeting the producer's point
 // also meets the consumer's.
 void AsnSearch::one_stage() {

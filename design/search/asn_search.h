@@ -50,7 +50,6 @@ class AsnSearch {
   void each_first_sample(int stages, int first, int last, std::initializer_list<double> likely,
                          const std::function<void(int)>& search_one);
   void start_r1(SampleTerms& first_at_aql, int r1);
-  bool beyond_both_tails(int n, int count);
   void one_stage();
 
   // asn_two_stages.cpp

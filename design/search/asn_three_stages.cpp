@@ -44,7 +44,6 @@ void AsnSearch::three_stage_first(int n) {
     for (int r1 = a1 + 2; r1 <= limits_.max_accept + 1; ++r1) {
       if (r1 > a1 + 2) paths_a.widen(), paths_l.widen();
       if (r1 - 1 <= n) p2 += at_a.exactly(r1 - 1);  // as second_sample_chance sums it
-      if (beyond_both_tails(n, r1 - 1)) break;
       if (n * (1 + p2) > best_asn() + TIE && pruned_(AsnRule::second_chance_past_asn)) break;  // P2 grows with r1
       start_r1(at_a, r1);
       const auto next_r1 = [&] {
@@ -83,10 +82,10 @@ AsnSearch::LaterStages AsnSearch::later_stages(int n, int a1, int r1, int& large
   both.n1 = static_cast<Count>(n), both.n2 = static_cast<Count>(2 * n);
   both.a1 = static_cast<Count>(a1), both.r1 = static_cast<Count>(r1);
   both.a2 = static_cast<Count>(a1), both.r2 = static_cast<Count>(a1 + 1);  // every lot that goes on fails
-  if (!scorer_.consumer_holds(both)) {  // no plan passes fewer at the LTPD (A1)
-    pruned_(AsnRule::rejecting_later_stages_fails_ltpd);
-    return LaterStages::NONE;
-  }
+  // The bound needs the consumer's point to hold at a2 = a1: this plan accepts
+  // at the LTPD what the first stage does, which first_accepts_too_many has
+  // let through, but only to within its margin.
+  if (!scorer_.consumer_holds(both)) return LaterStages::NONE;
   const double need = level_ - NP_MARGIN;
   const double bound = second_sample_bound(both, 2 * n, largest, need - tail_state_.tail());
   if (bound < need - tail_state_.tail() && pruned_(AsnRule::later_stages_bound_ends_r1))

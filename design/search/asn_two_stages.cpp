@@ -33,7 +33,6 @@ void AsnSearch::two_stage_first(int n1) {
     int start_n2 = 0;     // the last least n2 the bound allows, where the next is sought first
     for (int r1 = a1 + 2; r1 <= limits_.max_accept + 1; ++r1) {
       if (r1 - 1 <= n1) p2 += first_a.exactly(r1 - 1);
-      if (beyond_both_tails(n1, r1 - 1)) break;
       if (p2 > largest_p2 && pruned_(AsnRule::second_chance_past_asn)) break;  // P2 grows with r1
       start_r1(first_a, r1);
       if (!producer_possible(first_a.at_most(r1 - 1))) {

@@ -50,7 +50,6 @@ enum class InspectionRule {
   most_after_first_ati,         // three stages: the most accepted after stage 1 leaves the ATI past the best (I2, I3)
   third_units_past_ati,         // three stages: an a2 whose lots going on cost 3n past the best (I2)
   third_stage_ratio_bound,      // three stages: the most stage 3 may accept leaves the ATI past (I2, I3)
-  third_chance_past_ati,        // three stages: n (1 + P2 + P3) past the best; grows with r2 (I2)
   largest_a3_past_ati,          // three stages: the ATI at the largest a3 of an r2 past the best (I2)
   least_a3_fails_limit,         // three stages: a3 = r2 - 1 fails: every larger r2, a2 at the first r2 (I1)
   count

@@ -150,8 +150,6 @@ bool InspectionSearch::three_stage_second(int n, int a1, int r1, double q2,
       // beyond their rounding.
       const double q3 = at_average ? at_average->third_sample_chance(a2, r2)
                                    : PlanScorer::third_sample_chance(terms, terms, a1, r1, a2, r2);
-      if (beyond(n * (1 + q2 + q3) - fast_margin_) && pruned_(InspectionRule::third_chance_past_ati))
-        break;  // grows with r2
       p.r2 = static_cast<Count>(r2);
       // Lots decided by the second stage cost n or 2n if accepted, N if rejected;
       // those that go on at least 3n.

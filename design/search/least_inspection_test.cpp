@@ -5,15 +5,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <optional>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "analysis/plan_analysis.h"
 #include "analysis/rectifying_inspection.h"
 #include "analysis/risk_points.h"
+#include "design/search/inspection_rules.h"
 #include "design/search/plan_scorer.h"
 #include "tests/support/family_plans.h"
 #include "tests/support/plans.h"
@@ -82,7 +85,7 @@ std::optional<InspectedPlan> exhaustive(int stages, const InspectionProblem& pro
 }
 
 struct SmallCase {
-  const char* what;
+  std::string what;
   InspectionProblem problem;
   DesignLimits limits;
 };
@@ -116,54 +119,47 @@ const SmallCase kAoqlCases[] = {
     {"4 % average, AOQL 2 %, lots of 30", outgoing(4, 2, 30), {10, 5}},
 };
 
-TEST(LeastInspection, OneStageEqualsExhaustiveSearch) {
-  int found = 0;
-  for (const SmallCase& c : kConsumerCases) found += expect_search_equals_exhaustive(1, c);
-  for (const SmallCase& c : kAoqlCases) found += expect_search_equals_exhaustive(1, c);
-  EXPECT_GE(found, 6);
+// The limits of each family for the exhaustive search.
+DesignLimits family_limits(int stages, const SmallCase& c) {
+  DesignLimits limits = c.limits;
+  if (stages == 3) limits.max_sample = std::min(limits.max_sample, c.problem.aoql ? 7 : 10);
+  if (stages == 2 && c.problem.aoql) limits.max_sample = std::min(limits.max_sample, 9);
+  return limits;
 }
 
-TEST(LeastInspection, TwoStagesEqualExhaustiveSearch) {
-  int found = 0;
-  for (const SmallCase& c : kConsumerCases) found += expect_search_equals_exhaustive(2, c);
-  for (SmallCase c : kAoqlCases) {
-    c.limits.max_sample = std::min(c.limits.max_sample, 9);
-    found += expect_search_equals_exhaustive(2, c);
+// Each family of each case, within the family's limits; most have a plan, so
+// the comparison is not of two empty answers.
+TEST(LeastInspection, EqualsExhaustiveSearchOfEachFamily) {
+  for (int stages = 1; stages <= 3; ++stages) {
+    int found = 0;
+    const auto compare = [&](const SmallCase& c) {
+      found += expect_search_equals_exhaustive(stages, {c.what, c.problem, family_limits(stages, c)});
+    };
+    std::for_each(std::begin(kConsumerCases), std::end(kConsumerCases), compare);
+    std::for_each(std::begin(kAoqlCases), std::end(kAoqlCases), compare);
+    EXPECT_GE(found, 5) << stages << " stages";
   }
-  EXPECT_GE(found, 6);
 }
 
-TEST(LeastInspection, ThreeStagesEqualExhaustiveSearch) {
-  int found = 0;
-  for (SmallCase c : kConsumerCases) {
-    c.limits.max_sample = std::min(c.limits.max_sample, 10);
-    found += expect_search_equals_exhaustive(3, c);
-  }
-  for (SmallCase c : kAoqlCases) {
-    c.limits.max_sample = std::min(c.limits.max_sample, 7);
-    found += expect_search_equals_exhaustive(3, c);
-  }
-  EXPECT_GE(found, 5);
-}
-
-// Requirements drawn at random: the consumer's point and the AOQL, lots of 20
-// to 200, majors and efficiencies of the whole range, small limits for the
-// exhaustive search. The seed is in every message.
-TEST(LeastInspection, EqualsExhaustiveSearchOverRandomRequirements) {
-  const unsigned seed = 2027;
+// Requirements drawn at random: the consumer's point and the AOQL, averages of
+// 0.1 to 20 %, lots of 20 to 100,000, majors and efficiencies of the whole
+// range, small limits for the exhaustive search. Each names its seed.
+std::vector<SmallCase> random_requirements(unsigned seed, int count) {
   std::mt19937 random(seed);
   const auto uniform = [&](double low, double high) { return std::uniform_real_distribution<>(low, high)(random); };
-  int found = 0;
-  for (int k = 0; k < 24; ++k) {
+  const auto log_uniform = [&](double low, double high) { return std::exp(uniform(std::log(low), std::log(high))); };
+  std::vector<SmallCase> cases;
+  for (int k = 0; k < count; ++k) {
     const bool aoql = k % 3 == 2;
     InspectionProblem p;
-    p.average = std::round(uniform(0.5, aoql ? 8 : 20) * 100) / 100;
-    p.lot = std::uniform_int_distribution<>(20, aoql ? 100 : 200)(random);
+    p.average = std::round(log_uniform(0.1, aoql ? 8 : 20) * 100) / 100;
+    p.lot = static_cast<int>(log_uniform(20, 100000));
     p.major = uniform(0, 1) < 0.5 ? 0 : std::round(uniform(0, 40));
     if (aoql) {
       p.aoql = std::round(p.average * uniform(1.2, 4) * 100) / 100;
     } else {
-      p.ltpd = std::round(std::min(95.0, p.average * uniform(1.5, 8)) * 100) / 100;
+      p.ltpd = std::round(std::min(95.0, p.average * log_uniform(1.05, 10)) * 100) / 100;
+      if (*p.ltpd <= p.average) p.ltpd = p.average + 0.01;
       p.beta = std::round(uniform(1, 20));
       p.efficiency = uniform(0, 1) < 0.5 ? 100 : std::round(uniform(50, 100));
     }
@@ -174,14 +170,20 @@ TEST(LeastInspection, EqualsExhaustiveSearchOverRandomRequirements) {
                   "efficiency, beta %g, samples up to %d, accept numbers up to %d", seed, k, p.average,
                   aoql ? "AOQL" : "LTPD", aoql ? *p.aoql : *p.ltpd, p.lot, p.major, p.efficiency, p.beta,
                   limits.max_sample, limits.max_accept);
-    for (int stages = 1; stages <= 3; ++stages) {
-      SmallCase c{what, p, limits};
-      if (stages == 3) c.limits.max_sample = std::min(c.limits.max_sample, aoql ? 7 : 10);
-      if (stages == 2 && aoql) c.limits.max_sample = std::min(c.limits.max_sample, 9);
-      found += expect_search_equals_exhaustive(stages, c);
-    }
+    cases.push_back({what, p, limits});
   }
-  EXPECT_GE(found, 24) << "seed " << seed << ": too few families with a plan to compare";
+  return cases;
+}
+
+constexpr unsigned kRandomSeed = 2027;
+constexpr int kRandomCount = 48;
+
+TEST(LeastInspection, EqualsExhaustiveSearchOverRandomRequirements) {
+  int found = 0;
+  for (const SmallCase& c : random_requirements(kRandomSeed, kRandomCount))
+    for (int stages = 1; stages <= 3; ++stages)
+      found += expect_search_equals_exhaustive(stages, {c.what, c.problem, family_limits(stages, c)});
+  EXPECT_GE(found, 40) << "seed " << kRandomSeed << ": " << found << " families with a plan to compare, too few";
 }
 
 // In lots of 5,000 at an average of 1 % against an LTPD of 5 %, two stages:
@@ -195,32 +197,34 @@ TEST(LeastInspection, LargeLotKeepsItsKnownBestPlan) {
   EXPECT_NEAR(found.plan->ati, 137.70, 0.005);
 }
 
+struct KnownLargeLot {
+  int lot;
+  double average, ltpd, aoql;  // ltpd or aoql 0: not that design
+  int stages;
+  const char* plan;
+  double ati;
+};
+const KnownLargeLot kLargeLots[] = {
+    {10000, 1, 5, 0, 1, "1 stages: 234/7/8 0/0/0 0/0", 260.39},
+    {10000, 1, 5, 0, 2, "2 stages: 109/2/11 281/11/12 0/0", 140.88},
+    {10000, 1, 5, 0, 3, "3 stages: 115/2/11 115/5/11 115/10", 135.96},
+    {10000, 0.5, 2, 0, 2, "2 stages: 280/2/12 672/11/12 0/0", 416.69},
+    {10000, 1, 0, 2, 1, "1 stages: 157/5/6 0/0/0 0/0", 208.64},
+    {10000, 1, 0, 2, 2, "2 stages: 44/1/9 468/12/13 0/0", 84.80},
+    {10000, 1, 0, 2, 3, "3 stages: 94/2/9 94/4/9 94/8", 117.12},
+    {10000, 0.5, 0, 1, 2, "2 stages: 87/1/9 781/10/11 0/0", 157.13},
+    {100000, 1, 5, 0, 2, "2 stages: 109/2/12 386/15/16 0/0", 150.32},
+    {100000, 1, 5, 0, 3, "3 stages: 126/2/12 126/6/13 126/12", 156.04},
+    {100000, 0.5, 2, 0, 2, "2 stages: 343/3/15 1092/18/19 0/0", 458.66},
+    {100000, 1, 0, 2, 2, "2 stages: 42/1/9 833/20/21 0/0", 104.90},
+    {100000, 0.5, 0, 1, 3, "3 stages: 229/2/8 229/5/11 229/10", 322.22},
+};
+
 // The plans of least inspection in lots of 10,000 and 100,000 that the searches
 // give now, which their speed-ups must keep; each ATI is checked here against
 // the independent evaluation of rectifying inspection (tests/support/reference_lots.h).
 TEST(LeastInspection, LargeLotsKeepTheirPlans) {
-  const struct {
-    int lot;
-    double average, ltpd, aoql;  // ltpd or aoql 0: not that design
-    int stages;
-    const char* plan;
-    double ati;
-  } known[] = {
-      {10000, 1, 5, 0, 1, "1 stages: 234/7/8 0/0/0 0/0", 260.39},
-      {10000, 1, 5, 0, 2, "2 stages: 109/2/11 281/11/12 0/0", 140.88},
-      {10000, 1, 5, 0, 3, "3 stages: 115/2/11 115/5/11 115/10", 135.96},
-      {10000, 0.5, 2, 0, 2, "2 stages: 280/2/12 672/11/12 0/0", 416.69},
-      {10000, 1, 0, 2, 1, "1 stages: 157/5/6 0/0/0 0/0", 208.64},
-      {10000, 1, 0, 2, 2, "2 stages: 44/1/9 468/12/13 0/0", 84.80},
-      {10000, 1, 0, 2, 3, "3 stages: 94/2/9 94/4/9 94/8", 117.12},
-      {10000, 0.5, 0, 1, 2, "2 stages: 87/1/9 781/10/11 0/0", 157.13},
-      {100000, 1, 5, 0, 2, "2 stages: 109/2/12 386/15/16 0/0", 150.32},
-      {100000, 1, 5, 0, 3, "3 stages: 126/2/12 126/6/13 126/12", 156.04},
-      {100000, 0.5, 2, 0, 2, "2 stages: 343/3/15 1092/18/19 0/0", 458.66},
-      {100000, 1, 0, 2, 2, "2 stages: 42/1/9 833/20/21 0/0", 104.90},
-      {100000, 0.5, 0, 1, 3, "3 stages: 229/2/8 229/5/11 229/10", 322.22},
-  };
-  for (const auto& k : known) {
+  for (const KnownLargeLot& k : kLargeLots) {
     const InspectionProblem p = k.ltpd > 0 ? consumer(k.average, k.ltpd, k.lot) : outgoing(k.average, k.aoql, k.lot);
     const std::string what = "lot " + std::to_string(k.lot) + ", average " + std::to_string(k.average) + ", " +
                              (k.ltpd > 0 ? "LTPD " + std::to_string(k.ltpd) : "AOQL " + std::to_string(k.aoql)) +
@@ -255,6 +259,33 @@ TEST(LeastInspection, OneStageIsTheLeastOfEveryPlanMeetingTheConsumersPoint) {
   }
   EXPECT_NEAR(found.plan->ati, least, 1e-9);
   EXPECT_TRUE(found.plan->aoql.has_value());
+}
+
+// Each rule's name, in the order of InspectionRule.
+const char* const kInspectionRuleNames[] = {
+    "first_sample_past_ati", "acceptance_bound_ati", "least_accept_fails_limit", "smaller_accept_past_ati",
+    "first_stage_fails_limit", "second_sizes_out", "far_tail_ends_r1", "reject_past_units",
+    "least_second_sample_rises", "second_chance_past_ati", "rejected_first_past_ati", "fast_ati_at_least_n2",
+    "limit_fails_at_cap", "most_after_first_ati", "third_units_past_ati", "third_stage_ratio_bound",
+    "largest_a3_past_ati", "least_a3_fails_limit"};
+static_assert(std::size(kInspectionRuleNames) == static_cast<std::size_t>(InspectionRule::count));
+
+// Every rule prunes somewhere among the requirements of the tests above, so
+// each is held by the comparisons that would fail were it unsound.
+TEST(LeastInspection, EveryRulePrunesOverTheSuitesRequirements) {
+  InspectionRuleCounts counts{};
+  std::vector<SmallCase> cases = random_requirements(kRandomSeed, kRandomCount);
+  for (const SmallCase& c : kConsumerCases) cases.push_back(c);
+  for (const SmallCase& c : kAoqlCases) cases.push_back(c);
+  for (int stages = 1; stages <= 3; ++stages)
+    for (const SmallCase& c : cases) least_inspection_counted(stages, c.problem, family_limits(stages, c), &counts);
+  least_inspection_counted(2, consumer(1, 5, 5000), {}, &counts);
+  for (const KnownLargeLot& k : kLargeLots) {
+    const InspectionProblem p = k.ltpd > 0 ? consumer(k.average, k.ltpd, k.lot) : outgoing(k.average, k.aoql, k.lot);
+    least_inspection_counted(k.stages, p, {}, &counts);
+  }
+  for (std::size_t k = 0; k < counts.size(); ++k)
+    EXPECT_GT(counts[k], 0) << kInspectionRuleNames[k] << " never pruned";
 }
 
 }  // namespace

@@ -11,9 +11,11 @@
 #include <iterator>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "analysis/plan_analysis.h"
 #include "analysis/risk_points.h"
+#include "design/search/asn_rules.h"
 #include "design/search/plan_scorer.h"
 #include "tests/support/family_plans.h"
 #include "tests/support/plan_order.h"
@@ -56,33 +58,59 @@ TEST(PlanSearch, OneStageEqualsTheKnownSmallestBinomialPlans) {
   }
 }
 
-// Every plan of a family within small limits, judged by the same scorer, best
-// kept by the same order: no pruning, no shortcut.
-std::optional<DesignedPlan> exhaustive(int stages, const DesignProblem& problem, const DesignLimits& limits) {
-  PlanScorer scorer(problem, limits);
-  std::optional<DesignedPlan> best;
-  const auto consider = [&](const SamplingPlan& plan) {
-    if (problem.lot && analysis::largest_sample(plan) > *problem.lot) return;
-    if (problem.equal_stages && plan.stages == 2 && plan.n2 != plan.n1) return;
-    if (!scorer.meets_producer(scorer.acceptance(scorer.at_aql(), plan))) return;
-    if (!scorer.meets_consumer(scorer.acceptance(scorer.at_ltpd(), plan))) return;
-    const DesignedPlan scored = scorer.score(plan);
-    if (!best || better_plan(scored, *best)) best = scored;
-  };
-  testing::for_each_family_plan(stages, limits.max_sample, limits.max_accept, consider);
+using testing::RankedPlan;
+
+// Every plan of the family judged by the analysis library (the console
+// program's acceptance, the chart's ASN), which shares no code with the
+// search's scorer.
+std::optional<RankedPlan> exhaustive_by_analysis(int stages, const DesignProblem& p, const DesignLimits& limits) {
+  std::optional<RankedPlan> best;
+  const double fraction = p.major / 100;
+  testing::for_each_family_plan(stages, limits.max_sample, limits.max_accept, [&](SamplingPlan plan) {
+    if (p.lot && analysis::largest_sample(plan) > *p.lot) return;
+    if (p.equal_stages && stages == 2 && plan.n2 != plan.n1) return;
+    plan.efficiency = p.efficiency / 100;
+    analysis::PlanAnalysis a(plan);
+    if (!analysis::meets_producer(a.acceptance(p.aql, fraction), p.alpha)) return;
+    if (!analysis::meets_consumer(a.acceptance(p.ltpd, fraction), p.beta)) return;
+    const RankedPlan r{plan, a.average_sample_number(p.aql, fraction).value_or(0),
+                   a.average_sample_number(p.ltpd, fraction).value_or(0), analysis::largest_sample(plan)};
+    if (!best || testing::ranks_before(r, *best)) best = r;
+  });
   return best;
 }
 
 struct SmallCase {
-  const char* what;
+  std::string what;
   DesignProblem problem;
   DesignLimits limits;
 };
 
+// Every plan of the family that meets both points by the engine's sums over
+// the scorer's terms (far faster for these larger families), ranked by the
+// analysis library's ASN and the order written apart.
+std::optional<RankedPlan> exhaustive_ranked_by_analysis(int stages, const DesignProblem& p, const DesignLimits& limits) {
+  PlanScorer scorer(p, limits);
+  std::optional<RankedPlan> best;
+  const double fraction = p.major / 100;
+  testing::for_each_family_plan(stages, limits.max_sample, limits.max_accept, [&](SamplingPlan plan) {
+    if (p.lot && analysis::largest_sample(plan) > *p.lot) return;
+    if (p.equal_stages && stages == 2 && plan.n2 != plan.n1) return;
+    if (!scorer.meets_producer(scorer.acceptance(scorer.at_aql(), plan))) return;
+    if (!scorer.meets_consumer(scorer.acceptance(scorer.at_ltpd(), plan))) return;
+    plan.efficiency = p.efficiency / 100;
+    analysis::PlanAnalysis a(plan);
+    const RankedPlan r{plan, a.average_sample_number(p.aql, fraction).value_or(0),
+                       a.average_sample_number(p.ltpd, fraction).value_or(0), analysis::largest_sample(plan)};
+    if (!best || testing::ranks_before(r, *best)) best = r;
+  });
+  return best;
+}
+
 // True when the family has a plan.
 bool expect_search_equals_exhaustive(int stages, const SmallCase& c) {
   const FamilyResult searched = search_family(stages, c.problem, c.limits);
-  const std::optional<DesignedPlan> all = exhaustive(stages, c.problem, c.limits);
+  const std::optional<RankedPlan> all = exhaustive_ranked_by_analysis(stages, c.problem, c.limits);
   EXPECT_EQ(searched.plan.has_value(), all.has_value()) << c.what << ", " << stages << " stages: " << searched.why;
   if (!all || !searched.plan) return false;
   EXPECT_EQ(testing::plan_fields(searched.plan->plan), testing::plan_fields(all->plan)) << c.what << ", " << stages << " stages";
@@ -135,49 +163,24 @@ TEST(PlanSearch, ThreeStagesEqualExhaustiveSearch) {
   EXPECT_GE(found, 5);
 }
 
-// Tighter requirements than a lesson's, where the bounds and shortcuts of the
-// search decide almost every candidate: the plans are those the search found
-// before its likelihood-ratio bounds and fast sums (which took up to 75 s for
-// some of these).
-using testing::RankedPlan;
-
-// Every plan of the family judged by the analysis library (the console
-// program's acceptance, the chart's ASN), which shares no code with the
-// search's scorer.
-std::optional<RankedPlan> exhaustive_by_analysis(int stages, const DesignProblem& p, const DesignLimits& limits) {
-  std::optional<RankedPlan> best;
-  const double fraction = p.major / 100;
-  testing::for_each_family_plan(stages, limits.max_sample, limits.max_accept, [&](SamplingPlan plan) {
-    if (p.lot && analysis::largest_sample(plan) > *p.lot) return;
-    if (p.equal_stages && stages == 2 && plan.n2 != plan.n1) return;
-    plan.efficiency = p.efficiency / 100;
-    analysis::PlanAnalysis a(plan);
-    if (!analysis::meets_producer(a.acceptance(p.aql, fraction), p.alpha)) return;
-    if (!analysis::meets_consumer(a.acceptance(p.ltpd, fraction), p.beta)) return;
-    const RankedPlan r{plan, a.average_sample_number(p.aql, fraction).value_or(0),
-                   a.average_sample_number(p.ltpd, fraction).value_or(0), analysis::largest_sample(plan)};
-    if (!best || testing::ranks_before(r, *best)) best = r;
-  });
-  return best;
-}
-
-// Requirements drawn at random over the space the program takes, each family
-// searched within small limits and compared with every plan of it. The seed is
-// in every message.
-TEST(PlanSearch, EqualsAnExhaustiveSearchOverRandomRequirements) {
-  const unsigned seed = 27;
+// Requirements drawn at random over the space the program takes: AQL 0.1 to
+// 40 %, LTPD from just above it to ten times it, majors, efficiencies of 50 to
+// 100 %, risks of 1 to 20 %, some lots of 20 to 100,000 units, equal stages; and
+// small limits for the exhaustive search. Each names its seed.
+std::vector<SmallCase> random_requirements(unsigned seed, int count) {
   std::mt19937 random(seed);
   const auto uniform = [&](double low, double high) { return std::uniform_real_distribution<>(low, high)(random); };
-  int found = 0;
-  for (int k = 0; k < 30; ++k) {
+  std::vector<SmallCase> cases;
+  for (int k = 0; k < count; ++k) {
     DesignProblem p;
-    p.aql = std::round(uniform(0.5, 30) * 100) / 100;
-    p.ltpd = std::round(std::min(95.0, p.aql * uniform(1.3, 8)) * 100) / 100;
+    p.aql = std::round(std::exp(uniform(std::log(0.1), std::log(40))) * 100) / 100;
+    p.ltpd = std::round(std::min(95.0, p.aql * std::exp(uniform(std::log(1.05), std::log(10)))) * 100) / 100;
+    if (p.ltpd <= p.aql) p.ltpd = p.aql + 0.01;
     p.major = uniform(0, 1) < 0.5 ? 0 : std::round(uniform(0, 60));
     p.efficiency = uniform(0, 1) < 0.5 ? 100 : std::round(uniform(50, 100));
     p.alpha = std::round(uniform(1, 20)), p.beta = std::round(uniform(1, 20));
     p.equal_stages = uniform(0, 1) < 0.15;
-    if (uniform(0, 1) < 0.2) p.lot = std::uniform_int_distribution<>(20, 60)(random);
+    if (uniform(0, 1) < 0.3) p.lot = static_cast<int>(std::exp(uniform(std::log(20), std::log(100000))));
     const DesignLimits limits{std::uniform_int_distribution<>(12, 30)(random),
                               std::uniform_int_distribution<>(2, 8)(random)};
     char what[220];
@@ -186,44 +189,67 @@ TEST(PlanSearch, EqualsAnExhaustiveSearchOverRandomRequirements) {
                   "lot %d, samples up to %d, accept numbers up to %d",
                   seed, k, p.aql, p.ltpd, p.major, p.efficiency, p.alpha, p.beta, p.equal_stages ? ", equal" : "",
                   p.lot.value_or(0), limits.max_sample, limits.max_accept);
-    for (int stages = 1; stages <= 3; ++stages) {
-      DesignLimits family = limits;
-      if (stages == 3) family.max_sample = std::min(family.max_sample, 12);
-      const FamilyResult searched = search_family(stages, p, family);
-      const std::optional<RankedPlan> all = exhaustive_by_analysis(stages, p, family);
-      ASSERT_EQ(searched.plan.has_value(), all.has_value()) << what << ", " << stages << " stages: " << searched.why;
-      if (!all) continue;
-      ++found;
-      EXPECT_EQ(testing::plan_fields(searched.plan->plan), testing::plan_fields(all->plan)) << what << ", " << stages << " stages";
-    }
+    cases.push_back({what, p, limits});
   }
-  EXPECT_GE(found, 30) << "seed " << seed << ": too few families with a plan to compare";
+  return cases;
 }
 
+constexpr unsigned kRandomSeed = 27;
+constexpr int kRandomCount = 120;
+
+// The three-stage families are searched within 12 units a stage.
+DesignLimits family_limits(int stages, DesignLimits limits) {
+  if (stages == 3) limits.max_sample = std::min(limits.max_sample, 12);
+  return limits;
+}
+
+TEST(PlanSearch, EqualsAnExhaustiveSearchOverRandomRequirements) {
+  int found = 0;
+  for (const SmallCase& c : random_requirements(kRandomSeed, kRandomCount)) {
+    for (int stages = 1; stages <= 3; ++stages) {
+      const DesignLimits family = family_limits(stages, c.limits);
+      const FamilyResult searched = search_family(stages, c.problem, family);
+      const std::optional<RankedPlan> all = exhaustive_by_analysis(stages, c.problem, family);
+      ASSERT_EQ(searched.plan.has_value(), all.has_value()) << c.what << ", " << stages << " stages: " << searched.why;
+      if (!all) continue;
+      ++found;
+      EXPECT_EQ(testing::plan_fields(searched.plan->plan), testing::plan_fields(all->plan))
+          << c.what << ", " << stages << " stages";
+    }
+  }
+  EXPECT_GE(found, 40) << "seed " << kRandomSeed << ": " << found << " families with a plan to compare, too few";
+}
+
+// Tighter requirements than a lesson's, where the bounds and shortcuts of the
+// search decide almost every candidate: the plans are those the search found
+// before its likelihood-ratio bounds and fast sums (which took up to 75 s for
+// some of these).
+struct TightCase {
+  DesignProblem problem;
+  int stages;
+  int n1, a1, r1, n2, a2, r2, n3, a3;  // n1 = 0: no plan
+};
+const TightCase kTightCases[] = {
+    {problem(0.1, 1), 2, 248, 0, 2, 410, 2, 3, 0, 0},
+    {problem(0.1, 1), 3, 251, 0, 2, 251, 1, 3, 251, 2},
+    {problem(1, 2), 2, 564, 6, 13, 872, 20, 21, 0, 0},
+    {problem(1, 2), 3, 505, 5, 12, 505, 12, 18, 505, 21},
+    {problem(10, 15, 0, 80), 2, 222, 19, 30, 332, 54, 55, 0, 0},
+    {problem(10, 15, 0, 80), 3, 188, 15, 25, 188, 34, 45, 188, 55},
+    {problem(20, 25), 2, 277, 58, 76, 413, 154, 155, 0, 0},
+    {problem(20, 25), 3, 236, 48, 66, 236, 101, 114, 236, 158},
+    {problem(0.5, 1), 2, 1136, 6, 13, 1729, 20, 21, 0, 0},
+    {problem(0.5, 1), 3, 1013, 5, 13, 1013, 12, 18, 1013, 21},
+    {problem(0.05, 0.2), 2, 2218, 1, 4, 2812, 5, 6, 0, 0},
+    {problem(0.05, 0.2), 3, 2104, 1, 4, 2104, 3, 6, 2104, 6},
+    {problem(1, 1.5), 2, 1955, 21, 32, 2975, 60, 61, 0, 0},
+    {problem(1, 1.5), 3, 1678, 17, 29, 1678, 38, 48, 1678, 61},
+    {problem(5, 10, 10, 90), 2, 0, 0, 0, 0, 0, 0, 0, 0},
+    {problem(5, 10, 10, 90), 3, 0, 0, 0, 0, 0, 0, 0, 0},
+};
+
 TEST(PlanSearch, TightRequirementsKeepTheirKnownBestPlans) {
-  const struct {
-    DesignProblem problem;
-    int stages;
-    int n1, a1, r1, n2, a2, r2, n3, a3;  // n1 = 0: no plan
-  } known[] = {
-      {problem(0.1, 1), 2, 248, 0, 2, 410, 2, 3, 0, 0},
-      {problem(0.1, 1), 3, 251, 0, 2, 251, 1, 3, 251, 2},
-      {problem(1, 2), 2, 564, 6, 13, 872, 20, 21, 0, 0},
-      {problem(1, 2), 3, 505, 5, 12, 505, 12, 18, 505, 21},
-      {problem(10, 15, 0, 80), 2, 222, 19, 30, 332, 54, 55, 0, 0},
-      {problem(10, 15, 0, 80), 3, 188, 15, 25, 188, 34, 45, 188, 55},
-      {problem(20, 25), 2, 277, 58, 76, 413, 154, 155, 0, 0},
-      {problem(20, 25), 3, 236, 48, 66, 236, 101, 114, 236, 158},
-      {problem(0.5, 1), 2, 1136, 6, 13, 1729, 20, 21, 0, 0},
-      {problem(0.5, 1), 3, 1013, 5, 13, 1013, 12, 18, 1013, 21},
-      {problem(0.05, 0.2), 2, 2218, 1, 4, 2812, 5, 6, 0, 0},
-      {problem(0.05, 0.2), 3, 2104, 1, 4, 2104, 3, 6, 2104, 6},
-      {problem(1, 1.5), 2, 1955, 21, 32, 2975, 60, 61, 0, 0},
-      {problem(1, 1.5), 3, 1678, 17, 29, 1678, 38, 48, 1678, 61},
-      {problem(5, 10, 10, 90), 2, 0, 0, 0, 0, 0, 0, 0, 0},
-      {problem(5, 10, 10, 90), 3, 0, 0, 0, 0, 0, 0, 0, 0},
-  };
-  for (const auto& k : known) {
+  for (const TightCase& k : kTightCases) {
     const std::string what = std::to_string(k.problem.aql) + " / " + std::to_string(k.problem.ltpd) + ", " +
                              std::to_string(k.stages) + " stages";
     const FamilyResult result = search_family(k.stages, k.problem);
@@ -232,9 +258,41 @@ TEST(PlanSearch, TightRequirementsKeepTheirKnownBestPlans) {
     const SamplingPlan& p = result.plan->plan;
     const int found[] = {p.n1, p.a1, p.r1, p.n2, p.a2, p.r2, k.stages == 3 ? p.n3 : 0, k.stages == 3 ? p.a3 : 0};
     const int expected[] = {k.n1, k.a1, k.r1, k.n2, k.a2, k.r2, k.n3, k.a3};
-    EXPECT_TRUE(std::equal(std::begin(found), std::end(found), std::begin(expected))) << what << ": " << testing::plan_fields(p);
+    EXPECT_TRUE(std::equal(std::begin(found), std::end(found), std::begin(expected)))
+        << what << ": the best plan changed to " << testing::plan_fields(p) << ", ASN " << result.plan->asn_at_aql
+        << " at the AQL. If the table's plan has a smaller ASN there and meets both points (lotvista-chart shows "
+           "both), the search lost it; if the new one is smaller, the table is to be updated";
     expect_meets_both(k.problem, *result.plan);
   }
+}
+
+// Each rule's name, in the order of AsnRule.
+const char* const kAsnRuleNames[] = {
+    "fewest_units", "majors_cap_first_sample", "first_sample_past_asn", "one_stage_least_a1",
+    "first_accepts_too_many", "first_passes_too_few", "second_chance_past_asn",
+    "first_rejects_too_many", "reject_past_units", "far_tail_ends_r1", "second_sample_cap", "second_majors_cap",
+    "consumer_fails_at_cap", "second_bound_ends_r1", "second_bound_at_cap", "second_bound_least_n2",
+    "second_sample_range_empty", "consumer_fails_at_producer_cap", "a2_range_fails_aql", "first_passing_a2_best",
+    "later_stages_pass_too_few", "later_stages_bound",
+    "later_stages_bound_ends_r1", "third_consumer_fails", "third_chance_too_small", "least_r2_for_aql",
+    "third_chance_past_asn", "a2_skip_without_majors", "third_stage_bound", "consumer_fails_beyond_r2",
+    "first_passing_r2_best"};
+static_assert(std::size(kAsnRuleNames) == static_cast<std::size_t>(AsnRule::count));
+
+// Every rule prunes somewhere among the requirements of the tests above, so
+// each is held by the comparisons that would fail were it unsound.
+TEST(PlanSearch, EveryRulePrunesOverTheSuitesRequirements) {
+  AsnRuleCounts counts{};
+  for (int stages = 1; stages <= 3; ++stages) {
+    for (SmallCase c : kSmallCases) {
+      if (stages == 3) c.limits.max_sample = std::min(c.limits.max_sample, 12);
+      search_process_family(stages, c.problem, c.limits, {}, &counts);
+    }
+    for (const SmallCase& c : random_requirements(kRandomSeed, kRandomCount))
+      search_process_family(stages, c.problem, family_limits(stages, c.limits), {}, &counts);
+  }
+  for (const TightCase& k : kTightCases) search_process_family(k.stages, k.problem, {}, {}, &counts);
+  for (std::size_t k = 0; k < counts.size(); ++k) EXPECT_GT(counts[k], 0) << kAsnRuleNames[k] << " never pruned";
 }
 
 }  // namespace
