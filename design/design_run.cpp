@@ -88,35 +88,72 @@ const char* family_words(int stages) {
   return "three stages";
 }
 
-// On a terminal, at most a few times a second: the family and how far it is.
+// How far each family's search is. On a terminal (`live`), at most a few times a
+// second: the family, its first sample and the best plan's figure so far, on one
+// line that is cleared at the end. Elsewhere, one line at the end for each
+// family that took more than a second, with how far it went.
 class ProgressLine {
  public:
-  explicit ProgressLine(std::ostream* err) : err_(err) {}
-  // `what` follows the family's words: what the search is for.
-  Progress callback(const char* what = "") {
-    if (err_ == nullptr) return {};
-    return [this, what](int stages, int first, int bound) {
-      const WorkLock hold(mutex_);  // families report from their own threads
+  ProgressLine(std::ostream* live, std::ostream& err) : live_(live), err_(err) {}
+  // `what` follows the family's words: what the search is for; `figure` names
+  // the best plan's figure ("ASN", "ATI").
+  Progress callback(const char* what, const char* figure) {
+    return [this, what, figure](const SearchProgress& at) {
+      const WorkLock hold(mutex_);
+      Family& family = families_[at.stages];
+      family.last = at;
+      if (live_ == nullptr) return;
       const auto now = std::chrono::steady_clock::now();
-      if (now - last_ < std::chrono::milliseconds(200)) return;
-      last_ = now;
-      char text[128];
-      std::snprintf(text, sizeof text, "\r%s%s: first sample of %d units, up to %d   ", family_words(stages), what,
-                    first, bound);
-      *err_ << text << std::flush;
+      if (now - shown_ < std::chrono::milliseconds(200)) return;
+      shown_ = now;
+      char best[48] = "";
+      if (at.best) std::snprintf(best, sizeof best, ", best %s %.2f", figure, *at.best);
+      char text[160];
+      std::snprintf(text, sizeof text, "\r%s%s: first sample of %d units, up to %d%s   ", family_words(at.stages),
+                    what, at.first_sample, at.last_first_sample, best);
+      *live_ << text << std::flush;
       written_ = true;
     };
   }
-  void clear() {
+  // Around each family's search (and its search for a change).
+  void start(int stages) {
     const WorkLock hold(mutex_);
-    if (written_) *err_ << "\r" << std::string(79, ' ') << "\r" << std::flush;
-    written_ = false;
+    families_[stages].started = std::chrono::steady_clock::now();
+  }
+  void end(int stages) {
+    const WorkLock hold(mutex_);
+    Family& family = families_[stages];
+    family.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - family.started).count();
+  }
+  // Clears the live line, or writes the line of each slow family.
+  void finish() {
+    const WorkLock hold(mutex_);
+    if (live_ != nullptr) {
+      if (written_) *live_ << "\r" << std::string(100, ' ') << "\r" << std::flush;
+      written_ = false;
+      return;
+    }
+    for (int stages = 1; stages <= 3; ++stages) {
+      const Family& family = families_[stages];
+      if (family.seconds <= 1.0) continue;
+      char text[160];
+      std::snprintf(text, sizeof text, "%s: %s took %.1f s, searching first samples up to %d units\n", kProgram,
+                    family_words(stages), family.seconds, family.last.first_sample);
+      err_ << text;
+    }
   }
 
  private:
-  std::ostream* err_;
+  struct Family {
+    std::chrono::steady_clock::time_point started{};
+    double seconds = 0;
+    SearchProgress last;
+  };
+  std::ostream* live_;
+  std::ostream& err_;
+  Family families_[4];
   bool written_ = false;
-  std::chrono::steady_clock::time_point last_{};
+  std::chrono::steady_clock::time_point shown_{};
   WorkMutex mutex_;
 };
 
@@ -170,12 +207,14 @@ int smallest_asn(const DesignRequest& request, OutputFiles& files, std::ostream&
   std::vector<FamilyResult> results(request.stages.size());
   for_each_in_parallel(results.size(), request.jobs, [&](std::size_t k) {
     const int stages = request.stages[k];
-    results[k] = search_family(stages, request.problem, {}, line.callback());
+    line.start(stages);
+    results[k] = search_family(stages, request.problem, {}, line.callback("", "ASN"));
     if (!results[k].plan)
       results[k].change =
-          change_text(requirement_changes(stages, request.problem, {}, line.callback(", nearest change")));
+          change_text(requirement_changes(stages, request.problem, {}, line.callback(", nearest change", "ASN")));
+    line.end(stages);
   });
-  line.clear();
+  line.finish();
   const BatchTexts texts = batch_texts(request, results, [&](const std::string& name, const DesignedPlan& plan) {
     return batch_file_text(name, request.problem, plan.plan);
   });
@@ -185,13 +224,18 @@ int smallest_asn(const DesignRequest& request, OutputFiles& files, std::ostream&
                 files, out, err);
 }
 
-int least_total_inspection(const DesignRequest& request, OutputFiles& files, std::ostream& out, std::ostream& err) {
+int least_total_inspection(const DesignRequest& request, OutputFiles& files, std::ostream& out, std::ostream& err,
+                           ProgressLine& line) {
   std::vector<InspectionResult> results(request.stages.size());
   for_each_in_parallel(results.size(), request.jobs, [&](std::size_t k) {
-    results[k] = least_inspection(request.stages[k], request.inspection);
-    if (!results[k].plan && request.inspection.lot >= 2 * request.stages[k])
-      results[k].change = inspection_change(request.stages[k], request.inspection);
+    const int stages = request.stages[k];
+    line.start(stages);
+    results[k] = least_inspection(stages, request.inspection, {}, line.callback("", "ATI"));
+    if (!results[k].plan && request.inspection.lot >= 2 * stages)
+      results[k].change = inspection_change(stages, request.inspection, line.callback(", nearest change", "ATI"));
+    line.end(stages);
   });
+  line.finish();
   const BatchTexts texts = batch_texts(request, results, [&](const std::string& name, const InspectedPlan& plan) {
     return inspection_batch_file_text(name, request.inspection, plan);
   });
@@ -214,8 +258,8 @@ int run_design(const std::vector<std::string>& arguments, std::ostream& out, std
   if (request.action == DesignRequest::Action::help) return show(out, err, kProgram, usage());
   if (request.action == DesignRequest::Action::version) return show(out, err, kProgram, std::string(kVersion) + "\n");
   if (request.jobs == 0) request.jobs = machine_cores();
-  if (request.goal == DesignRequest::Goal::least_inspection) return least_total_inspection(request, files, out, err);
-  ProgressLine line(progress);
+  ProgressLine line(progress, err);
+  if (request.goal == DesignRequest::Goal::least_inspection) return least_total_inspection(request, files, out, err, line);
   return smallest_asn(request, files, out, err, line);
 }
 

@@ -14,8 +14,9 @@
 namespace lotvista::design {
 
 // progress: where to show how far the search is, as a line that each report
-// writes over (standard error when it is a terminal), or null; files: where the
-// batch files of -o go.
+// writes over (standard error when it is a terminal), or null: then each family
+// that takes more than a second says so in one line on err at the end; files:
+// where the batch files of -o go.
 int run_design(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err,
                std::ostream* progress, OutputFiles& files);
 

@@ -99,9 +99,9 @@ std::optional<std::pair<long, InspectedPlan>> nearest_step(
 
 }  // namespace
 
-std::string inspection_change(int stages, const InspectionProblem& problem) {
+std::string inspection_change(int stages, const InspectionProblem& problem, const Progress& progress) {
   std::string text;
-  const auto plan_for = [stages](const InspectionProblem& p) { return least_inspection(stages, p).plan; };
+  const auto plan_for = [&](const InspectionProblem& p) { return least_inspection(stages, p, {}, progress).plan; };
   // The limit: the LTPD (or the AOQL) from the one asked for up to 99.99 %.
   const bool consumer = problem.ltpd.has_value();
   const double asked = consumer ? *problem.ltpd : *problem.aoql;

@@ -41,6 +41,6 @@ std::string change_text(const std::vector<RequirementChange>& changes);
 // and one a lot holds, every larger lot holds: the process average only ranks
 // the plans). As change_text: "an LTPD of 7.5% gives ..., or a lot of 300 units
 // gives ..."; empty when neither helps.
-std::string inspection_change(int stages, const InspectionProblem& problem);
+std::string inspection_change(int stages, const InspectionProblem& problem, const Progress& progress = {});
 
 }  // namespace lotvista::design

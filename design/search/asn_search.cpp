@@ -103,8 +103,9 @@ std::string AsnSearch::reason_for_none(int stages) const {
   return "no plan within the dialog's limits meets both points";
 }
 
-void AsnSearch::report(int stages, int first, int bound) const {
-  if (progress_) progress_(stages, first, bound);
+void AsnSearch::report(int stages, int first, int last) const {
+  if (!progress_) return;
+  progress_({stages, first, last, best_ ? std::optional<double>(best_->asn_at_aql) : std::nullopt});
 }
 
 int AsnSearch::first_sample_limit() const { return std::min({limits_.max_sample, major_limit_, lot_ - 1}); }

@@ -38,7 +38,7 @@ class AsnSearch {
   // asn_search.cpp
   int smallest_separating_total(int largest) const;
   std::string reason_for_none(int stages) const;
-  void report(int stages, int first, int bound) const;
+  void report(int stages, int first, int last) const;
   int first_sample_limit() const;
   int later_sample_limit(int n1) const;
   double best_asn() const;

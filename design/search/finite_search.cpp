@@ -94,7 +94,7 @@ class FiniteSearch {
     return true;
   }
   void report(int first, int last) const {
-    if (progress_) progress_(stages_, first, best_ ? static_cast<int>(bound()) : last);
+    if (progress_) progress_({stages_, first, best_ ? static_cast<int>(bound()) : last, best_ ? std::optional<double>(best_->asn_at_aql) : std::nullopt});
   }
 
   static SamplingPlan plan_of(int stages, std::initializer_list<int> fields) {

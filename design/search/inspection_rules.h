@@ -58,6 +58,6 @@ using InspectionRuleCounts = RuleCounts<InspectionRule>;
 
 // least_inspection, counting each rule's prunings into `counts` when given.
 InspectionResult least_inspection_counted(int stages, const InspectionProblem& problem, const DesignLimits& limits,
-                                          InspectionRuleCounts* counts);
+                                          InspectionRuleCounts* counts, const Progress& progress = {});
 
 }  // namespace lotvista::design

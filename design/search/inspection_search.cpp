@@ -28,10 +28,11 @@ DesignProblem scoring_problem(const InspectionProblem& p) {
 }  // namespace
 
 InspectionSearch::InspectionSearch(const InspectionProblem& problem, const DesignLimits& limits,
-                                   InspectionRuleCounts* counts)
+                                   InspectionRuleCounts* counts, const Progress& progress)
     : problem_(problem),
       limits_(limits),
       pruned_(counts),
+      progress_(progress),
       scorer_(scoring_problem(problem), limits),
       tie_(1e-9 * problem.lot),
       fast_margin_(1e-8 * problem.lot),
@@ -167,6 +168,10 @@ void InspectionSearch::offer_downwards(SamplingPlan& p, Count SamplingPlan::*fie
     }
     offer(p);
   }
+}
+
+void InspectionSearch::report(int stages, int first, int last) const {
+  if (progress_) progress_({stages, first, last, best_ ? std::optional<double>(best_->ati) : std::nullopt});
 }
 
 // The reported figures come from the analysis library, as the chart shows them.

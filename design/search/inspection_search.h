@@ -20,7 +20,8 @@ namespace lotvista::design {
 
 class InspectionSearch {
  public:
-  InspectionSearch(const InspectionProblem& problem, const DesignLimits& limits, InspectionRuleCounts* counts);
+  InspectionSearch(const InspectionProblem& problem, const DesignLimits& limits, InspectionRuleCounts* counts,
+                   const Progress& progress);
   InspectionResult run(int stages);
 
  private:
@@ -42,6 +43,7 @@ class InspectionSearch {
   void offer_downwards(SamplingPlan& p, Count SamplingPlan::*field, int highest, int lowest,
                        const AtiBound& least_ati = {});
   InspectedPlan confirmed(const InspectedPlan& found) const;
+  void report(int stages, int first, int last) const;
 
   // inspection_limits.cpp: the limit and the ATI of a plan
   bool holds(const SamplingPlan& plan);
@@ -53,7 +55,7 @@ class InspectionSearch {
   double ati(const SamplingPlan& p);
 
   // inspection_two_stages.cpp: one and two stages
-  void each_in_strides(int last, const std::function<void(int)>& search);
+  void each_in_strides(int stages, int last, const std::function<void(int)>& search);
   void one_stage();
   void two_stages();
   void two_stage_first(int n1);
@@ -77,6 +79,7 @@ class InspectionSearch {
   const InspectionProblem problem_;
   const DesignLimits limits_;
   const RuleTally<InspectionRule> pruned_;
+  const Progress& progress_;
   PlanScorer scorer_;
   const double tie_;
   const double fast_margin_;  // ATIs from fast sums are lowered by this, far beyond their rounding

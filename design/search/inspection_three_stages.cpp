@@ -23,7 +23,7 @@ SamplingPlan one_stage_plan(int n, int a) {
 
 void InspectionSearch::three_stages() {
   const int last = std::min(limits_.max_sample, problem_.lot / 3);
-  each_in_strides(last, [&](int n) { three_stage_first(n); });
+  each_in_strides(3, last, [&](int n) { three_stage_first(n); });
 }
 
 void InspectionSearch::three_stage_first(int n) {

@@ -20,9 +20,12 @@ SamplingPlan one_stage_plan(int n, int a) {
 
 // Each n from 2 to last while it may still give a better plan (every lot has
 // its first sample inspected, I2), in the strides of first_sample_order.h.
-void InspectionSearch::each_in_strides(int last, const std::function<void(int)>& search) {
+void InspectionSearch::each_in_strides(int stages, int last, const std::function<void(int)>& search) {
   const auto past_ati = [&](int n) { return beyond(n) && pruned_(InspectionRule::first_sample_past_ati); };
-  first_samples_in_strides(last, past_ati, search);
+  first_samples_in_strides(last, past_ati, [&](int n) {
+    report(stages, n, last);
+    search(n);
+  });
 }
 
 // One stage: for each n, the largest accept number that holds the limit (the
@@ -33,6 +36,7 @@ void InspectionSearch::one_stage() {
   // every quality, I1): it is looked for from one above the last n's.
   int guess = 0;
   for (int n = 2; n <= last; ++n) {
+    if (n % 64 == 0) report(1, n, last);
     if (beyond(n) && pruned_(InspectionRule::first_sample_past_ati)) break;
     if (best_ && beyond(least_ati(n, n)) && pruned_(InspectionRule::acceptance_bound_ati)) continue;
     SamplingPlan p = one_stage_plan(n, 0);
@@ -49,7 +53,7 @@ void InspectionSearch::one_stage() {
 // try. It never falls as a2 rises, nor, at a2 = r1 - 1, as r1 rises (I1).
 void InspectionSearch::two_stages() {
   const int last = std::min(limits_.max_sample, problem_.lot - 1);
-  each_in_strides(last, [&](int n1) { two_stage_first(n1); });
+  each_in_strides(2, last, [&](int n1) { two_stage_first(n1); });
 }
 
 void InspectionSearch::two_stage_first(int n1) {

@@ -17,17 +17,18 @@ void check_inspection_problem(const InspectionProblem& p) {
     throw std::invalid_argument("a least-inspection requirement outside its range");
 }
 
-InspectionResult least_inspection(int stages, const InspectionProblem& problem, const DesignLimits& limits) {
-  return least_inspection_counted(stages, problem, limits, nullptr);
+InspectionResult least_inspection(int stages, const InspectionProblem& problem, const DesignLimits& limits,
+                                  const Progress& progress) {
+  return least_inspection_counted(stages, problem, limits, nullptr, progress);
 }
 
 InspectionResult least_inspection_counted(int stages, const InspectionProblem& problem, const DesignLimits& limits,
-                                          InspectionRuleCounts* counts) {
+                                          InspectionRuleCounts* counts, const Progress& progress) {
   check_inspection_problem(problem);
   if (stages < 1 || stages > 3 || limits.max_sample < 2 || limits.max_sample > MAX_SAMPLE_SIZE ||
       limits.max_accept < 0 || limits.max_accept > MAX_ACCEPT_NUMBER)
     throw std::invalid_argument("least_inspection: a family or limit the dialog does not have");
-  InspectionSearch search(problem, limits, counts);
+  InspectionSearch search(problem, limits, counts, progress);
   return search.run(stages);
 }
 

@@ -51,7 +51,8 @@ void check_inspection_problem(const InspectionProblem& problem);
 
 // Throws as check_inspection_problem does, and for a family or limits beyond the
 // dialog's.
-InspectionResult least_inspection(int stages, const InspectionProblem& problem,
-                                  const DesignLimits& limits = {});
+// Reports to `progress` as the search goes, when given.
+InspectionResult least_inspection(int stages, const InspectionProblem& problem, const DesignLimits& limits = {},
+                                  const Progress& progress = {});
 
 }  // namespace lotvista::design

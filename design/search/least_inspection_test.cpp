@@ -31,6 +31,11 @@ InspectionProblem consumer(double average, double ltpd, int lot, double major = 
   return p;
 }
 
+InspectionProblem with_beta(InspectionProblem p, double beta) {
+  p.beta = beta;
+  return p;
+}
+
 InspectionProblem outgoing(double average, double aoql, int lot, double major = 0) {
   InspectionProblem p;
   p.average = average, p.aoql = aoql, p.lot = lot, p.major = major;
@@ -111,6 +116,11 @@ const SmallCase kConsumerCases[] = {
      {15, 4}},
     {"5 % average, LTPD 30 %, lots of 20: the lot caps the samples", consumer(5, 30, 20), {15, 999}},
     {"1 % average, LTPD 8 %: nothing fits in 12 units", consumer(1, 8, 200), {12, 999}},
+    // Each of these holds one rule that no other requirement here holds.
+    {"6.12 % average, LTPD 56.23 %, 3 % major, beta 19 %, lots of 579: an r1 past the first sample's units",
+     with_beta(consumer(6.12, 56.23, 579, 3), 19), {12, 10}},
+    {"15.95 % average, LTPD 95 %, 8 % major, beta 2 %, lots of 70: the least n2 of the last a2",
+     with_beta(consumer(15.95, 95, 70, 8), 2), {12, 12}},
 };
 
 const SmallCase kAoqlCases[] = {

@@ -56,8 +56,16 @@ struct FamilyResult {
   std::string change;  // and a change of one requirement that gives one, where there is one
 };
 
-// Called now and then during a long search: the family and how far it has come.
-using Progress = std::function<void(int stages, int first_sample, int bound)>;
+// How far a search has come, told now and then: the family, the first sample
+// being searched and the largest it may still reach, and the best plan's figure
+// so far (its ASN at the AQL, or its ATI), where there is one.
+struct SearchProgress {
+  int stages = 1;
+  int first_sample = 0;
+  int last_first_sample = 0;
+  std::optional<double> best;
+};
+using Progress = std::function<void(const SearchProgress&)>;
 
 // Throws std::invalid_argument for a requirement outside the ranges the command
 // line allows: 0 < AQL < LTPD < 100, risks strictly between 0 and 100, majors 0

@@ -139,6 +139,14 @@ const SmallCase kSmallCases[] = {
     {"2 % / 10 %: nothing fits in 20 units", problem(2, 10), {20, 999}},
     {"10 % / 40 %, lots of 36: the lot caps the samples", in_lots_of(problem(10, 40), 36), {40, 999}},
     {"10 % / 61.33 %, 10 % major: a plan of the far tail of the first count", problem(10, 61.33, 10), {40, 999}},
+    // Each of these holds one rule that no other requirement here holds.
+    {"32.9 % / 95 %, alpha 9: the first stage's acceptance at the LTPD ends the a1 loop only past beta",
+     with(problem(32.9, 95), 9, 10), {38, 4}},
+    {"30.4 % / 95 %, alpha 7, beta 6, lots of 191: an r1 past the units of three stages' first",
+     in_lots_of(with(problem(30.4, 95), 7, 6), 191), {13, 8}},
+    {"3.08 % / 19.83 % at 56 % efficiency, alpha 13, beta 15: the least a2 at the largest n2",
+     with(problem(3.08, 19.83, 0, 56), 13, 15), {20, 2}},
+    {"11.18 % / 73.97 %, alpha 12, beta 6: the least a2 that passes", with(problem(11.18, 73.97), 12, 6), {36, 6}},
 };
 
 // Most cases have a plan in each family, so the comparison is not of two empty answers.
@@ -246,6 +254,9 @@ const TightCase kTightCases[] = {
     {problem(1, 1.5), 3, 1678, 17, 29, 1678, 38, 48, 1678, 61},
     {problem(5, 10, 10, 90), 2, 0, 0, 0, 0, 0, 0, 0, 0},
     {problem(5, 10, 10, 90), 3, 0, 0, 0, 0, 0, 0, 0, 0},
+    // In the far tail of the first count at 86 % efficiency: a search whose
+    // slack there is halved settles for 2574/72/104 2574/149/174 2574/235.
+    {with(problem(3.06, 3.94, 0, 86), 1, 9), 3, 2638, 74, 110, 2638, 155, 180, 2638, 240},
 };
 
 TEST(PlanSearch, TightRequirementsKeepTheirKnownBestPlans) {
