@@ -147,6 +147,8 @@ const SmallCase kSmallCases[] = {
     {"3.08 % / 19.83 % at 56 % efficiency, alpha 13, beta 15: the least a2 at the largest n2",
      with(problem(3.08, 19.83, 0, 56), 13, 15), {20, 2}},
     {"11.18 % / 73.97 %, alpha 12, beta 6: the least a2 that passes", with(problem(11.18, 73.97), 12, 6), {36, 6}},
+    {"14.54 % / 62.76 %, alpha 2, beta 14: the first stage's least acceptance at the AQL",
+     with(problem(14.54, 62.76), 2, 14), {15, 8}},
 };
 
 // Most cases have a plan in each family, so the comparison is not of two empty answers.

@@ -1,0 +1,55 @@
+// The designs that take longest within the dialog's limits, each family timed
+// once (some take minutes): least inspection near the average in lots of
+// 100,000, an AOQL near the average there, a tight least-ASN requirement at a
+// high AQL with equal stages, and a family without a plan where majors decide,
+// with its search for the nearest change of one requirement.
+// Pin to one core for steady figures: taskset -c 2 out/bench/bench/slow_designs_benchmark
+#include <benchmark/benchmark.h>
+
+#include <optional>
+
+#include "design/requirement_change.h"
+#include "design/search/least_inspection.h"
+#include "design/search/plan_search.h"
+
+namespace {
+
+using namespace lotvista::design;
+
+InspectionProblem in_lots_of_100000(double average, std::optional<double> ltpd, std::optional<double> aoql) {
+  InspectionProblem p;
+  p.average = average, p.ltpd = ltpd, p.aoql = aoql, p.lot = 100000;
+  return p;
+}
+
+void BM_LeastInspection(benchmark::State& state, InspectionProblem problem) {
+  const int stages = static_cast<int>(state.range(0));
+  for (auto _ : state) benchmark::DoNotOptimize(least_inspection(stages, problem));
+}
+
+void BM_LeastAsn(benchmark::State& state, DesignProblem problem) {
+  const int stages = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    FamilyResult result = search_family(stages, problem);
+    if (!result.plan) result.change = change_text(requirement_changes(stages, problem));
+    benchmark::DoNotOptimize(result);
+  }
+}
+
+DesignProblem asn(double aql, double ltpd, double major, double efficiency, double alpha, bool equal) {
+  DesignProblem p;
+  p.aql = aql, p.ltpd = ltpd, p.major = major, p.efficiency = efficiency, p.alpha = alpha, p.equal_stages = equal;
+  return p;
+}
+
+void once(benchmark::internal::Benchmark* b) { b->DenseRange(1, 3)->Iterations(1)->Unit(benchmark::kSecond); }
+
+BENCHMARK_CAPTURE(BM_LeastInspection, Average5Ltpd6, in_lots_of_100000(5, 6, std::nullopt))->Apply(once);
+BENCHMARK_CAPTURE(BM_LeastInspection, Average2Ltpd2_5, in_lots_of_100000(2, 2.5, std::nullopt))->Apply(once);
+BENCHMARK_CAPTURE(BM_LeastInspection, Average1Aoql1_2, in_lots_of_100000(1, std::nullopt, 1.2))->Apply(once);
+BENCHMARK_CAPTURE(BM_LeastAsn, NoPlan26_45Ltpd34_38Majors, asn(26.45, 34.38, 1, 70, 1, false))->Apply(once);
+BENCHMARK_CAPTURE(BM_LeastAsn, Aql37_58Ltpd40_09EqualStages, asn(37.58, 40.09, 0, 100, 5, true))->Apply(once);
+
+}  // namespace
+
+BENCHMARK_MAIN();
