@@ -170,6 +170,13 @@ void InspectionSearch::offer_downwards(SamplingPlan& p, Count SamplingPlan::*fie
   }
 }
 
+SamplingPlan InspectionSearch::one_stage_plan(int n, int a) {
+  SamplingPlan p;
+  p.stages = 1;
+  p.n1 = static_cast<Count>(n), p.a1 = static_cast<Count>(a), p.r1 = static_cast<Count>(a + 1);
+  return p;
+}
+
 void InspectionSearch::report(int stages, int first, int last) const {
   if (progress_) progress_({stages, first, last, best_ ? std::optional<double>(best_->ati) : std::nullopt});
 }

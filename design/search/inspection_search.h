@@ -43,6 +43,7 @@ class InspectionSearch {
   void offer_downwards(SamplingPlan& p, Count SamplingPlan::*field, int highest, int lowest,
                        const AtiBound& least_ati = {});
   InspectedPlan confirmed(const InspectedPlan& found) const;
+  static SamplingPlan one_stage_plan(int n, int a);
   void report(int stages, int first, int last) const;
 
   // inspection_limits.cpp: the limit and the ATI of a plan

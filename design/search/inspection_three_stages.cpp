@@ -10,17 +10,6 @@
 #include "design/search/monotone_search.h"
 
 namespace lotvista::design {
-namespace {
-
-SamplingPlan one_stage_plan(int n, int a) {
-  SamplingPlan p;
-  p.stages = 1;
-  p.n1 = static_cast<Count>(n), p.a1 = static_cast<Count>(a), p.r1 = static_cast<Count>(a + 1);
-  return p;
-}
-
-}  // namespace
-
 void InspectionSearch::three_stages() {
   const int last = std::min(limits_.max_sample, problem_.lot / 3);
   each_in_strides(3, last, [&](int n) { three_stage_first(n); });

@@ -7,17 +7,6 @@
 #include "design/search/monotone_search.h"
 
 namespace lotvista::design {
-namespace {
-
-SamplingPlan one_stage_plan(int n, int a) {
-  SamplingPlan p;
-  p.stages = 1;
-  p.n1 = static_cast<Count>(n), p.a1 = static_cast<Count>(a), p.r1 = static_cast<Count>(a + 1);
-  return p;
-}
-
-}  // namespace
-
 // Each n from 2 to last while it may still give a better plan (every lot has
 // its first sample inspected, I2), in the strides of first_sample_order.h.
 void InspectionSearch::each_in_strides(int stages, int last, const std::function<void(int)>& search) {
