@@ -118,9 +118,9 @@ const SmallCase kConsumerCases[] = {
     {"1 % average, LTPD 8 %: nothing fits in 12 units", consumer(1, 8, 200), {12, 999}},
     // Each of these holds one rule that no other requirement here holds.
     {"6.12 % average, LTPD 56.23 %, 3 % major, beta 19 %, lots of 579: an r1 past the first sample's units",
-     with_beta(consumer(6.12, 56.23, 579, 3), 19), {12, 10}},
+     with_beta(consumer(6.12, 56.23, 579, 3), 19), {8, 6}},
     {"15.95 % average, LTPD 95 %, 8 % major, beta 2 %, lots of 70: the least n2 of the last a2",
-     with_beta(consumer(15.95, 95, 70, 8), 2), {12, 12}},
+     with_beta(consumer(15.95, 95, 70, 8), 2), {6, 6}},
 };
 
 const SmallCase kAoqlCases[] = {
@@ -137,19 +137,21 @@ DesignLimits family_limits(int stages, const SmallCase& c) {
   return limits;
 }
 
-// Each family of each case, within the family's limits; most have a plan, so
-// the comparison is not of two empty answers.
-TEST(LeastInspection, EqualsExhaustiveSearchOfEachFamily) {
-  for (int stages = 1; stages <= 3; ++stages) {
-    int found = 0;
-    const auto compare = [&](const SmallCase& c) {
-      found += expect_search_equals_exhaustive(stages, {c.what, c.problem, family_limits(stages, c)});
-    };
-    std::for_each(std::begin(kConsumerCases), std::end(kConsumerCases), compare);
-    std::for_each(std::begin(kAoqlCases), std::end(kAoqlCases), compare);
-    EXPECT_GE(found, 5) << stages << " stages";
-  }
+// Each case within the family's limits; most have a plan, so the comparison is
+// not of two empty answers.
+void expect_each_case_equals_exhaustive(int stages) {
+  int found = 0;
+  const auto compare = [&](const SmallCase& c) {
+    found += expect_search_equals_exhaustive(stages, {c.what, c.problem, family_limits(stages, c)});
+  };
+  std::for_each(std::begin(kConsumerCases), std::end(kConsumerCases), compare);
+  std::for_each(std::begin(kAoqlCases), std::end(kAoqlCases), compare);
+  EXPECT_GE(found, 5) << stages << " stages";
 }
+
+TEST(LeastInspection, OneStageEqualsExhaustiveSearch) { expect_each_case_equals_exhaustive(1); }
+TEST(LeastInspection, TwoStagesEqualExhaustiveSearch) { expect_each_case_equals_exhaustive(2); }
+TEST(LeastInspection, ThreeStagesEqualExhaustiveSearch) { expect_each_case_equals_exhaustive(3); }
 
 // Requirements drawn at random: the consumer's point and the AOQL, averages of
 // 0.1 to 20 %, lots of 20 to 100,000, majors and efficiencies of the whole

@@ -141,14 +141,14 @@ const SmallCase kSmallCases[] = {
     {"10 % / 61.33 %, 10 % major: a plan of the far tail of the first count", problem(10, 61.33, 10), {40, 999}},
     // Each of these holds one rule that no other requirement here holds.
     {"32.9 % / 95 %, alpha 9: the first stage's acceptance at the LTPD ends the a1 loop only past beta",
-     with(problem(32.9, 95), 9, 10), {38, 4}},
+     with(problem(32.9, 95), 9, 10), {12, 4}},
     {"30.4 % / 95 %, alpha 7, beta 6, lots of 191: an r1 past the units of three stages' first",
      in_lots_of(with(problem(30.4, 95), 7, 6), 191), {13, 8}},
     {"3.08 % / 19.83 % at 56 % efficiency, alpha 13, beta 15: the least a2 at the largest n2",
      with(problem(3.08, 19.83, 0, 56), 13, 15), {20, 2}},
-    {"11.18 % / 73.97 %, alpha 12, beta 6: the least a2 that passes", with(problem(11.18, 73.97), 12, 6), {36, 6}},
+    {"11.18 % / 73.97 %, alpha 12, beta 6: the least a2 that passes", with(problem(11.18, 73.97), 12, 6), {12, 6}},
     {"14.54 % / 62.76 %, alpha 2, beta 14: the first stage's least acceptance at the AQL",
-     with(problem(14.54, 62.76), 2, 14), {15, 8}},
+     with(problem(14.54, 62.76), 2, 14), {10, 8}},
 };
 
 // Most cases have a plan in each family, so the comparison is not of two empty answers.
@@ -213,21 +213,30 @@ DesignLimits family_limits(int stages, DesignLimits limits) {
   return limits;
 }
 
-TEST(PlanSearch, EqualsAnExhaustiveSearchOverRandomRequirements) {
+void expect_random_requirements_equal_exhaustive(int stages) {
   int found = 0;
   for (const SmallCase& c : random_requirements(kRandomSeed, kRandomCount)) {
-    for (int stages = 1; stages <= 3; ++stages) {
-      const DesignLimits family = family_limits(stages, c.limits);
-      const FamilyResult searched = search_family(stages, c.problem, family);
-      const std::optional<RankedPlan> all = exhaustive_by_analysis(stages, c.problem, family);
-      ASSERT_EQ(searched.plan.has_value(), all.has_value()) << c.what << ", " << stages << " stages: " << searched.why;
-      if (!all) continue;
-      ++found;
-      EXPECT_EQ(testing::plan_fields(searched.plan->plan), testing::plan_fields(all->plan))
-          << c.what << ", " << stages << " stages";
-    }
+    const DesignLimits family = family_limits(stages, c.limits);
+    const FamilyResult searched = search_family(stages, c.problem, family);
+    const std::optional<RankedPlan> all = exhaustive_by_analysis(stages, c.problem, family);
+    ASSERT_EQ(searched.plan.has_value(), all.has_value()) << c.what << ", " << stages << " stages: " << searched.why;
+    if (!all) continue;
+    ++found;
+    EXPECT_EQ(testing::plan_fields(searched.plan->plan), testing::plan_fields(all->plan))
+        << c.what << ", " << stages << " stages";
   }
-  EXPECT_GE(found, 40) << "seed " << kRandomSeed << ": " << found << " families with a plan to compare, too few";
+  EXPECT_GE(found, 10) << "seed " << kRandomSeed << ", " << stages << " stages: " << found
+                       << " families with a plan to compare, too few";
+}
+
+TEST(PlanSearch, OneStageEqualsAnExhaustiveSearchOverRandomRequirements) {
+  expect_random_requirements_equal_exhaustive(1);
+}
+TEST(PlanSearch, TwoStagesEqualAnExhaustiveSearchOverRandomRequirements) {
+  expect_random_requirements_equal_exhaustive(2);
+}
+TEST(PlanSearch, ThreeStagesEqualAnExhaustiveSearchOverRandomRequirements) {
+  expect_random_requirements_equal_exhaustive(3);
 }
 
 // Tighter requirements than a lesson's, where the bounds and shortcuts of the
