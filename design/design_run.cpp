@@ -101,7 +101,7 @@ class ProgressLine {
     return [this, what, figure](const SearchProgress& at) {
       const WorkLock hold(mutex_);
       Family& family = families_[at.stages];
-      family.last = at;
+      family.largest_first = std::max(family.largest_first, at.first_sample);
       if (live_ == nullptr) return;
       const auto now = std::chrono::steady_clock::now();
       if (now - shown_ < std::chrono::milliseconds(200)) return;
@@ -138,7 +138,7 @@ class ProgressLine {
       if (family.seconds <= 1.0) continue;
       char text[160];
       std::snprintf(text, sizeof text, "%s: %s took %.1f s, searching first samples up to %d units\n", kProgram,
-                    family_words(stages), family.seconds, family.last.first_sample);
+                    family_words(stages), family.seconds, family.largest_first);
       err_ << text;
     }
   }
@@ -147,7 +147,7 @@ class ProgressLine {
   struct Family {
     std::chrono::steady_clock::time_point started{};
     double seconds = 0;
-    SearchProgress last;
+    int largest_first = 0;  // the largest first sample searched
   };
   std::ostream* live_;
   std::ostream& err_;

@@ -13,6 +13,7 @@
 #include "design/search/asn_rules.h"
 #include "design/search/bound_terms.h"
 #include "design/search/far_tail.h"
+#include "design/search/likelihood_ratio.h"
 #include "design/search/plan_scorer.h"
 #include "design/search/third_stage_paths.h"
 
@@ -31,8 +32,8 @@ class AsnSearch {
   // probability), so rounding in a bound can never prune a plan that meets both
   // points; the plans themselves are judged exactly.
   static constexpr double MARGIN = 1e-9;
-  // The likelihood-ratio bounds' allowance (likelihood_ratio.h).
-  static constexpr double NP_MARGIN = 1e-5;
+  // The likelihood-ratio bounds' allowance.
+  static constexpr double NP_MARGIN = LIKELIHOOD_RATIO_MARGIN;
   static constexpr double UNBOUNDED = std::numeric_limits<double>::infinity();
 
   // asn_search.cpp

@@ -81,7 +81,6 @@ InspectionResult InspectionSearch::run(int stages) {
 // bounds it directly; for the AOQL the OC at p0 is at most L / (p0 (1 - total /
 // N)) for every p0 above the average, and a few are tried.
 double InspectionSearch::acceptance_bound(int total) {
-  constexpr double NP_MARGIN = 1e-5;  // likelihood_ratio.h
   const UnitProbabilities& a = average().units();
   const double good = a.p_minor + a.p_major;
   if (average().never_accepted() || good <= 0) return 1.0;
@@ -100,7 +99,7 @@ double InspectionSearch::acceptance_bound(int total) {
       bound = std::min(bound, most_accepted_by_any_test(total, good, u.p_minor + u.p_major, level));
     }
   }
-  return std::min(1.0, bound + NP_MARGIN);
+  return std::min(1.0, bound + LIKELIHOOD_RATIO_MARGIN);
 }
 
 // N - (N - n1) A_max for plans of at most `total` units, A_max no more than

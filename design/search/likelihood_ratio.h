@@ -11,9 +11,9 @@
 //    is sufficient (given that a unit is nonconforming its chance of being major
 //    is the same at both qualities), and every plan of the families decides on
 //    at most its largest number of units. The terms are exp of lgamma sums,
-//    relative error about 1e-13 each; callers allow 1e-5, which also covers the
-//    engine's floor of 1e-10 on a unit's chance of a minor over 15,000 units
-//    (about 1.5e-6).
+//    relative error about 1e-13 each; callers allow LIKELIHOOD_RATIO_MARGIN
+//    (1e-5), which also covers the engine's floor of 1e-10 on a unit's chance
+//    of a minor over 15,000 units (about 1.5e-6).
 // 2. On the rules "pass every count up to k" of a family of plans, k from least
 //    up, given as their acceptances at bad and at good (both rising with k). The
 //    sums come from the fast sums of the search, within 4e-12 of the engine's;
@@ -29,6 +29,10 @@
 #include "design/search/monotone_search.h"
 
 namespace lotvista::design {
+
+// What the callers allow the bounds of either form, as a probability: beyond
+// the terms' rounding, and the engine's floor on a unit's chance of a minor.
+constexpr double LIKELIHOOD_RATIO_MARGIN = 1e-5;
 
 // Form 1: the most a test on n units accepts at `good` (a unit's chance of being
 // nonconforming) while accepting at most `level` at `bad` (> good).
