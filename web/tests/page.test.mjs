@@ -152,7 +152,6 @@ describe('the page on a desktop and on a phone', () => {
       assert.ok(scrollWidth <= innerWidth, `${scrollWidth} px wide in a window of ${innerWidth}`);
       const unlabelled = await page.$$eval('input', (inputs) => inputs.filter((input) => input.labels.length === 0).map((i) => i.id));
       assert.deepEqual(unlabelled, []);
-      fs.mkdirSync(SHOTS, { recursive: true });
       await page.screenshot({ path: path.join(SHOTS, `lotvista-${width}.png`), fullPage: true });
       checkNoFaults(page);
       await page.close();

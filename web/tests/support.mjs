@@ -16,7 +16,9 @@ const required = (name) => {
 
 export const PAGE = path.resolve(required('LOTVISTA_PAGE'));
 export const PROGRAMS = path.resolve(required('LOTVISTA_PROGRAMS'));
+// The screenshots' folder, made here: the test files may run in any order.
 export const SHOTS = path.resolve(required('LOTVISTA_SHOTS'));
+fs.mkdirSync(SHOTS, { recursive: true });
 export const EXAMPLES = path.resolve(required('LOTVISTA_EXAMPLES'));
 
 // glibc picks another exp on processors with FMA, which moves about one result in
