@@ -1,7 +1,8 @@
 cmake_minimum_required(VERSION 3.16)
-# Puts the page together: the HTML with its style sheet, its script, the
-# worker's script and the module (base64) in place of their marks, so that the
-# one file opens from disk with no server and loads nothing.
+# Puts the page together: the HTML with its style sheet, its script (the parts
+# in script/, joined in the order below into one function, so that they share
+# its names), the worker's script and the module (base64) in place of their
+# marks, so that the one file opens from disk with no server and loads nothing.
 #   cmake -DPAGE=web/page -DMODULE=lotvista_page.wasm -DVERSION=1.0.0 -DOUT=lotvista.html -P make_page.cmake
 execute_process(COMMAND base64 -w0 ${MODULE} OUTPUT_VARIABLE module RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
@@ -9,7 +10,24 @@ if(NOT status EQUAL 0)
 endif()
 file(READ ${PAGE}/lotvista.html page)
 file(READ ${PAGE}/lotvista.css style)
-file(READ ${PAGE}/lotvista.js script)
+# Each part uses only what the parts before it define when the page opens.
+set(script_parts workers shown plan curves address files companions design standard updates)
+set(script "// The page: the fields, the address, and what the module answers, shown. Every
+// figure comes from the module, which runs the console program's dialog and
+// lotvista-chart on memory; this script only asks and shows.
+'use strict';
+(() => {
+")
+file(GLOB unjoined RELATIVE ${PAGE}/script ${PAGE}/script/*.js)
+foreach(part IN LISTS script_parts)
+  file(READ ${PAGE}/script/${part}.js part_text)
+  string(APPEND script "${part_text}")
+  list(REMOVE_ITEM unjoined ${part}.js)
+endforeach()
+if(unjoined)
+  message(FATAL_ERROR "${PAGE}/script: ${unjoined} not in the parts joined (make_page.cmake)")
+endif()
+string(APPEND script "})();\n")
 file(READ ${PAGE}/worker.js worker)
 string(REPLACE "/*@STYLE@*/" "${style}" page "${page}")
 string(REPLACE "/*@WORKER@*/" "${worker}" page "${page}")

@@ -1,0 +1,79 @@
+// The address: what is shown, so that a lesson can be bookmarked or sent.
+//   #plan=n1,a1,r1,n2,a2,r2,n3,a3&efficiency=95&lot=2000&percentages=0.5,1&major=10
+//   #design&aql=1&ltpd=5&stages=1,2&least-inspection ...   (lotvista-design's options)
+//   #standard&lot=1000&aql=1&level=II ...                  (lotvista-standard's options)
+const PANEL_FIELDS = {
+  design: { aql: 'd-aql', ltpd: 'd-ltpd', alpha: 'd-alpha', beta: 'd-beta', major: 'd-major',
+    efficiency: 'd-efficiency', stages: 'd-stages', lot: 'd-lot', average: 'd-average', aoql: 'd-aoql',
+    'equal-stages': 'd-equal-stages', 'least-inspection': 'd-least-inspection', name: 'd-base' },
+  standard: { lot: 's-lot', aql: 's-aql', level: 's-level', severity: 's-severity', sampling: 's-sampling',
+    alpha: 's-alpha', beta: 's-beta', major: 's-major', efficiency: 's-efficiency', name: 's-base' },
+};
+let addressMode = 'plan';
+
+// The panel the address is of, and its values; a part without "=" is a flag.
+function readAddress() {
+  const values = {};
+  let mode = 'plan';
+  location.hash.replace(/^#/, '').split('&').forEach((part, k) => {
+    const equals = part.indexOf('=');
+    try {
+      if (equals < 0) {
+        if (k === 0 && PANEL_FIELDS[part]) mode = part;
+        else if (part !== '') values[decodeURIComponent(part)] = true;
+      } else {
+        values[decodeURIComponent(part.slice(0, equals))] = decodeURIComponent(part.slice(equals + 1));
+      }
+    } catch (error) { /* a broken escape: the part is left out */ }
+  });
+  return { mode, values };
+}
+
+const valueOf = (value) => (typeof value === 'string' ? value : '');
+
+function fillFromAddress() {
+  const { mode, values } = readAddress();
+  addressMode = mode;
+  if (mode !== 'plan') {
+    for (const [name, id] of Object.entries(PANEL_FIELDS[mode])) {
+      const input = $(id);
+      if (input.type === 'checkbox') input.checked = values[name] !== undefined;
+      else input.value = valueOf(values[name]);
+    }
+    return mode;
+  }
+  const plan = valueOf(values.plan).split(',');
+  PLAN_FIELDS.forEach((name, k) => { fieldInputs[k].value = (plan[k] || '').trim(); });
+  fieldInputs[EFFICIENCY].value = valueOf(values.efficiency);
+  for (const [name, input] of Object.entries(chartInputs)) input.value = valueOf(values[name]);
+  $('f-percentages').value = valueOf(values.percentages).split(',').join(', ').replace(/^, $/, '');
+  $('f-name').value = valueOf(values.name);
+  return mode;
+}
+
+let lastAsked = '111000001';
+function writeAddress() {
+  const parts = [];
+  const put = (name, value) => {
+    if (value !== '') parts.push(name + '=' + encodeURIComponent(value).replace(/%2C/g, ','));
+  };
+  if (addressMode === 'plan') {
+    const asked = PLAN_FIELDS.filter((name, k) => lastAsked[k] === '1').length;
+    const plan = fieldInputs.slice(0, asked).map((input) => input.value.trim());
+    while (plan.length > 0 && plan[plan.length - 1] === '') plan.pop();
+    put('plan', plan.join(','));
+    put('efficiency', fieldInputs[EFFICIENCY].value.trim());
+    for (const [name, input] of Object.entries(chartInputs)) put(name, input.value.trim());
+    put('percentages', percentages().join(','));
+    put('name', $('f-name').value.trim());
+  } else {
+    parts.push(addressMode);
+    for (const [name, id] of Object.entries(PANEL_FIELDS[addressMode])) {
+      const input = $(id);
+      if (input.type === 'checkbox') { if (input.checked) parts.push(name); } else put(name, input.value.trim());
+    }
+  }
+  const address = parts.length > 0 ? '#' + parts.join('&') : location.pathname + location.search;
+  if (address !== location.hash) history.replaceState(null, '', address);
+}
+

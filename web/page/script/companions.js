@@ -1,0 +1,92 @@
+// What the design and the standard's panels share: their forms as command lines,
+// their tables of plans, their batch files put into the plan panel or kept.
+
+// The command line of a panel's form: each field's option with its value, each
+// box ticked as a flag.
+function formArguments(form) {
+  const args = [];
+  for (const input of form.querySelectorAll('[data-option]')) {
+    if (input.type === 'checkbox') {
+      if (input.checked) args.push(input.dataset.option);
+    } else if (input.value.trim() !== '') {
+      args.push(input.dataset.option, input.value.trim());
+    }
+  }
+  return args;
+}
+
+// The batch file's answers, a line each without its remark.
+const answersOf = (batch) => text(batch).split('\n').map((line) => line.trim().split(/\s+/)[0]);
+
+// A batch file's answers as the page's fields: the name, the nine answers of
+// the plan panel (the stages' fields the plan lacks empty) and the percentages.
+function planOfBatch(batch, stages) {
+  const answers = answersOf(batch);
+  const count = { 1: 3, 2: 6, 3: 8 }[stages];
+  const fields = [...answers.slice(1, 1 + count), ...Array(8 - count).fill(''), answers[1 + count]];
+  const rest = answers.slice(count + 2);
+  const end = rest.findIndex((value) => Number(value) < 0);
+  return { name: answers[0], fields, percentages: end < 0 ? rest : rest.slice(0, end) };
+}
+
+// Puts the plan of a batch file into the plan panel, as the console reads it.
+function usePlan(batch, stages) {
+  const plan = planOfBatch(batch, stages);
+  fieldInputs.forEach((input, k) => { input.value = plan.fields[k]; });
+  $('f-percentages').value = plan.percentages.join(', ');
+  $('f-name').value = plan.name;
+  addressMode = 'plan';
+  schedule({ plan: true });
+  $('plan-panel').scrollIntoView();
+  $('f-n1').focus({ preventScroll: true });
+}
+
+// Adds the results file of a batch file's run to the files drawn side by side.
+async function keepPlan(batch, stages) {
+  const plan = planOfBatch(batch, stages);
+  const run = await call('console', [plan.name, ...plan.fields, ...plan.percentages].map(bytes));
+  addOpened([{ name: text(run.file_name), bytes: run.file }]);
+  $('files-panel').scrollIntoView();
+}
+
+function showFiles(where, reply) {
+  const place = $(where);
+  place.replaceChildren();
+  for (const name of text(reply.files).split('\n').filter((line) => line !== '')) {
+    const button = document.createElement('button');
+    button.type = 'button';
+    button.className = 'plain';
+    button.textContent = 'Download ' + name;
+    button.addEventListener('click', () => download(name, reply['file:' + name], 'text/plain'));
+    place.appendChild(button);
+  }
+}
+
+// The table of a companion's --tsv output, with "Use" and "Keep" on each row
+// whose batch file was written.
+function showPlans(table, tsv, batchOf) {
+  showTsv(table, tsv);
+  const head = table.tHead?.rows[0];
+  if (!head) return;
+  const columns = [...head.cells].map((cell) => cell.dataset.column);
+  const th = document.createElement('th');
+  th.textContent = COLUMNS.actions;
+  th.dataset.column = 'actions';
+  head.insertBefore(th, head.firstChild);
+  for (const row of table.tBodies[0].rows) {
+    const values = Object.fromEntries([...row.cells].map((cell, k) => [columns[k], cell.textContent]));
+    const cell = row.insertCell(0);
+    const found = batchOf(values);
+    if (!found) continue;
+    for (const [label, act] of [['Use', () => usePlan(found.batch, found.stages)], ['Keep', () => keepPlan(found.batch, found.stages)]]) {
+      const button = document.createElement('button');
+      button.type = 'button';
+      button.className = 'plain';
+      button.textContent = label;
+      button.setAttribute('aria-label', `${label} the ${found.what}`);
+      button.addEventListener('click', act);
+      cell.appendChild(button);
+    }
+  }
+}
+

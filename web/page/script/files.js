@@ -1,0 +1,61 @@
+// Results files opened by the user
+
+let opened = [];  // { name, bytes }
+
+async function drawFiles() {
+  const list = $('file-messages');
+  list.replaceChildren();
+  if (opened.length === 0) { $('files-figure').hidden = true; showTsv($('files-points'), ''); return; }
+  const major = chartInputs.major.value.trim();
+  const share = major === '' ? undefined : major;
+  const accepted = [];
+  for (const file of opened) {
+    const alone = await chart([file.name, '--tsv', ...chartOptions(share)], [[file.name, file.bytes]]);
+    const item = document.createElement('li');
+    const said = text(alone.err).replace(/\n+$/, '');
+    if (text(alone.status) === '0') {
+      accepted.push(file);
+      item.className = 'good';
+      item.textContent = said === '' ? `${file.name}: read` : said;
+    } else {
+      item.textContent = said;
+    }
+    list.appendChild(item);
+  }
+  $('files-figure').hidden = true;
+  showTsv($('files-points'), '');
+  if (accepted.length === 0) return;
+  const names = accepted.map((file) => file.name);
+  const files = accepted.map((file) => [file.name, file.bytes]);
+  const drawn = await chart([...names, '-o', 'side_by_side.svg', ...chartOptions(share)], files);
+  if (text(drawn.status) !== '0') {
+    const item = document.createElement('li');
+    item.textContent = text(drawn.err).replace(/\n+$/, '');
+    list.appendChild(item);
+    return;
+  }
+  showSvg($('files-chart'), text(drawn.output), drawn.chart);
+  $('files-figure').hidden = false;
+  const points = await chart([...names, '--tsv', ...chartOptions(share)], files);
+  if (text(points.status) === '0') showTsv($('files-points'), text(points.out));
+}
+
+// Files join those opened before; a name taken already gets a number.
+function addOpened(files) {
+  const taken = new Set(opened.map((file) => file.name));
+  for (const file of files) {
+    let name = file.name;
+    for (let k = 2; taken.has(name); ++k) name = `${file.name} (${k})`;
+    taken.add(name);
+    opened.push({ name, bytes: file.bytes });
+  }
+  schedule({ files: true });
+}
+
+async function openFiles(list) {
+  const files = [];
+  for (const file of list) files.push({ name: file.name, bytes: new Uint8Array(await file.arrayBuffer()) });
+  opened = [];
+  addOpened(files);
+}
+

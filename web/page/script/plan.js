@@ -1,0 +1,48 @@
+// The plan panel: the console's questions, and what the console said of each answer.
+const PLAN_FIELDS = ['n1', 'a1', 'r1', 'n2', 'a2', 'r2', 'n3', 'a3'];
+const EFFICIENCY = 8;
+const fieldInputs = [...PLAN_FIELDS.map((name) => $('f-' + name)), $('f-efficiency')];
+
+function percentages() {
+  return $('f-percentages').value.split(/[\s,;]+/).filter((value) => value !== '');
+}
+
+function planInWords(reply) {
+  const v = (name) => text(reply[name]);
+  const stages = Number(v('stages'));
+  const parts = [`n1 = ${v('n1')}, a1 = ${v('a1')}, r1 = ${v('r1')}`];
+  if (stages >= 2) parts.push(`n2 = ${v('n2')}, a2 = ${v('a2')}, r2 = ${v('r2')}`);
+  if (stages === 3) parts.push(`n3 = ${v('n3')}, a3 = ${v('a3')}`);
+  const efficiency = (Number(v('efficiency')) * 100).toFixed(1);
+  const words = ['', 'One stage', 'Two stages', 'Three stages'][stages];
+  return `The plan kept: ${words}: ${parts.join('; ')}; testing efficiency ${efficiency} %.`;
+}
+
+let results = null;  // the results file of the plan: name and bytes
+
+function showRun(reply) {
+  lastAsked = text(reply.asked);
+  fieldInputs.forEach((input, k) => {
+    const said = $('said-' + k);
+    const asked = lastAsked[k] === '1';
+    said.textContent = asked ? text(reply['said.' + k]).replace(/^\n+|\n+$/g, '') : '';
+    input.setAttribute('aria-describedby', 'said-' + k);
+  });
+  const stages = Number(text(reply.stages));
+  const notAsked = { 2: '(not asked: a reject number r1 of a1 + 1 ends the plan after one stage)',
+    3: '(not asked: a reject number r2 of a2 + 1 ends the plan after two stages)' };
+  for (const stage of [2, 3]) {
+    const set = $('asked-stage-' + stage);
+    set.textContent = stages >= stage ? '' : notAsked[stage];
+    set.closest('fieldset').classList.toggle('not-asked', stages < stage);
+  }
+  $('plan-kept').textContent = planInWords(reply);
+  const rows = text(reply.rows).split('\n').filter((line) => line !== '').map((line) => line.split('\t'));
+  showTable($('yields'), rows, ['Incoming total %', '0 % major', '10 % major', '25 % major', '50 % major',
+    '100 % major']);
+  $('console').textContent = text(reply.console);
+  results = { name: text(reply.file_name), bytes: reply.file };
+  $('file-name').textContent = results.name;
+  $('download').disabled = false;
+}
+

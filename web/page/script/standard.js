@@ -1,0 +1,26 @@
+// The standard's panel: lotvista-standard in the search worker.
+let lookups = 0;
+async function lookUp() {
+  try {
+    await lookUpPlans();
+  } catch (error) {
+    $('standard-messages').textContent = 'The look-up failed: ' + error.message;
+  }
+}
+async function lookUpPlans() {
+  const base = $('s-base').value.trim() || 'std';
+  const args = formArguments($('standard-form'));
+  const tsv = await searchWorker.call('standard', [...args, '--tsv', '-o', base].map(bytes));
+  const words = await searchWorker.call('standard', args.map(bytes));
+  const status = text(tsv.status);
+  $('standard-messages').textContent = text(tsv.err).split('\n').filter((line) => line !== '' && !/: wrote /.test(line)).join('\n');
+  showPlans($('standard-table'), status === '0' ? text(tsv.out) : '', (values) => {
+    const name = `${base}-${values.severity[0]}${values.sampling[0]}.in`;
+    return tsv['file:' + name] && { batch: tsv['file:' + name], stages: values.n2 === '-' ? 1 : 2,
+      what: `${values.severity} ${values.sampling} plan` };
+  });
+  $('standard-report').textContent = text(words.status) === '0' ? text(words.out) : '';
+  showFiles('standard-files', tsv);
+  document.body.dataset.lookups = String(++lookups);
+}
+
