@@ -6,10 +6,10 @@
 
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 
 #include "dialog/evaluate_share.h"
 #include "engine/unit_probabilities.h"
+#include "tests/support/bits.h"
 #include "tests/support/plans.h"
 
 namespace lotvista::analysis {
@@ -17,11 +17,7 @@ namespace {
 
 using testing::plan_of;
 
-std::uint64_t bits(double x) {
-  std::uint64_t b;
-  std::memcpy(&b, &x, sizeof b);
-  return b;
-}
+using testing::bits;
 
 TEST(PlanAnalysis, SharesAreTheStepLoopsValuesBitForBit) {
   const SamplingPlan plans[] = {plan_of({132, 3, 4}), plan_of({80, 1, 4}, {80, 4, 5}, 0.95),

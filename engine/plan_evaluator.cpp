@@ -51,14 +51,7 @@ double PlanEvaluator::accept(const UnitProbabilities& units) {
 }
 
 double PlanEvaluator::accept(const ShareUnits& share) {
-  switch (share.outcome) {
-    case ShareOutcome::always_accepted:
-      return 1.0;
-    case ShareOutcome::never_accepted:
-      return 0.0;
-    case ShareOutcome::evaluate:
-      break;
-  }
+  if (const std::optional<double> settled = settled_acceptance(share)) return *settled;
   return accept(share.units);
 }
 

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
 #include <random>
 #include <string>
 
@@ -13,6 +12,7 @@
 #include "engine/sample_terms.h"
 #include "engine/stage_sums.h"
 #include "engine/unit_probabilities.h"
+#include "tests/support/bits.h"
 
 namespace lotvista {
 namespace {
@@ -23,11 +23,7 @@ double literal_accept(const SamplingPlan& plan, const UnitProbabilities& u) {
   return accept_three_stage(plan, u);
 }
 
-std::uint64_t bits(double x) {
-  std::uint64_t b;
-  std::memcpy(&b, &x, sizeof b);
-  return b;
-}
+using testing::bits;
 
 std::string describe(const SamplingPlan& p, const UnitProbabilities& u) {
   char text[256];

@@ -34,6 +34,18 @@ ShareUnits units_of(double p_minor, double p_major) {
   return result;
 }
 
+std::optional<double> settled_acceptance(const ShareUnits& share) {
+  switch (share.outcome) {
+    case ShareOutcome::always_accepted:
+      return 1.0;
+    case ShareOutcome::never_accepted:
+      return 0.0;
+    case ShareOutcome::evaluate:
+      break;
+  }
+  return std::nullopt;
+}
+
 double efficiency_fraction(double percent) { return percent * 0.01; }
 
 ShareUnits units_of_share(double major_percentage, double minor_percentage, double efficiency) {

@@ -9,6 +9,8 @@
 // from the raised value, so both logarithms are finite whenever the engine runs.
 #pragma once
 
+#include <optional>
+
 #include "records.h"
 
 namespace lotvista {
@@ -39,6 +41,10 @@ struct ShareUnits {
   // for never_accepted only p_major and p_minor are set.
   UnitProbabilities units;
 };
+
+// The acceptance where the outcome settles it without the engine: 1.0 when
+// nothing is nonconforming, 0.0 when no conforming unit is left; else nothing.
+std::optional<double> settled_acceptance(const ShareUnits& share);
 
 // From the fractions of minor and major units.
 ShareUnits units_of(double p_minor, double p_major);
