@@ -1,0 +1,106 @@
+// Curtailed inspection: the units a lot costs when the inspector stops as soon as
+// the decision can no longer change. The decision, and so every acceptance figure,
+// is the full inspection's; only the units inspected fall. Three rules:
+//
+//   stage   a further stage is not taken when acceptance has become impossible;
+//           every stage taken is inspected in full.
+//   reject  unit by unit: stop at the first major found, as soon as the minors
+//           found reach the stage's reject number, or as soon as acceptance has
+//           become impossible at this and every later stage (a plan may have a
+//           reject number minus one above every later accept number).
+//   full    reject, and stop as soon as acceptance is certain: the minors found
+//           plus the units left in the stage are within its accept number (or
+//           within g_i below, where later stages accept whatever they find).
+//           This needs a lot in which no unit can be major (a major share of 0):
+//           where majors can occur an uninspected unit may still reject the lot,
+//           so acceptance is never certain early and full is reject.
+//
+// Acceptance is impossible from a count of d minors in stage i exactly when the
+// lot that finds no further nonconforming unit is rejected: found minors only
+// grow, so any other continuation meets the same reject number no later and no
+// accept number sooner. So with cumulative accept numbers a_i and reject numbers
+// r_i (the last stage's r = a + 1), acceptance stays possible up to
+//   c_k = a_k (the last stage),  c_i = max(a_i, min(r_i - 1, c_{i+1})),
+// and the rules stop at d > c_i. Acceptance is certain when the lot that finds
+// every later unit minor is accepted (it has at least any other lot's count at
+// every stage, so every other lot is accepted no later): with u units left in
+// stage i, when d + u <= g_i,
+//   g_k = a_k,  g_i = max(a_i, min(r_i - 1, g_{i+1} - n_{i+1})).
+//
+// The walk goes unit by unit, through every stage, over the chance of each count
+// d of minors found with no major found yet, w_t(d). With the unit's chances
+// q (conforming or missed), m (minor found) and M (major found):
+//   w_{t+1}(d) = q w_t(d) + m w_t(d - 1),
+// the lots that found a major (M of the mass) rejected, those past c_i rejected,
+// and under full those with d + units left <= a_i accepted. Every lot still open
+// before a unit inspects it, so the ASN is the sum over units of the open mass,
+// and the units of the accepted lots, weighted by their chance, give the ATI of a
+// stream of lots: accepted lots cost what was inspected, rejected ones are
+// screened whole (N). With stage the walk takes each stage whole, and a lot past
+// c_i at its end is not taken further.
+//
+// Cost: one pass over every unit of every stage, each over the counts of minors
+// that can still be open (at most c_i + 1 of them): O(sum_i n_i (c_i + 1)) per
+// quality. The batch example's plan takes under a thousand steps; a three-stage
+// plan of 5,000 units a stage with accept numbers near 1,000 fifteen million.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "records.h"
+
+namespace lotvista::analysis {
+
+enum class Curtailment { stage, reject, full };
+
+// "stage", "reject", "full"; nothing for any other name.
+std::optional<Curtailment> curtailment_named(const std::string& name);
+const char* curtailment_name(Curtailment rule);
+
+// One stage of a plan: its sample and its cumulative accept and reject numbers.
+struct InspectionStage {
+  int size = 0;
+  int accept = 0;
+  int reject = 0;
+};
+
+// The stages of a plan, the last one rejecting above its accept number.
+std::vector<InspectionStage> inspection_stages(const SamplingPlan& plan);
+
+struct CurtailedLots {
+  double asn = 0;             // units inspected per lot
+  double acceptance = 0;      // P(accepted), the full inspection's
+  double accepted_units = 0;  // the sum over accepted lots of chance times units inspected
+  // Units per lot of a stream of lots of `lot` units: accepted lots cost what was
+  // inspected, rejected lots are screened whole.
+  double ati(long long lot) const { return accepted_units + (1 - acceptance) * static_cast<double>(lot); }
+};
+
+// The walk for units with these chances (p_major, p_minor and q of the engine).
+CurtailedLots curtailed_walk(const std::vector<InspectionStage>& stages, const UnitProbabilities& units,
+                             Curtailment rule);
+
+// A plan under a rule, at the qualities the programs take, each unit as the
+// engine takes it.
+class CurtailedInspection {
+ public:
+  CurtailedInspection(const SamplingPlan& plan, Curtailment rule);
+
+  // At an incoming total percentage of which the fraction major_fraction is
+  // major; nothing where no unit is conforming (as the full ASN).
+  std::optional<CurtailedLots> at(double percentage, double major_fraction) const;
+  std::optional<double> asn(double percentage, double major_fraction) const;
+  // Units per lot of lots of `lot` units under rectifying inspection.
+  std::optional<double> ati(double percentage, double major_fraction, long long lot) const;
+
+  Curtailment rule() const { return rule_; }
+
+ private:
+  double efficiency_;
+  std::vector<InspectionStage> stages_;
+  Curtailment rule_;
+};
+
+}  // namespace lotvista::analysis
