@@ -43,6 +43,9 @@ endfunction()
 table(code_letters.tsv CodeLetterRow "number;number;text;text;text;text;text;text;text" kCodeLetters)
 table(single.tsv SingleRow "text;text;number;text;number;number;text;text" kSingle)
 table(double.tsv DoubleRow "text;text;text;number;number;number;number;number;number;text;text" kDouble)
+table(multiple.tsv MultipleRow
+  "text;text;text;number;number;number;number;number;number;number;number;number;number;number;number;number;number;number;text;text;text"
+  kMultiple)
 
 file(WRITE "${OUT}.new" "// Made by tables/embed_tables.cmake from tables/*.tsv: do not edit.
 #include \"tables/standard_tables.h\"
@@ -53,11 +56,13 @@ namespace {
 ${kCodeLetters_text}
 ${kSingle_text}
 ${kDouble_text}
+${kMultiple_text}
 }  // namespace
 
 Rows<CodeLetterRow> code_letter_rows() { return {kCodeLetters, sizeof kCodeLetters / sizeof *kCodeLetters}; }
 Rows<SingleRow> single_rows() { return {kSingle, sizeof kSingle / sizeof *kSingle}; }
 Rows<DoubleRow> double_rows() { return {kDouble, sizeof kDouble / sizeof *kDouble}; }
+Rows<MultipleRow> multiple_rows() { return {kMultiple, sizeof kMultiple / sizeof *kMultiple}; }
 
 }  // namespace lotvista::tables
 ")

@@ -86,4 +86,26 @@ std::optional<StandardPlan> double_plan(Severity severity, const std::string& le
   return std::nullopt;
 }
 
+std::optional<StandardPlan> multiple_plan(Severity severity, const std::string& letter,
+                                          const std::string& aql) {
+  for (const MultipleRow& row : multiple_rows()) {
+    if (row.severity != std::string(severity_name(severity)) || row.code_letter != letter || row.aql != aql)
+      continue;
+    const std::string resolves_to = row.resolves_to;
+    std::optional<StandardPlan> plan;
+    if (resolves_to == "single") plan = single_plan(severity, row.source_letter, aql);
+    if (resolves_to == "double") plan = double_plan(severity, row.source_letter, aql);
+    if (resolves_to == "multiple") {
+      plan = StandardPlan{};
+      plan->n1 = row.n, plan->ac1 = row.ac1, plan->re1 = row.re1;
+      plan->ac = {row.ac1, row.ac2, row.ac3, row.ac4, row.ac5, row.ac6, row.ac7};
+      plan->re = {row.re1, row.re2, row.re3, row.re4, row.re5, row.re6, row.re7};
+    }
+    if (!plan) return std::nullopt;
+    plan->code_letter = letter, plan->source_letter = row.source_letter, plan->arrow = row.arrow;
+    return plan;
+  }
+  return std::nullopt;
+}
+
 }  // namespace lotvista::tables

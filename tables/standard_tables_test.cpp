@@ -19,6 +19,12 @@ namespace lotvista::tables {
 namespace {
 
 std::string text(const StandardPlan& p) {
+  if (p.is_multiple()) {
+    std::string t = std::to_string(p.n1) + " x7";
+    for (int k = 0; k < 7; ++k)
+      t += " " + (p.ac[k] < 0 ? std::string("#") : std::to_string(p.ac[k])) + "/" + std::to_string(p.re[k]);
+    return t;
+  }
   std::string t = std::to_string(p.n1) + " " + std::to_string(p.ac1) + "/" + std::to_string(p.re1);
   if (p.is_double)
     t += " + " + std::to_string(p.n2) + " " + std::to_string(p.ac2) + "/" + std::to_string(p.re2);
@@ -46,6 +52,22 @@ TEST(StandardTables, KnownRows) {
   EXPECT_EQ(aql_column(1.0), "1.0");
   EXPECT_EQ(aql_column(0.01), "0.010");
   EXPECT_FALSE(aql_column(2.0));
+  // Multiple plans: seven samples, "#" where a stage accepts nothing.
+  EXPECT_EQ(text(*multiple_plan(Severity::normal, "J", "1.0")), "20 x7 #/2 0/3 0/3 1/4 2/4 3/5 4/5");
+  EXPECT_EQ(text(*multiple_plan(Severity::normal, "L", "1.5")), "50 x7 0/4 1/6 3/8 5/10 7/11 10/12 13/14");
+  EXPECT_EQ(text(*multiple_plan(Severity::tightened, "J", "2.5")), "20 x7 #/2 0/3 1/4 2/5 3/6 4/6 6/7");
+  EXPECT_EQ(text(*multiple_plan(Severity::reduced, "J", "1.0")), "8 x7 #/2 #/3 0/3 0/4 0/4 1/5 1/5");
+  const StandardPlan up = *multiple_plan(Severity::normal, "J", "25");  // an arrow to H
+  EXPECT_EQ(text(up), "13 x7 2/9 7/14 13/19 19/25 25/29 31/33 37/38");
+  EXPECT_EQ(up.source_letter + up.arrow, "Hup");
+  // A cell that resolves to the single or double table gives that table's plan.
+  const StandardPlan starred = *multiple_plan(Severity::normal, "J", "0.15");
+  EXPECT_EQ(text(starred), text(*single_plan(Severity::normal, "J", "0.15")));
+  EXPECT_EQ(starred.arrow, "single");
+  const StandardPlan doubled = *multiple_plan(Severity::normal, "J", "650");
+  EXPECT_EQ(text(doubled), text(*double_plan(Severity::normal, "C", "650")));
+  EXPECT_EQ(doubled.source_letter + doubled.arrow, "Cup");
+  EXPECT_FALSE(multiple_plan(Severity::normal, "J", "1"));
 }
 
 const std::vector<std::string> kLetters = {"A", "B", "C", "D", "E", "F", "G", "H",
@@ -105,13 +127,73 @@ TEST(StandardTables, StructureOfEveryTable) {
   }
 }
 
+TEST(StandardTables, StructureOfTheMultipleTables) {
+  const std::map<std::string, int> normal_size = {{"D", 2},   {"E", 3},   {"F", 5},   {"G", 8},  {"H", 13},
+                                                  {"J", 20},  {"K", 32},  {"L", 50},  {"M", 80}, {"N", 125},
+                                                  {"P", 200}, {"Q", 315}, {"R", 500}, {"S", 800}};
+  const std::map<std::string, int> reduced_size = {{"F", 2},  {"G", 3},   {"H", 5},  {"J", 8},
+                                                   {"K", 13}, {"L", 20},  {"M", 32}, {"N", 50},
+                                                   {"P", 80}, {"Q", 125}, {"R", 200}};
+  std::size_t rows = 0;
+  std::map<std::string, int> resolved;
+  for (const MultipleRow& row : multiple_rows()) {
+    ++rows;
+    const std::string severity = row.severity, where = severity + " " + row.code_letter + " " + row.aql;
+    const std::string resolves_to = row.resolves_to;
+    ++resolved[severity + " " + resolves_to];
+    if (resolves_to != "multiple") {
+      // The cell it names is a plan of its own table.
+      const Severity s = severity == "normal"      ? Severity::normal
+                         : severity == "tightened" ? Severity::tightened
+                                                   : Severity::reduced;
+      const auto named = resolves_to == "single" ? single_plan(s, row.source_letter, row.aql)
+                                                 : double_plan(s, row.source_letter, row.aql);
+      ASSERT_TRUE(named) << where;
+      EXPECT_EQ(named->arrow, "none") << where;
+      if (resolves_to == "double") {
+        EXPECT_TRUE(named->is_double) << where;
+      }
+      continue;
+    }
+    const auto& sizes = severity == "reduced" ? reduced_size : normal_size;
+    ASSERT_TRUE(sizes.count(row.source_letter)) << where;
+    EXPECT_EQ(row.n, sizes.at(row.source_letter)) << where;
+    const int ac[] = {row.ac1, row.ac2, row.ac3, row.ac4, row.ac5, row.ac6, row.ac7};
+    const int re[] = {row.re1, row.re2, row.re3, row.re4, row.re5, row.re6, row.re7};
+    for (int k = 0; k < 7; ++k) {
+      EXPECT_GE(ac[k], -1) << where;
+      EXPECT_LT(ac[k], re[k]) << where << " stage " << k + 1;
+      if (k > 0) {
+        EXPECT_LE(ac[k - 1], ac[k]) << where << " stage " << k + 1;
+        EXPECT_LE(re[k - 1], re[k]) << where << " stage " << k + 1;
+      }
+      if (k < 6) {
+        EXPECT_GE(re[k] - ac[k], 2) << where << " stage " << k + 1;  // a stage may go on
+      }
+    }
+    if (severity != "reduced") {
+      EXPECT_EQ(re[6], ac[6] + 1) << where;
+    }
+  }
+  EXPECT_EQ(rows, 3u * 16 * 26);
+  EXPECT_EQ(resolved, (std::map<std::string, int>{{"normal multiple", 221},
+                                                  {"normal double", 50},
+                                                  {"normal single", 145},
+                                                  {"tightened multiple", 224},
+                                                  {"tightened double", 48},
+                                                  {"tightened single", 144},
+                                                  {"reduced multiple", 154},
+                                                  {"reduced double", 67},
+                                                  {"reduced single", 195}}));
+}
+
 // Every cell of the table files, in every checkout: what the program looks up is
 // what the files say.
 TEST(StandardTables, EveryCellOfTheTableFiles) {
   const std::string folder = std::string(LOTVISTA_SOURCE_DIR) + "/tables";
   std::ifstream single(folder + "/single.tsv"), twice(folder + "/double.tsv"),
-      letters(folder + "/code_letters.tsv");
-  ASSERT_TRUE(single && twice && letters) << "the table files are not in " << folder;
+      letters(folder + "/code_letters.tsv"), seven(folder + "/multiple.tsv");
+  ASSERT_TRUE(single && twice && letters && seven) << "the table files are not in " << folder;
   const auto lines = [](std::ifstream& in) {
     std::vector<std::vector<std::string>> rows;
     std::string line;
@@ -147,6 +229,22 @@ TEST(StandardTables, EveryCellOfTheTableFiles) {
     const long numbers[] = {row.n1, row.ac1, row.re1, row.n2, row.ac2, row.re2};
     for (int j = 0; j < 6; ++j) EXPECT_EQ(number(f[3 + j]), numbers[j]) << row.code_letter << " " << row.aql;
     EXPECT_EQ(f[9] + f[10], std::string(row.arrow) + row.source_letter);
+  }
+  const auto multiple_rows_in_file = lines(seven);
+  ASSERT_EQ(multiple_rows_in_file.size(), multiple_rows().count);
+  k = 0;
+  for (const MultipleRow& row : multiple_rows()) {
+    const auto& f = multiple_rows_in_file[k++];
+    ASSERT_EQ(f.size(), 21u);
+    EXPECT_EQ(f[0] + f[1] + f[2], std::string(row.severity) + row.code_letter + row.aql);
+    const long numbers[] = {row.n,   row.ac1, row.ac2, row.ac3, row.ac4, row.ac5, row.ac6, row.ac7,
+                            row.re1, row.re2, row.re3, row.re4, row.re5, row.re6, row.re7};
+    for (int j = 0; j < 15; ++j) EXPECT_EQ(number(f[3 + j]), numbers[j]) << row.code_letter << " " << row.aql;
+    // A cell that resolves elsewhere has no numbers of its own.
+    if (std::string(row.resolves_to) != "multiple") {
+      EXPECT_EQ(f[3], "") << row.code_letter << " " << row.aql;
+    }
+    EXPECT_EQ(f[18] + f[19] + f[20], std::string(row.arrow) + row.source_letter + row.resolves_to);
   }
   const auto letter_rows_in_file = lines(letters);
   ASSERT_EQ(letter_rows_in_file.size(), code_letter_rows().count);
