@@ -24,19 +24,11 @@ const char* curtailment_name(Curtailment rule) {
   return "";
 }
 
-std::vector<InspectionStage> inspection_stages(const SamplingPlan& plan) {
-  std::vector<InspectionStage> stages = {{plan.n1, plan.a1, plan.r1}};
-  if (plan.stages >= 2) stages.push_back({plan.n2, plan.a2, plan.r2});
-  if (plan.stages == 3) stages.push_back({plan.n3, plan.a3, 0});
-  stages.back().reject = stages.back().accept + 1;
-  return stages;
-}
-
 namespace {
 
 // c_i: the most minors from which the lot may still be accepted at stage i or
 // later (below the lot's units: more cannot be found).
-std::vector<int> last_open_counts(const std::vector<InspectionStage>& stages) {
+std::vector<int> last_open_counts(const std::vector<PlanStage>& stages) {
   std::vector<int> c(stages.size());
   c.back() = stages.back().accept;
   for (std::size_t i = stages.size() - 1; i-- > 0;)
@@ -47,7 +39,7 @@ std::vector<int> last_open_counts(const std::vector<InspectionStage>& stages) {
 // g_i: the most minors at the end of stage i from which the lot is accepted
 // however many of the later units are minor (the header says why that makes
 // acceptance certain).
-std::vector<long long> certain_counts(const std::vector<InspectionStage>& stages) {
+std::vector<long long> certain_counts(const std::vector<PlanStage>& stages) {
   std::vector<long long> g(stages.size());
   g.back() = stages.back().accept;
   for (std::size_t i = stages.size() - 1; i-- > 0;)
@@ -58,8 +50,8 @@ std::vector<long long> certain_counts(const std::vector<InspectionStage>& stages
 
 }  // namespace
 
-CurtailedLots curtailed_walk(const std::vector<InspectionStage>& stages, const UnitProbabilities& units,
-                             Curtailment rule) {
+CurtailedLots curtailed_walk(const StagedPlan& plan, const UnitProbabilities& units, Curtailment rule) {
+  const std::vector<PlanStage>& stages = plan.stages;
   const std::vector<int> last_open = last_open_counts(stages);
   const std::vector<long long> certain = certain_counts(stages);
   const bool whole_stages = rule == Curtailment::stage;
@@ -107,7 +99,7 @@ CurtailedLots curtailed_walk(const std::vector<InspectionStage>& stages, const U
     hi = next_hi;
   };
   for (std::size_t i = 0; i < stages.size() && lo <= hi; ++i) {
-    const InspectionStage& s = stages[i];
+    const PlanStage& s = stages[i];
     if (!whole_stages || i > 0) reject_above(last_open[i]);
     if (lo > hi) break;
     if (whole_stages) {
@@ -128,14 +120,14 @@ CurtailedLots curtailed_walk(const std::vector<InspectionStage>& stages, const U
   return out;
 }
 
-CurtailedInspection::CurtailedInspection(const SamplingPlan& plan, Curtailment rule)
-    : efficiency_(plan.efficiency), stages_(inspection_stages(plan)), rule_(rule) {}
+CurtailedInspection::CurtailedInspection(const StagedPlan& plan, Curtailment rule)
+    : plan_(plan), rule_(rule) {}
 
 std::optional<CurtailedLots> CurtailedInspection::at(double percentage, double major_fraction) const {
   const ShareSplit split = split_by_fraction(percentage, major_fraction);
-  const ShareUnits share = units_of_share(split.major, split.minor, efficiency_);
+  const ShareUnits share = units_of_share(split.major, split.minor, plan_.efficiency);
   if (share.outcome == ShareOutcome::never_accepted) return std::nullopt;
-  CurtailedLots lots = curtailed_walk(stages_, share.units, rule_);
+  CurtailedLots lots = curtailed_walk(plan_, share.units, rule_);
   if (share.outcome == ShareOutcome::always_accepted) {
     // The units are the floor's, the limit the ASN is taken at; the lot passes.
     lots.acceptance = 1;

@@ -49,6 +49,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/staged_plan.h"
 #include "records.h"
 
 namespace lotvista::analysis {
@@ -58,16 +59,6 @@ enum class Curtailment { stage, reject, full };
 // "stage", "reject", "full"; nothing for any other name.
 std::optional<Curtailment> curtailment_named(const std::string& name);
 const char* curtailment_name(Curtailment rule);
-
-// One stage of a plan: its sample and its cumulative accept and reject numbers.
-struct InspectionStage {
-  int size = 0;
-  int accept = 0;
-  int reject = 0;
-};
-
-// The stages of a plan, the last one rejecting above its accept number.
-std::vector<InspectionStage> inspection_stages(const SamplingPlan& plan);
 
 struct CurtailedLots {
   double asn = 0;             // units inspected per lot
@@ -79,14 +70,13 @@ struct CurtailedLots {
 };
 
 // The walk for units with these chances (p_major, p_minor and q of the engine).
-CurtailedLots curtailed_walk(const std::vector<InspectionStage>& stages, const UnitProbabilities& units,
-                             Curtailment rule);
+CurtailedLots curtailed_walk(const StagedPlan& plan, const UnitProbabilities& units, Curtailment rule);
 
 // A plan under a rule, at the qualities the programs take, each unit as the
 // engine takes it.
 class CurtailedInspection {
  public:
-  CurtailedInspection(const SamplingPlan& plan, Curtailment rule);
+  CurtailedInspection(const StagedPlan& plan, Curtailment rule);
 
   // At an incoming total percentage of which the fraction major_fraction is
   // major; nothing where no unit is conforming (as the full ASN).
@@ -98,8 +88,7 @@ class CurtailedInspection {
   Curtailment rule() const { return rule_; }
 
  private:
-  double efficiency_;
-  std::vector<InspectionStage> stages_;
+  StagedPlan plan_;
   Curtailment rule_;
 };
 

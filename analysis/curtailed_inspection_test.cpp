@@ -13,6 +13,7 @@
 #include "analysis/average_sample_number.h"
 #include "analysis/plan_analysis.h"
 #include "analysis/rectifying_inspection.h"
+#include "analysis/staged_analysis.h"
 #include "tests/support/plans.h"
 
 namespace lotvista::analysis {
@@ -76,7 +77,7 @@ TEST(CurtailedInspection, OneSampleMeetsTheTextbookSumsOnAGrid) {
   for (int n : {1, 2, 7, 20, 80, 200}) {
     for (int c : {0, 1, 3, n - 1, n}) {
       if (c < 0 || c > n) continue;
-      const std::vector<InspectionStage> stage = {{n, c, c + 1}};
+      const StagedPlan stage = {{{n, c, c + 1}}, 1.0};
       for (long double p : {0.001L, 0.02L, 0.1L, 0.3L, 0.7L, 0.99L}) {
         const UnitProbabilities u = chances(0, static_cast<double>(p));
         const long double on_rejection = single_on_rejection(n, c, p);
@@ -108,7 +109,7 @@ TEST(CurtailedInspection, TwoSamplesMeetTheDoubleSamplingSums) {
   for (const Case& k : {Case{80, 1, 4, 80, 4}, Case{50, 0, 1000, 50, 2}, Case{20, 0, 3, 40, 3},
                         Case{30, 2, 6, 30, 3}, Case{10, -1, 3, 15, 2}}) {
     const int c1 = std::max(k.a1, std::min(k.r1 - 1, k.a2));
-    const std::vector<InspectionStage> stages = {{k.n1, k.a1, k.r1}, {k.n2, k.a2, k.a2 + 1}};
+    const StagedPlan plan = {{{k.n1, k.a1, k.r1}, {k.n2, k.a2, k.a2 + 1}}, 1.0};
     for (long double p : {0.005L, 0.03L, 0.05L, 0.12L, 0.4L}) {
       long double on_rejection = single_on_rejection(k.n1, c1, p);
       long double whole = k.n1;
@@ -119,10 +120,10 @@ TEST(CurtailedInspection, TwoSamplesMeetTheDoubleSamplingSums) {
       const UnitProbabilities u = chances(0, static_cast<double>(p));
       const std::string where = std::to_string(k.n1) + " " + std::to_string(k.a1) + "/" +
                                 std::to_string(k.r1) + " p " + std::to_string(static_cast<double>(p));
-      EXPECT_NEAR(curtailed_walk(stages, u, Curtailment::reject).asn, static_cast<double>(on_rejection),
+      EXPECT_NEAR(curtailed_walk(plan, u, Curtailment::reject).asn, static_cast<double>(on_rejection),
                   1e-12 * 160)
           << where;
-      EXPECT_NEAR(curtailed_walk(stages, u, Curtailment::stage).asn, static_cast<double>(whole), 1e-12 * 160)
+      EXPECT_NEAR(curtailed_walk(plan, u, Curtailment::stage).asn, static_cast<double>(whole), 1e-12 * 160)
           << where;
     }
   }
@@ -137,14 +138,14 @@ TEST(CurtailedInspection, TwoSamplesMeetTheDoubleSamplingSums) {
 __extension__ typedef unsigned __int128 Whole;
 
 struct ExactPlan {
-  std::vector<InspectionStage> stages;
+  std::vector<PlanStage> stages;
   std::uint64_t major, minor, conforming;  // over their sum D
 };
 
 class ExactCount {
  public:
   explicit ExactCount(const ExactPlan& plan) : plan_(plan) {
-    for (const InspectionStage& s : plan.stages) {
+    for (const PlanStage& s : plan.stages) {
       ends_.push_back(units_ + s.size);
       units_ += s.size;
     }
@@ -171,7 +172,7 @@ class ExactCount {
   enum : int { ACCEPT = 1, REJECT = 2 };
   // The decision of the full inspection at the end of stage `stage`, or 0 to go on.
   int decided(int stage, int d, bool major) const {
-    const InspectionStage& s = plan_.stages[stage];
+    const PlanStage& s = plan_.stages[stage];
     if (major) return REJECT;
     if (d <= s.accept) return ACCEPT;
     if (d >= s.reject) return REJECT;
@@ -234,29 +235,43 @@ TEST(CurtailedInspection, EqualsAnExactCountOfEverySequenceOfUnits) {
   // 0.8 * 0.25 * 0.75 = 3/20. At 50 % efficiency, 30 % nonconforming, no majors:
   // minor 3/20.
   struct Case {
-    SamplingPlan plan;
+    StagedPlan plan;
     double percentage, major_fraction;
     std::uint64_t major, minor, conforming;
   };
   const Case cases[] = {
-      {plan_of({4, 0, 3}, {5, 3}, 0.8), 25, 0.25, 1, 3, 16},
-      {plan_of({4, 0, 3}, {5, 3}, 0.5), 30, 0, 0, 3, 17},
+      {staged_plan(plan_of({4, 0, 3}, {5, 3}, 0.8)), 25, 0.25, 1, 3, 16},
+      {staged_plan(plan_of({4, 0, 3}, {5, 3}, 0.5)), 30, 0, 0, 3, 17},
       // r1 - 1 above a2: from 2 minors on stage 2 cannot accept.
-      {plan_of({5, 0, 5}, {4, 1}, 0.8), 25, 0.25, 1, 3, 16},
-      {plan_of({5, 0, 5}, {4, 1}, 0.5), 30, 0, 0, 3, 17},
-      {plan_of({3, 0, 3}, {3, 1, 4}, {3, 4}, 0.8), 25, 0.25, 1, 3, 16},
-      {plan_of({3, 0, 3}, {3, 1, 4}, {3, 4}, 0.5), 30, 0, 0, 3, 17},
-      {plan_of({3, -1, 3}, {3, 0, 3}, {3, 2}, 0.8), 25, 0.25, 1, 3, 16},
+      {staged_plan(plan_of({5, 0, 5}, {4, 1}, 0.8)), 25, 0.25, 1, 3, 16},
+      {staged_plan(plan_of({5, 0, 5}, {4, 1}, 0.5)), 30, 0, 0, 3, 17},
+      {staged_plan(plan_of({3, 0, 3}, {3, 1, 4}, {3, 4}, 0.8)), 25, 0.25, 1, 3, 16},
+      {staged_plan(plan_of({3, 0, 3}, {3, 1, 4}, {3, 4}, 0.5)), 30, 0, 0, 3, 17},
+      {staged_plan(plan_of({3, -1, 3}, {3, 0, 3}, {3, 2}, 0.8)), 25, 0.25, 1, 3, 16},
       // Later stages so lenient that every lot is accepted in the end: certain
       // before the first unit when no unit can be major.
-      {plan_of({3, 0, 4}, {2, 5, 6}, {2, 6}, 0.5), 30, 0, 0, 3, 17},
-      {plan_of({3, 0, 4}, {2, 5, 6}, {2, 6}, 0.8), 25, 0.25, 1, 3, 16},
+      {staged_plan(plan_of({3, 0, 4}, {2, 5, 6}, {2, 6}, 0.5)), 30, 0, 0, 3, 17},
+      {staged_plan(plan_of({3, 0, 4}, {2, 5, 6}, {2, 6}, 0.8)), 25, 0.25, 1, 3, 16},
+      // Seven stages of ten units, the first two accepting nothing.
+      {{{{2, -1, 2}, {1, -1, 2}, {1, 0, 3}, {2, 1, 3}, {1, 1, 3}, {1, 2, 4}, {2, 3, 4}}, 0.8},
+       25,
+       0.25,
+       1,
+       3,
+       16},
+      {{{{2, -1, 2}, {1, -1, 2}, {1, 0, 3}, {2, 1, 3}, {1, 1, 3}, {1, 2, 4}, {2, 3, 4}}, 0.5},
+       30,
+       0,
+       0,
+       3,
+       17},
   };
   for (const Case& c : cases) {
-    const ExactCount exact({inspection_stages(c.plan), c.major, c.minor, c.conforming});
-    PlanAnalysis analysis(c.plan);
-    const std::string where = std::to_string(c.plan.stages) + " stages, n1 " + std::to_string(c.plan.n1) +
-                              ", major " + std::to_string(c.major_fraction);
+    const ExactCount exact({c.plan.stages, c.major, c.minor, c.conforming});
+    StagedAnalysis analysis(c.plan);
+    const std::string where = std::to_string(c.plan.stage_count()) + " stages, n1 " +
+                              std::to_string(c.plan.stages[0].size) + ", major " +
+                              std::to_string(c.major_fraction);
     EXPECT_NEAR(analysis.acceptance(c.percentage, c.major_fraction), static_cast<double>(exact.acceptance()),
                 1e-12)
         << where;
@@ -279,7 +294,8 @@ TEST(CurtailedInspection, ASeededSimulationUnitByUnitAgrees) {
   // Three stages of 20, majors 1 %, minors 6 %; each lot inspected until the
   // rule stops it: a found major, a count from which no stage can accept (the
   // lot finding nothing more would be rejected), or the stages' own decision.
-  const std::vector<InspectionStage> stages = {{20, 0, 3}, {20, 2, 5}, {20, 4, 5}};
+  const StagedPlan plan = {{{20, 0, 3}, {20, 2, 5}, {20, 4, 5}}, 1.0};
+  const std::vector<PlanStage>& stages = plan.stages;
   const UnitProbabilities u = chances(0.01, 0.06);
   const auto acceptance_possible = [&](std::size_t stage, int d) {
     for (std::size_t i = stage; i < stages.size(); ++i) {
@@ -315,12 +331,12 @@ TEST(CurtailedInspection, ASeededSimulationUnitByUnitAgrees) {
   }
   const double mean = sum / lots;
   const double error = std::sqrt((squares / lots - mean * mean) / lots);
-  const CurtailedLots walk = curtailed_walk(stages, u, Curtailment::reject);
+  const CurtailedLots walk = curtailed_walk(plan, u, Curtailment::reject);
   EXPECT_NEAR(walk.asn, mean, 4 * error) << "simulated " << mean << " +- " << error;
   const double share = accepted / lots;
   EXPECT_NEAR(walk.acceptance, share, 4 * std::sqrt(share * (1 - share) / lots));
   // The simulation stops well short of the full inspection's units.
-  EXPECT_LT(mean, curtailed_walk(stages, u, Curtailment::stage).asn - 10 * error);
+  EXPECT_LT(mean, curtailed_walk(plan, u, Curtailment::stage).asn - 10 * error);
 }
 
 TEST(CurtailedInspection, NeverAboveTheFullInspectionAndAcceptanceUnchanged) {
@@ -352,7 +368,7 @@ TEST(CurtailedInspection, NeverAboveTheFullInspectionAndAcceptanceUnchanged) {
     const double acceptance = analysis.acceptance(percentage, major);
     double previous = full_asn;
     for (Curtailment rule : {Curtailment::stage, Curtailment::reject, Curtailment::full}) {
-      const CurtailedLots lots = *CurtailedInspection(plan, rule).at(percentage, major);
+      const CurtailedLots lots = *CurtailedInspection(staged_plan(plan), rule).at(percentage, major);
       const std::string where = "plan " + std::to_string(k) + " " + curtailment_name(rule);
       EXPECT_LE(lots.asn, previous + 1e-12 * full_asn) << where;
       EXPECT_NEAR(lots.acceptance, acceptance, 1e-12) << where;
@@ -369,8 +385,8 @@ TEST(CurtailedInspection, NeverAboveTheFullInspectionAndAcceptanceUnchanged) {
     }
     // Where a unit can be major, acceptance is never certain early.
     if (major > 0 && percentage > 0) {
-      EXPECT_EQ(CurtailedInspection(plan, Curtailment::full).asn(percentage, major),
-                CurtailedInspection(plan, Curtailment::reject).asn(percentage, major));
+      EXPECT_EQ(CurtailedInspection(staged_plan(plan), Curtailment::full).asn(percentage, major),
+                CurtailedInspection(staged_plan(plan), Curtailment::reject).asn(percentage, major));
     }
   }
 }
@@ -381,15 +397,15 @@ TEST(CurtailedInspection, TheBatchExampleAndAPlanThatCannotAcceptLate) {
   const SamplingPlan batch = plan_of({80, 1, 4}, {80, 4, 5});
   PlanAnalysis analysis(batch);
   EXPECT_NEAR(*analysis.average_sample_number(5, 0), 107.39, 0.005);
-  EXPECT_NEAR(*CurtailedInspection(batch, Curtailment::reject).asn(5, 0), 79.99, 0.005);
+  EXPECT_NEAR(*CurtailedInspection(staged_plan(batch), Curtailment::reject).asn(5, 0), 79.99, 0.005);
   // n1 = 50, a1 = 0, r1 = 1000, n2 = 50, a2 = 2 at 2 %: 81.79 in full, 77.87 when a
   // lot with 3 or more minors after the first sample is not taken further
   // (50 + 50 (b(1; 50) + b(2; 50)), as the two-stage plan with r1 = 3).
   const SamplingPlan late = plan_of({50, 0, 1000}, {50, 2});
   EXPECT_NEAR(*PlanAnalysis(late).average_sample_number(2, 0), 81.79, 0.005);
-  EXPECT_NEAR(*CurtailedInspection(late, Curtailment::stage).asn(2, 0), 77.87012857809569, 1e-9);
+  EXPECT_NEAR(*CurtailedInspection(staged_plan(late), Curtailment::stage).asn(2, 0), 77.87012857809569, 1e-9);
   // No conforming unit: nothing, as the full ASN.
-  EXPECT_FALSE(CurtailedInspection(late, Curtailment::full).asn(100, 0.5).has_value());
+  EXPECT_FALSE(CurtailedInspection(staged_plan(late), Curtailment::full).asn(100, 0.5).has_value());
 }
 
 TEST(CurtailedInspection, RulesByName) {
