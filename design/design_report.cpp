@@ -1,19 +1,13 @@
 #include "design/design_report.h"
 
-#include "platform/format.h"
-#include "report/plan_text.h"
-
 #include <algorithm>
 #include <cstdio>
 
+#include "platform/format.h"
+#include "report/plan_text.h"
+
 namespace lotvista::design {
 namespace {
-
-const char* family_name(int stages) {
-  if (stages == 1) return "one stage";
-  if (stages == 2) return "two stages";
-  return "three stages";
-}
 
 // The plan's counts as tab-separated cells, "-" for those its family lacks.
 std::string plan_counts(const SamplingPlan& p) {
@@ -36,41 +30,44 @@ LotFigures lot_figures(const SamplingPlan& plan, int lot, double aql, double maj
   return {lots.aoql(major / 100), lots.ati(aql, major / 100)};
 }
 
-std::vector<std::string> aoql_cells(const std::optional<analysis::RectifyingInspection::Peak>& aoql, int decimals,
-                                    const std::string& unit) {
+std::vector<std::string> aoql_cells(const std::optional<analysis::RectifyingInspection::Peak>& aoql,
+                                    int decimals, const std::string& unit) {
   if (!aoql) return {"-", "-"};
   return {fixed(aoql->aoql, decimals) + unit, fixed(aoql->percentage, 2) + unit};
 }
 
-std::string aligned_table(const std::vector<Column>& columns, const std::vector<ReportLine>& lines) {
-  std::size_t plan_width = 4;
-  for (const ReportLine& line : lines)
-    if (line.plan) plan_width = std::max(plan_width, plan_text(*line.plan).size());
-  std::string out = padded("family", 13, false) + "  " + padded("plan", plan_width, false);
-  for (const Column& column : columns) out += "  " + padded(column.head, column.width, true);
-  out += "\n";
+std::string aligned_table(const std::vector<Column>& columns, const std::vector<ReportLine>& lines,
+                          bool wide) {
+  std::vector<TableColumn> shown = {{"stages", true}, {"plan", true}};
+  std::vector<std::size_t> kept;
+  for (std::size_t k = 0; k < columns.size(); ++k)
+    if (wide || !columns[k].wide) {
+      shown.push_back({columns[k].name, false});
+      kept.push_back(k);
+    }
+  std::vector<TableRow> rows;
   for (const ReportLine& line : lines) {
-    out += padded(family_name(line.stages), 13, false) + "  ";
+    const std::string stages = std::to_string(line.stages);
     if (!line.plan) {
-      out += "no plan: " + line.why + "\n";
-      if (!line.change.empty()) out += std::string(15, ' ') + line.change + "\n";
+      rows.push_back({{stages}, "no plan: " + line.why});
+      if (!line.change.empty()) rows.push_back({{""}, line.change});
       continue;
     }
-    out += padded(plan_text(*line.plan), plan_width, false);
-    for (std::size_t k = 0; k < columns.size(); ++k) out += "  " + padded(line.cells[k], columns[k].width, true);
-    out += "\n";
+    TableRow row{{stages, plan_text(*line.plan)}, ""};
+    for (const std::size_t k : kept) row.cells.push_back(line.cells[k]);
+    rows.push_back(row);
   }
-  return out;
+  return lotvista::aligned_table(shown, rows);
 }
 
-std::string tab_separated_table(const std::vector<std::string>& names, const std::vector<ReportLine>& lines) {
+std::string tab_separated_table(const std::vector<Column>& columns, const std::vector<ReportLine>& lines) {
   std::string out = "stages\tn1\ta1\tr1\tn2\ta2\tr2\tn3\ta3";
-  for (const std::string& name : names) out += "\t" + name;
+  for (const Column& column : columns) out += "\t" + column.name;
   out += "\tnote\n";
   for (const ReportLine& line : lines) {
     out += std::to_string(line.stages);
     if (!line.plan) {
-      for (std::size_t k = 0; k < 8 + names.size(); ++k) out += "\t-";
+      for (std::size_t k = 0; k < 8 + columns.size(); ++k) out += "\t-";
       out += "\tno plan: " + line.why + (line.change.empty() ? "" : "; " + line.change) + "\n";
       continue;
     }
@@ -91,7 +88,8 @@ bool stream_figures(const DesignProblem& problem) { return problem.lot && !probl
 std::string lots_text(const DesignProblem& problem) {
   if (!problem.lot) return "";
   const std::string units = std::to_string(*problem.lot) + " units";
-  return problem.finite ? ",\none isolated lot of " + units + " sampled without replacement" : ", lots of " + units;
+  return problem.finite ? ", one isolated lot of " + units + " sampled without replacement"
+                        : ", lots of " + units;
 }
 
 // A family's line: with a plan its acceptance and ASN at both points and its most
@@ -121,25 +119,38 @@ std::vector<ReportLine> family_lines(const DesignProblem& problem, const std::ve
 
 }  // namespace
 
-std::string report_for_people(const DesignProblem& problem, const std::vector<FamilyResult>& results) {
+namespace {
+
+// The columns in the order of their cells. Without a lot the table shows the
+// acceptance at both points and the ASN at the AQL; in lots of N the ATI and
+// the AOQL take the place of the acceptance at the LTPD.
+std::vector<Column> family_columns(const DesignProblem& problem) {
+  const bool lots = stream_figures(problem);
+  std::vector<Column> columns = {{"accepted_at_aql", false},
+                                 {"accepted_at_ltpd", lots},
+                                 {"asn_at_aql", false},
+                                 {"asn_at_ltpd", true},
+                                 {"largest_sample", true}};
+  if (lots) columns.insert(columns.end(), {{"aoql", false}, {"aoql_quality", true}, {"ati_at_aql", false}});
+  return columns;
+}
+
+}  // namespace
+
+std::string report_for_people(const DesignProblem& problem, const std::vector<FamilyResult>& results,
+                              bool wide) {
   const std::string head =
       "Smallest plans with lots at the AQL of " + shortest_text(problem.aql) + "% accepted with at least " +
       shortest_text(100 - problem.alpha) + "% and at the LTPD of " + shortest_text(problem.ltpd) +
-      "% with at most " + shortest_text(problem.beta) + "%;\n" + shortest_text(problem.major) +
+      "% with at most " + shortest_text(problem.beta) + "%; " + shortest_text(problem.major) +
       "% of the nonconforming units major, testing efficiency " + shortest_text(problem.efficiency) + "%" +
-      (problem.equal_stages ? ", equal stages for two" : "") +
-      lots_text(problem) + ".\n\n";
-  std::vector<Column> columns = {
-      {"accepted at AQL", 15}, {"at LTPD", 8}, {"ASN at AQL", 10}, {"at LTPD", 8}, {"most units", 10}};
-  if (stream_figures(problem)) columns.insert(columns.end(), {{"AOQL", 7}, {"at", 6}, {"ATI at AQL", 10}});
-  return head + aligned_table(columns, family_lines(problem, results, true));
+      (problem.equal_stages ? ", equal stages for two" : "") + lots_text(problem) + ".";
+  return wrapped_text(head, 0) + "\n" +
+         aligned_table(family_columns(problem), family_lines(problem, results, true), wide);
 }
 
 std::string report_tab_separated(const DesignProblem& problem, const std::vector<FamilyResult>& results) {
-  std::vector<std::string> names = {"accepted_at_aql", "accepted_at_ltpd", "asn_at_aql", "asn_at_ltpd",
-                                    "largest_sample"};
-  if (stream_figures(problem)) names.insert(names.end(), {"aoql", "aoql_quality", "ati_at_aql"});
-  return tab_separated_table(names, family_lines(problem, results, false));
+  return tab_separated_table(family_columns(problem), family_lines(problem, results, false));
 }
 
 }  // namespace lotvista::design

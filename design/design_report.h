@@ -10,11 +10,14 @@
 #include "design/search/plan_search.h"
 #include "platform/format.h"
 #include "report/plan_text.h"
+#include "report/table_layout.h"
 
 namespace lotvista::design {
 
 // With a lot size, each plan's AOQL, where it is reached and its ATI at the AQL too.
-std::string report_for_people(const DesignProblem& problem, const std::vector<FamilyResult>& results);
+// The table for people shows the columns every reader needs, within 100
+// characters; `wide` (and --tsv always) shows them all.
+std::string report_for_people(const DesignProblem& problem, const std::vector<FamilyResult>& results, bool wide);
 std::string report_tab_separated(const DesignProblem& problem, const std::vector<FamilyResult>& results);
 
 // What the tables of both designs share.
@@ -28,14 +31,17 @@ struct ReportLine {
   std::vector<std::string> cells;
   std::string why, change;
 };
+// A column of figures: its --tsv name (the table's heading says the same words)
+// and whether the table for people shows it only when asked for all (--wide).
 struct Column {
-  std::string head;
-  std::size_t width;
+  std::string name;
+  bool wide = false;
 };
-// Aligned for people: the family, the plan in words, the cells right-aligned.
-std::string aligned_table(const std::vector<Column>& columns, const std::vector<ReportLine>& lines);
-// Tab-separated with one header line: stages, n1 to a3, the named cells, note.
-std::string tab_separated_table(const std::vector<std::string>& names, const std::vector<ReportLine>& lines);
+// Aligned for people: the stages, the plan in words, the cells of the columns
+// shown, right-aligned.
+std::string aligned_table(const std::vector<Column>& columns, const std::vector<ReportLine>& lines, bool wide);
+// Tab-separated with one header line: stages, n1 to a3, every column's cells, note.
+std::string tab_separated_table(const std::vector<Column>& columns, const std::vector<ReportLine>& lines);
 
 // A plan in lots of N units.
 struct LotFigures {

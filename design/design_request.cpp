@@ -66,6 +66,7 @@ DesignRequest parse_design_arguments(const std::vector<std::string>& arguments) 
          equal = true;
        }},
       {"--tsv", false, [&](const std::string&) { request.tab_separated = true; }},
+      {"--wide", false, [&](const std::string&) { request.wide = true; }},
       {"--jobs", true,
        [&](const std::string& value) {
          const std::optional<double> n = whole_number_of(value);

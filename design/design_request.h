@@ -21,6 +21,7 @@ struct DesignRequest {
   std::vector<int> stages = {1, 2, 3};  // ascending, each once
   std::string base;                      // -o: batch files BASE-1.in ...; empty: none
   bool tab_separated = false;            // --tsv
+  bool wide = false;                     // --wide: every column in the table for people
   int jobs = 0;                          // --jobs: threads, one family each; 0: the machine's cores
 };
 

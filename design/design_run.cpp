@@ -70,7 +70,10 @@ std::string usage() {
          "  -o BASE            also write BASE-1.in, BASE-2.in, BASE-3.in, batch files\n"
          "                     that lotvista runs as they are (BASE: at most 6 characters,\n"
          "                     no '.' or blank)\n"
-         "  --tsv              the table tab-separated, with one header line\n"
+         "  --tsv              the table tab-separated, with one header line and every\n"
+         "                     column\n"
+         "  --wide             every column in the table, not only those that fit 100\n"
+         "                     characters (ASN at the LTPD, largest sample, ...)\n"
          "  --jobs N           search up to N families at once, each on a thread of its\n"
          "                     own (default: the machine's cores); the plans are the same\n"
          "  --help             show this help and exit\n"
@@ -220,7 +223,7 @@ int smallest_asn(const DesignRequest& request, OutputFiles& files, std::ostream&
   });
   return finish(request, texts,
                 request.tab_separated ? report_tab_separated(request.problem, results)
-                                      : report_for_people(request.problem, results),
+                                      : report_for_people(request.problem, results, request.wide),
                 files, out, err);
 }
 
@@ -241,7 +244,7 @@ int least_total_inspection(const DesignRequest& request, OutputFiles& files, std
   });
   return finish(request, texts,
                 request.tab_separated ? inspection_report_tab_separated(request.inspection, results)
-                                      : inspection_report_for_people(request.inspection, results),
+                                      : inspection_report_for_people(request.inspection, results, request.wide),
                 files, out, err);
 }
 

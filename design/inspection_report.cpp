@@ -36,8 +36,22 @@ std::vector<ReportLine> lines(const InspectionProblem& problem, const std::vecto
 
 }  // namespace
 
+namespace {
+
+// The columns in the order of their cells: the table shows the ATI and the
+// acceptance at the average and the AOQL.
+std::vector<Column> columns(const InspectionProblem& problem) {
+  std::vector<Column> out = {{"ati_at_average", false}, {"accepted_at_average", false}};
+  if (problem.ltpd) out.push_back({"accepted_at_ltpd", true});
+  out.insert(out.end(),
+             {{"aoql", false}, {"aoql_quality", true}, {"asn_at_average", true}, {"largest_sample", true}});
+  return out;
+}
+
+}  // namespace
+
 std::string inspection_report_for_people(const InspectionProblem& problem,
-                                         const std::vector<InspectionResult>& results) {
+                                         const std::vector<InspectionResult>& results, bool wide) {
   std::string out = "Plans of least total inspection for lots of " + std::to_string(problem.lot) +
                     " units at a process average of " + shortest_text(problem.average) + "%, with ";
   if (problem.ltpd)
@@ -45,20 +59,14 @@ std::string inspection_report_for_people(const InspectionProblem& problem,
            shortest_text(problem.beta) + "%";
   else
     out += "the AOQ nowhere above an AOQL of " + shortest_text(*problem.aoql) + "%";
-  out += ";\n" + shortest_text(problem.major) + "% of the nonconforming units major, testing efficiency " +
-         shortest_text(problem.efficiency) + "%.\n\n";
-  std::vector<Column> columns = {{"ATI at average", 14}, {"accepted there", 14}};
-  if (problem.ltpd) columns.push_back({"at LTPD", 8});
-  columns.insert(columns.end(), {{"AOQL", 6}, {"at", 6}, {"ASN at average", 14}, {"most units", 10}});
-  return out + aligned_table(columns, lines(problem, results, true));
+  out += "; " + shortest_text(problem.major) + "% of the nonconforming units major, testing efficiency " +
+         shortest_text(problem.efficiency) + "%.";
+  return wrapped_text(out, 0) + "\n" + aligned_table(columns(problem), lines(problem, results, true), wide);
 }
 
 std::string inspection_report_tab_separated(const InspectionProblem& problem,
                                             const std::vector<InspectionResult>& results) {
-  std::vector<std::string> names = {"ati_at_average", "accepted_at_average"};
-  if (problem.ltpd) names.push_back("accepted_at_ltpd");
-  names.insert(names.end(), {"aoql", "aoql_quality", "asn_at_average", "largest_sample"});
-  return tab_separated_table(names, lines(problem, results, false));
+  return tab_separated_table(columns(problem), lines(problem, results, false));
 }
 
 }  // namespace lotvista::design

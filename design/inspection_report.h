@@ -9,8 +9,9 @@
 
 namespace lotvista::design {
 
+// The table for people shows the columns every reader needs; `wide` all of them.
 std::string inspection_report_for_people(const InspectionProblem& problem,
-                                         const std::vector<InspectionResult>& results);
+                                         const std::vector<InspectionResult>& results, bool wide);
 std::string inspection_report_tab_separated(const InspectionProblem& problem,
                                             const std::vector<InspectionResult>& results);
 

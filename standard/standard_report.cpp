@@ -7,6 +7,7 @@
 
 #include "platform/format.h"
 #include "report/plan_text.h"
+#include "report/table_layout.h"
 
 namespace lotvista::standard {
 namespace {
@@ -17,6 +18,8 @@ std::string fixed2(std::optional<double> value) {
   std::snprintf(text, sizeof text, "%.2f", *value);
   return text;
 }
+
+std::string percent_cell(std::optional<double> value) { return value ? fixed2(value) + "%" : "-"; }
 
 const char* sampling_name(const PlanFigures& f) { return f.double_sampling ? "double" : "single"; }
 
@@ -39,44 +42,57 @@ std::string standard_plan_text(const tables::StandardPlan& s) {
 }
 
 std::string report_for_people(const StandardRequest& request, const std::string& letter,
-                              const std::vector<PlanFigures>& plans) {
+                              const std::vector<PlanFigures>& plans, bool wide) {
   std::string out = "Lot of " + std::to_string(request.lot) + " units, inspection level " +
                     tables::level_name(request.level) + ": sample size code letter " + letter + ".\n";
-  out += "AQL " + request.aql + "%; " + shortest_text(request.major) +
-         "% of the nonconforming units major, testing efficiency " + shortest_text(request.efficiency) +
-         "%; qualities where the yield falls to " + shortest_text(100 - request.alpha) + "%, 50% and " +
-         shortest_text(request.beta) + "%.\n" +
-         (request.finite ? "The last four columns: one isolated lot of " + std::to_string(request.lot) +
-                               " units, sampled without replacement.\n"
-                         : "") +
-         "\n";
-  std::size_t plan_width = 4, dialog_width = 8;
-  for (const PlanFigures& f : plans) {
-    plan_width = std::max(plan_width, standard_plan_text(f.standard).size());
-    dialog_width = std::max(dialog_width, plan_text(f.plan).size());
-  }
-  out += padded("severity", 10, false) + "  " + padded("sampling", 8, false) + "  " +
-         padded("plan", plan_width, false) + "  " + padded("lotvista", dialog_width, false) +
-         "  accepted at AQL  producer's  indifference  consumer's" +
-         (request.finite ? "  lot at AQL  producer's  indifference  consumer's" : "") + "\n";
+  out += wrapped_text(
+      "AQL " + request.aql + "%; " + shortest_text(request.major) +
+          "% of the nonconforming units major, testing efficiency " + shortest_text(request.efficiency) +
+          "%. The producer, indifference and consumer quality: where the yield falls to " +
+          shortest_text(100 - request.alpha) + "%, 50% and " + shortest_text(request.beta) + "%.",
+      0);
+  if (request.finite)
+    out += wrapped_text("Columns ending in \"lot\": one isolated lot of " + std::to_string(request.lot) +
+                            " units, sampled without replacement.",
+                        0);
+  out += "\n";
+  std::vector<TableColumn> columns = {{"severity", true}, {"sampling", true}, {"plan", true}};
+  // The figures' columns, each with its cells and whether only --wide shows it.
+  struct Figures {
+    std::string name;
+    bool wide;
+    std::string (*cell)(const PlanFigures&);
+  };
+  std::vector<Figures> figures = {
+      {"lotvista", true, [](const PlanFigures& f) { return plan_text(f.plan); }},
+      {"accepted_at_aql", false, [](const PlanFigures& f) { return percent_cell(f.accepted_at_aql); }},
+      {"producer_quality", true, [](const PlanFigures& f) { return fixed2(f.risk.producer); }},
+      {"indifference_quality", true, [](const PlanFigures& f) { return fixed2(f.risk.indifference); }},
+      {"consumer_quality", request.finite, [](const PlanFigures& f) { return fixed2(f.risk.consumer); }}};
+  if (request.finite)
+    figures.insert(
+        figures.end(),
+        {{"accepted_at_aql_lot", false,
+          [](const PlanFigures& f) { return percent_cell(f.lot_accepted_at_aql); }},
+         {"producer_quality_lot", true, [](const PlanFigures& f) { return fixed2(f.lot_risk.producer); }},
+         {"indifference_quality_lot", true,
+          [](const PlanFigures& f) { return fixed2(f.lot_risk.indifference); }},
+         {"consumer_quality_lot", true, [](const PlanFigures& f) { return fixed2(f.lot_risk.consumer); }}});
+  for (const Figures& column : figures)
+    if (wide || !column.wide) columns.push_back({column.name, column.name == "lotvista"});
+  std::vector<TableRow> rows;
   std::vector<std::string> notes;
   for (const PlanFigures& f : plans) {
-    out += padded(tables::severity_name(f.severity), 10, false) + "  " + padded(sampling_name(f), 8, false) +
-           "  " + padded(standard_plan_text(f.standard), plan_width, false) + "  ";
+    TableRow row{{tables::severity_name(f.severity), sampling_name(f), standard_plan_text(f.standard)}, ""};
     if (f.full_inspection) {
-      out += "100% inspection: the sample of " + std::to_string(f.standard.n1) +
-             " is not smaller than the lot\n";
+      row.text =
+          "100% inspection: the sample of " + std::to_string(f.standard.n1) + " is not smaller than the lot";
+      rows.push_back(row);
       continue;
     }
-    out += padded(plan_text(f.plan), dialog_width, false) + "  " +
-           padded(f.accepted_at_aql ? fixed2(f.accepted_at_aql) + "%" : "-", 15, true) + "  " +
-           padded(fixed2(f.risk.producer), 10, true) + "  " + padded(fixed2(f.risk.indifference), 12, true) +
-           "  " + padded(fixed2(f.risk.consumer), 10, true);
-    if (request.finite)
-      out += "  " + padded(f.lot_accepted_at_aql ? fixed2(f.lot_accepted_at_aql) + "%" : "-", 10, true) + "  " +
-             padded(fixed2(f.lot_risk.producer), 10, true) + "  " + padded(fixed2(f.lot_risk.indifference), 12, true) +
-             "  " + padded(fixed2(f.lot_risk.consumer), 10, true);
-    out += "\n";
+    for (const Figures& column : figures)
+      if (wide || !column.wide) row.cells.push_back(column.cell(f));
+    rows.push_back(row);
     const std::string from = origin(f);
     const std::string which = std::string(tables::severity_name(f.severity)) + " " + sampling_name(f);
     if (!from.empty()) notes.push_back(which + ": " + from + ".");
@@ -88,8 +104,9 @@ std::string report_for_people(const StandardRequest& request, const std::string&
                       ": a lot whose count ends between Ac and Re is accepted, but inspection returns to "
                       "normal; lotvista counts it as accepted (accept number Re - 1).");
   }
+  out += aligned_table(columns, rows);
   if (!notes.empty()) out += "\n";
-  for (const std::string& note : notes) out += note + "\n";
+  for (const std::string& note : notes) out += wrapped_text(note, 2);
   return out;
 }
 
@@ -109,7 +126,8 @@ std::string report_tab_separated(const StandardRequest& request, const std::stri
            s.source_letter + count(true, s.n1) + count(true, s.ac1) + count(true, s.re1) +
            count(s.is_double, s.n2) + count(s.is_double, s.ac2) + count(s.is_double, s.re2);
     if (f.full_inspection) {
-      out += std::string(request.finite ? "\t-\t-\t-\t-\t-\t-\t-\t-" : "\t-\t-\t-\t-") + "\t100% inspection\n";
+      out +=
+          std::string(request.finite ? "\t-\t-\t-\t-\t-\t-\t-\t-" : "\t-\t-\t-\t-") + "\t100% inspection\n";
       continue;
     }
     out += "\t" + fixed2(f.accepted_at_aql) + "\t" + fixed2(f.risk.producer) + "\t" +

@@ -9,8 +9,10 @@
 
 namespace lotvista::standard {
 
+// The table for people shows the columns every reader needs, within 100
+// characters; `wide` (and --tsv always) shows them all.
 std::string report_for_people(const StandardRequest& request, const std::string& letter,
-                              const std::vector<PlanFigures>& plans);
+                              const std::vector<PlanFigures>& plans, bool wide);
 std::string report_tab_separated(const StandardRequest& request, const std::string& letter,
                                  const std::vector<PlanFigures>& plans);
 

@@ -94,6 +94,7 @@ StandardRequest parse_standard_arguments(const std::vector<std::string>& argumen
       percentage("--major", r.major, 0, 100, Range::closed),
       percentage("--efficiency", r.efficiency, 10, 100, Range::closed),
       {"--tsv", false, [&](const std::string&) { r.tab_separated = true; }},
+      {"--wide", false, [&](const std::string&) { r.wide = true; }},
       {"--finite", false, [&](const std::string&) { r.finite = true; }},
       {"-o", true,
        [&](const std::string& value) {

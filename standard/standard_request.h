@@ -24,6 +24,7 @@ struct StandardRequest {
   double efficiency = 100;                            // testing efficiency, percent
   std::string base;                                   // -o: batch files BASE-ns.in ...; empty: none
   bool tab_separated = false;                         // --tsv
+  bool wide = false;                                  // --wide: every column in the table for people
   bool finite = false;  // --finite: also the figures for one isolated lot of `lot` units
 };
 

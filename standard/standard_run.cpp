@@ -44,7 +44,10 @@ std::string usage() {
          "                     runs as they are (BASE: at most 5 characters, no '.' or blank)\n"
          "  --finite           beside each plan's figures, those for one isolated lot of\n"
          "                     --lot N units, sampled without replacement (type A)\n"
-         "  --tsv              the table tab-separated, with one header line\n"
+         "  --tsv              the table tab-separated, with one header line and every\n"
+         "                     column\n"
+         "  --wide             every column in the table, not only those that fit 100\n"
+         "                     characters (lotvista's plan, the producer's quality, ...)\n"
          "  --help             show this help and exit\n"
          "  --version          show the version and exit\n"
          "\n"
@@ -80,7 +83,7 @@ int run_standard(const std::vector<std::string>& arguments, std::ostream& out, s
     for (const auto& file : files) err << kProgram << ": wrote " << printable(file.first) << "\n";
   }
   const std::string table =
-      request.tab_separated ? report_tab_separated(request, letter, plans) : report_for_people(request, letter, plans);
+      request.tab_separated ? report_tab_separated(request, letter, plans) : report_for_people(request, letter, plans, request.wide);
   if (!write_out(out, table)) return fail(err, kProgram, "cannot write the table to standard output");
   return EXIT_DONE;
 }

@@ -77,8 +77,7 @@ TEST(DesignLot, LeastInspectionMeetsTheConsumersPointAndBeatsTheSmallestAsnPlan)
   const Command people = design(dir, "--least-inspection --lot 2000 --average 1 --ltpd 5 --stages 1");
   EXPECT_EQ(
       people.out.substr(0, people.out.find('\n')),
-      "Plans of least total inspection for lots of 2000 units at a process average of 1%, with lots at the "
-      "LTPD of 5% accepted with at most 10%;");
+      "Plans of least total inspection for lots of 2000 units at a process average of 1%, with lots at the");
 }
 
 // The AOQL design: each plan's AOQ stays at most the AOQL by a fine scan, and
@@ -162,19 +161,22 @@ TEST(DesignLot, FiniteGivesTheSmallestPlansForOneIsolatedLot) {
   const Command run = design(dir, "--aql 1 --ltpd 5 --lot 200 --finite -o iso");
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out,
-            "Smallest plans with lots at the AQL of 1% accepted with at least 95% and at the LTPD of 5% with at "
-            "most 10%;\n"
-            "0% of the nonconforming units major, testing efficiency 100%,\n"
-            "one isolated lot of 200 units sampled without replacement.\n"
+            "Smallest plans with lots at the AQL of 1% accepted with at least 95% and at the LTPD of 5% with at\n"
+            "most 10%; 0% of the nonconforming units major, testing efficiency 100%, one isolated lot of 200\n"
+            "units sampled without replacement.\n"
             "\n"
-            "family         plan                                        accepted at AQL   at LTPD  ASN at AQL   at LTPD  "
-            "most units\n"
-            "one stage      n1=89 a1=2 r1=3                                     100.00%     9.93%       89.00     89.00  "
-            "        89\n"
-            "two stages     n1=45 a1=0 r1=2 n2=54 a2=2 r2=3                      95.03%     9.91%       63.93     57.16  "
-            "        99\n"
-            "three stages   n1=43 a1=0 r1=2 n2=43 a2=1 r2=3 n3=43 a3=2           95.46%     9.66%       61.58     55.36  "
-            "       129\n");
+            "stages  plan                                        accepted at AQL  accepted at LTPD  ASN at AQL\n"
+            "1       n1=89 a1=2 r1=3                                     100.00%             9.93%       89.00\n"
+            "2       n1=45 a1=0 r1=2 n2=54 a2=2 r2=3                      95.03%             9.91%       63.93\n"
+            "3       n1=43 a1=0 r1=2 n2=43 a2=1 r2=3 n3=43 a3=2           95.46%             9.66%       61.58\n");
+  // --wide adds the ASN at the LTPD and the largest sample.
+  const Command wide = design(dir, "--aql 1 --ltpd 5 --lot 200 --finite --stages 3 --wide");
+  EXPECT_NE(wide.out.find("stages  plan                                        accepted at AQL  accepted at LTPD  "
+                          "ASN at AQL  ASN at LTPD  largest sample\n"
+                          "3       n1=43 a1=0 r1=2 n2=43 a2=1 r2=3 n3=43 a3=2           95.46%             9.66%  "
+                          "     61.58        55.36             129\n"),
+            std::string::npos)
+      << wide.out;
   const std::string batch = read_file(dir.path() + "/work/iso-2.in");
   EXPECT_EQ(batch.substr(batch.rfind("-1 ")), "-1 end; one isolated lot of 200 units; 0% of the nonconforming units major\n");
   // For a lot of a million the lot's plans are the process's.

@@ -62,10 +62,10 @@ TEST(Design, KnownOneStagePlanInTheTableForPeople) {
   const Command run = design(dir, "--aql 1 --ltpd 5 --stages 1");
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out,
-            "Smallest plans with lots at the AQL of 1% accepted with at least 95% and at the LTPD of 5% with at most "
-            "10%;\n0% of the nonconforming units major, testing efficiency 100%.\n\n"
-            "family         plan              accepted at AQL   at LTPD  ASN at AQL   at LTPD  most units\n"
-            "one stage      n1=132 a1=3 r1=4           95.57%     9.92%      132.00    132.00         132\n");
+            "Smallest plans with lots at the AQL of 1% accepted with at least 95% and at the LTPD of 5% with at\n"
+            "most 10%; 0% of the nonconforming units major, testing efficiency 100%.\n\n"
+            "stages  plan              accepted at AQL  accepted at LTPD  ASN at AQL\n"
+            "1       n1=132 a1=3 r1=4           95.57%             9.92%      132.00\n");
 }
 
 // The batch files run through lotvista as they are: the plan summary shows the
@@ -108,8 +108,10 @@ TEST(Design, NoPlanInAnyFamilyExitsWithOneAndSaysWhy) {
   ScratchDirectory dir;
   const Command run = design(dir, "--aql 1 --ltpd 5 --major 10 -o none");
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 10) << run.out;  // a change named under each family
-  EXPECT_NE(run.out.find("one stage      no plan: with majors, no sample larger than 51 passes the AQL"),
+  // Why, wrapped within 100 columns, and the change named under each family.
+  EXPECT_NE(run.out.find("\n1       no plan: with majors, no sample larger than 51 passes the AQL, and none up to it "
+                         "meets both\n        points\n        an LTPD of 11.38% gives n1=43 a1=2 r1=3 (the rest as "
+                         "asked)\n2       no plan:"),
             std::string::npos)
       << run.out;
   EXPECT_FALSE(fs::exists(dir.path() + "/work/none-1.in"));
@@ -208,7 +210,7 @@ TEST(Design, ResultsDoNotDependOnTheNumberOfThreads) {
       // Each run did the job: a plan for some family, its batch file, the whole table.
       ASSERT_EQ(run.status, 0) << options << " --jobs " << jobs << ": " << run.err;
       ASSERT_FALSE(files.empty()) << options << " --jobs " << jobs;
-      ASSERT_NE(run.out.find(std::string(options).find("--tsv") != std::string::npos ? "\n3\t" : "three stages"),
+      ASSERT_NE(run.out.find(std::string(options).find("--tsv") != std::string::npos ? "\n3\t" : "\n3       n1="),
                 std::string::npos)
           << options << " --jobs " << jobs << ": " << run.out;
       const std::string whole = std::to_string(run.status) + run.out + run.err + files;

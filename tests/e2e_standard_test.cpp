@@ -124,7 +124,9 @@ TEST(Standard, ALotSmallerThanTheSampleIsInspectedWhole) {
   const Command run = standard(dir, "--lot 50 --aql 0.010 --severity normal --sampling single");
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_NE(run.out.find("sample size code letter D."), std::string::npos) << run.out;
-  EXPECT_NE(run.out.find("100% inspection: the sample of 1250 is not smaller than the lot"),
+  // The sentence in place of the figures wraps within 100 columns, under itself.
+  EXPECT_NE(run.out.find("normal    single    n 1250 Ac 0 Re 1  100% inspection: the sample of 1250 is not "
+                         "smaller than the\n                                      lot\n"),
             std::string::npos)
       << run.out;
 }
@@ -166,7 +168,14 @@ TEST(Standard, FiniteAddsTheFiguresOfOneIsolatedLot) {
   EXPECT_NE(small.out.find("the lot of 5 units cannot hold both samples; no figures for the isolated lot."),
             std::string::npos)
       << small.out;
-  EXPECT_NE(small.out.find("  -           -             -           -\n"), std::string::npos) << small.out;
+  EXPECT_NE(small.out.find("           90.61%                    -\n"), std::string::npos) << small.out;
+  const Command wide = standard(dir, "--lot 5 --aql 10 --finite --sampling double --severity normal --wide");
+  EXPECT_NE(wide.out.find("  accepted at AQL lot  producer quality lot  indifference quality lot  consumer quality lot\n"),
+            std::string::npos)
+      << wide.out;
+  EXPECT_NE(wide.out.find("                    -                     -                         -                     -\n"),
+            std::string::npos)
+      << wide.out;
 }
 
 TEST(Standard, RefusesBadInputAndWritesNothing) {
