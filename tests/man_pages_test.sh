@@ -98,7 +98,7 @@ for program in "$@"; do
     fail "$name does not refuse --option-for-the-man-page-test as an unknown option: is $program a program of LotVista?"
   page="$top/man/$name.1"
   [ -f "$page" ] || fail "$name has no page man/$name.1"
-  section "$page" OPTIONS | grep -q . || fail "$name.1 has no OPTIONS section"
+  [ -n "$(section "$page" OPTIONS)" ] || fail "$name.1 has no OPTIONS section"
   mentioned=$(section "$page" OPTIONS | options_in)
   listed=$( (section "$page" SYNOPSIS; section "$page" OPTIONS | awk '/^\.TP/ { getline; print }') | options_in)
   for option in $candidates; do
