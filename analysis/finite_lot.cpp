@@ -26,15 +26,19 @@ std::vector<Stage> stages_of(const SamplingPlan& p) {
 
 }  // namespace
 
-FiniteLot::FiniteLot(const SamplingPlan& plan, long long lot) : plan_(plan), lot_(lot), logs_(lot) {
+FiniteLot::FiniteLot(const SamplingPlan& plan, long long lot) : plan_(plan), lot_(lot) {
   if (lot < largest_sample(plan)) throw std::invalid_argument("the lot must hold the plan's units");
 }
 
 FiniteLot::Evaluation FiniteLot::at_count(long long defectives, double major_fraction) const {
-  LotSampling lot(logs_, lot_, defectives, plan_.efficiency, major_fraction);
+  if (defectives < 0 || defectives > lot_) throw std::invalid_argument("a lot holds 0 to N nonconforming units");
+  LotSampling lot(lot_, defectives, plan_.efficiency, major_fraction);
   LotSampling::Open open = LotSampling::start();
   for (const Stage& stage : stages_of(plan_)) open = lot.stage(open, stage.sample, stage.accept, stage.reject);
-  return {std::clamp(open.accepted, 0.0, 1.0), open.asn};
+  const double accepted = std::clamp(open.accepted, 0.0, 1.0), rejected = 1.0 - accepted;
+  const double d = static_cast<double>(defectives), n = static_cast<double>(lot_);
+  const double left = d * accepted - open.accepted_found + rejected * d * (1.0 - plan_.efficiency);
+  return {accepted, open.asn, std::max(0.0, left) / n * 100, open.accepted_units + rejected * n};
 }
 
 FiniteLot::Evaluation FiniteLot::at_percentage(double percentage, double major_fraction) const {
@@ -42,7 +46,8 @@ FiniteLot::Evaluation FiniteLot::at_percentage(double percentage, double major_f
   const Evaluation low = at_count(quality.below, major_fraction);
   if (quality.part == 0.0) return low;
   const Evaluation high = at_count(quality.below + 1, major_fraction);
-  return {quality.between(low.acceptance, high.acceptance), quality.between(low.asn, high.asn)};
+  return {quality.between(low.acceptance, high.acceptance), quality.between(low.asn, high.asn),
+          quality.between(low.aoq, high.aoq), quality.between(low.ati, high.ati)};
 }
 
 LotQuality lot_quality(long long lot, double percentage) {

@@ -13,14 +13,25 @@
 // the process curve's; at e = 1, m = 0 a one-stage plan gives the textbook
 // hypergeometric OC.
 //
-// Between two whole D (an AQL of 1 % in a lot of 250) the curve is the straight
-// line between them. The sums are exact but for the rounding of doubles: the
-// binomial terms and the largest hypergeometric term of each draw come from log
-// factorials, each within a few units in the last place of its logarithm, the
-// other hypergeometric terms from it by the ratios of neighbours (a rounding
-// each, at most a sample's worth), so a probability is within about 1e-12 of its
-// exact value times the terms summed. The sums are lot_sampling.h's, stage by
-// stage; a lot of any size costs at most 8 MB of log factorials.
+// Under rectifying inspection a lot accepted with j minors found keeps its
+// other D - j nonconforming units (those never drawn and those drawn but
+// missed: an accepted lot has no found major), and a rejected lot is screened as
+// the stream's are (lotvista's rectifying_inspection.h): each of its D
+// nonconforming units is found with chance e, so D (1 - e) remain. So
+//   AOQ = [sum over accepted lots P (D - j) + P_R D (1 - e)] / N,
+//   ATI = sum over accepted lots P n_i + P_R N,
+// from the same walk as the acceptance. A plan may take the whole lot: it is
+// then a 100 % inspection of the units found.
+//
+// Between two whole D (an AQL of 1 % in a lot of 250) every figure is the
+// straight line between them. The sums are exact but for the rounding of
+// doubles: the largest hypergeometric term of each draw and the binomial terms
+// come from point_probabilities.h (no log factorials, so no error that grows
+// with the lot), the other hypergeometric terms from it by the ratios of
+// neighbours (a rounding or two each). Measured against sums in whole numbers
+// (finite_lot_test.cpp, lots of 10^3, 10^6 and 10^9 units, one to three stages,
+// with majors and an efficiency below 100 %), acceptance, ASN, AOQ and ATI are
+// within 1e-12 of the exact values, relative.
 #pragma once
 
 #include <vector>
@@ -41,12 +52,14 @@ LotQuality lot_quality(long long lot, double percentage);
 
 class FiniteLot {
  public:
-  // lot: at least the plan's largest number of units.
+  // lot: at least the plan's largest number of units (a plan may take them all).
   FiniteLot(const SamplingPlan& plan, long long lot);
 
   struct Evaluation {
     double acceptance = 0;  // from 0 to 1
-    double asn = 0;         // units inspected from the lot, on average
+    double asn = 0;         // units inspected from the lot by its samples, on average
+    double aoq = 0;         // under rectifying inspection: percent of the lot nonconforming after it
+    double ati = 0;         // under rectifying inspection: units inspected in all, on average
   };
   // With `defectives` nonconforming units (0 to the lot), of which each is major
   // with chance major_fraction.
@@ -60,7 +73,6 @@ class FiniteLot {
  private:
   SamplingPlan plan_;
   long long lot_;
-  LogFactorials logs_;
 };
 
 }  // namespace lotvista::analysis

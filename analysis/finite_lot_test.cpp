@@ -3,9 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <string>
+#include <tuple>
 #include <vector>
 
 #include "analysis/plan_analysis.h"
+#include "analysis/lot_sampling.h"
+#include "tests/support/exact_lot.h"
 #include "tests/support/plans.h"
 #include "tests/support/reference_finite_lot.h"
 
@@ -99,6 +104,110 @@ TEST(FiniteLot, ALargeLotFollowsTheProcessCurve) {
       EXPECT_NEAR(lot.at_percentage(percentage, m).asn, *process.average_sample_number(percentage, m), 0.1)
           << percentage << " " << m;
     }
+  }
+}
+
+// A plan with its unit chances as whole weights (found major : found minor :
+// missed), for the exact reference.
+struct WeightedPlan {
+  const char* name;
+  SamplingPlan plan;
+  std::vector<testing::ExactStage> stages;
+  std::uint32_t major, minor, missed;
+  double major_fraction() const { return static_cast<double>(major) / (major + minor); }
+};
+
+std::vector<WeightedPlan> weighted_plans() {
+  return {
+      {"one stage", testing::plan_of({50, 1, 2}, 1.0), {{50, 1, 2}}, 0, 1, 0},
+      // e = 95 %, a quarter of the nonconforming units major: 19 : 57 : 4 in 80.
+      {"two stages", testing::plan_of({20, 0, 3}, {20, 3, 4}, 0.95), {{20, 0, 3}, {20, 3, 4}}, 19, 57, 4},
+      // e = 90 %, a tenth major: 9 : 81 : 10 in 100.
+      {"three stages", testing::plan_of({13, 0, 3}, {13, 2, 4}, {13, 4}, 0.9), {{13, 0, 3}, {13, 2, 4}, {13, 4, 5}},
+       9, 81, 10},
+  };
+}
+
+void expect_relative(double got, long double exact, double tolerance, const std::string& what) {
+  EXPECT_LE(std::fabs(static_cast<long double>(got) - exact), tolerance * std::fabs(exact))
+      << what << ": " << got << " against " << static_cast<double>(exact);
+}
+
+// Acceptance, ASN, AOQ and ATI at whole counts against sums in whole numbers, in
+// lots of a thousand, a million and a billion units: the error stays at the
+// doubles' own, whatever the lot's size.
+TEST(FiniteLot, EveryFigureIsExactInLotsUpToABillion) {
+  for (const WeightedPlan& w : weighted_plans()) {
+    for (const long long lot : {1000LL, 1000000LL, 1000000000LL}) {
+      const FiniteLot finite(w.plan, lot);
+      for (const long long per_mille : {5LL, 20LL, 70LL}) {
+        const long long d = lot / 1000 * per_mille;
+        const testing::ExactLotFigures exact = testing::exact_lot(w.stages, lot, d, w.major, w.minor, w.missed);
+        const FiniteLot::Evaluation got = finite.at_count(d, w.major_fraction());
+        const std::string where = std::string(w.name) + ", N " + std::to_string(lot) + ", D " + std::to_string(d);
+        expect_relative(got.acceptance, exact.acceptance, 1e-12, where + " acceptance");
+        expect_relative(got.asn, exact.asn, 1e-12, where + " ASN");
+        expect_relative(got.aoq, exact.aoq, 1e-12, where + " AOQ");
+        expect_relative(got.ati, exact.ati, 1e-12, where + " ATI");
+      }
+    }
+  }
+}
+
+// Between whole counts every figure is the straight line between the exact
+// figures at the counts on either side, the ASN, AOQ and ATI as the acceptance.
+TEST(FiniteLot, EveryFigureIsTheStraightLineBetweenWholeCounts) {
+  const WeightedPlan w = weighted_plans()[1];
+  const FiniteLot finite(w.plan, 250);
+  // 1 % of 250 is 2.5 units, 3.1 % is 7.75.
+  for (const auto& [percentage, below, part] : std::vector<std::tuple<double, long long, double>>{{1.0, 2, 0.5}, {3.1, 7, 0.75}}) {
+    const auto low = testing::exact_lot(w.stages, 250, below, w.major, w.minor, w.missed);
+    const auto high = testing::exact_lot(w.stages, 250, below + 1, w.major, w.minor, w.missed);
+    const auto line = [&](long double a, long double b) { return a + part * (b - a); };
+    const FiniteLot::Evaluation got = finite.at_percentage(percentage, w.major_fraction());
+    expect_relative(got.acceptance, line(low.acceptance, high.acceptance), 1e-12, "acceptance");
+    expect_relative(got.asn, line(low.asn, high.asn), 1e-12, "ASN");
+    expect_relative(got.aoq, line(low.aoq, high.aoq), 1e-12, "AOQ");
+    expect_relative(got.ati, line(low.ati, high.ati), 1e-12, "ATI");
+  }
+}
+
+// A plan that takes the whole lot is a 100 % inspection of the units found: at
+// full efficiency it accepts exactly the lots with at most Ac nonconforming, and
+// every nonconforming unit is found and replaced, accepted or not.
+TEST(FiniteLot, APlanOfTheWholeLotInspectsEveryUnit) {
+  const FiniteLot lot(testing::plan_of({30, 2, 3}, 1.0), 30);
+  for (long long d = 0; d <= 30; ++d) {
+    const FiniteLot::Evaluation at = lot.at_count(d, 0.0);
+    EXPECT_EQ(at.acceptance, d <= 2 ? 1.0 : 0.0) << d;
+    EXPECT_EQ(at.asn, 30.0);
+    EXPECT_EQ(at.ati, 30.0);
+    EXPECT_EQ(at.aoq, 0.0) << d;
+  }
+  // Below full efficiency the found minors decide: at 90 %, 0 : 9 : 1, two
+  // stages of 15 taking all 30 units.
+  const SamplingPlan two = testing::plan_of({15, 0, 3}, {15, 2, 3}, 0.9);
+  const FiniteLot whole(two, 30);
+  for (const long long d : {1LL, 3LL, 8LL, 30LL}) {
+    const auto exact = testing::exact_lot({{15, 0, 3}, {15, 2, 3}}, 30, d, 0, 9, 1);
+    const FiniteLot::Evaluation got = whole.at_count(d, 0.0);
+    expect_relative(got.acceptance, exact.acceptance, 1e-13, "acceptance at " + std::to_string(d));
+    expect_relative(got.aoq, exact.aoq, 1e-13, "AOQ at " + std::to_string(d));
+    expect_relative(got.ati, exact.ati, 1e-13, "ATI at " + std::to_string(d));
+  }
+}
+
+// The chances of the found minors among x drawn units are kept per x and
+// extended when a later stage asks for more counts than an earlier one did.
+TEST(FiniteLot, RowsOfFoundCountsExtendedLaterStayExact) {
+  const long long lot = 200, d = 30;
+  LotSampling sampling(lot, d, 0.9, 0.1);
+  (void)sampling.last_stage_at_most(0, 40, 2);  // rows of two counts first
+  const std::vector<std::vector<double>> rows = sampling.last_stage_at_most(0, 40, 7);
+  for (int k = 0; k < 7; ++k) {
+    const auto exact = testing::exact_lot({{40, k, k + 1}}, lot, d, 9, 81, 10);
+    expect_relative(rows[0][static_cast<std::size_t>(std::min<int>(k, static_cast<int>(rows[0].size()) - 1))],
+                    exact.acceptance, 1e-13, "at most " + std::to_string(k));
   }
 }
 

@@ -8,25 +8,11 @@
 
 namespace lotvista::analysis {
 
-// ln k! for k from 0 to a lot's size: those up to a million kept in a table
-// (8 MB at most), larger ones from lgamma as they are asked for.
-class LogFactorials {
- public:
-  explicit LogFactorials(long long largest);
-  double operator()(long long n) const;
-  double choose(long long n, long long k) const;  // ln C(n, k), 0 <= k <= n
-
- private:
-  std::vector<double> table_;
-};
-
 class LotSampling {
  public:
   // The lot's units, `defectives` of them nonconforming, each major with chance
-  // major_fraction, each found with chance efficiency. `logs` reaches the lot
-  // and outlives this.
-  LotSampling(const LogFactorials& logs, long long lot, long long defectives, double efficiency,
-              double major_fraction);
+  // major_fraction, each found with chance efficiency.
+  LotSampling(long long lot, long long defectives, double efficiency, double major_fraction);
 
   // The lots still undecided after the stages so far: their chance by the
   // nonconforming units drawn (x) and the minors found (d), with the chance
@@ -37,6 +23,11 @@ class LotSampling {
     std::vector<double> chance = {1.0};  // [x * width + d]
     double accepted = 0;
     double asn = 0;
+    // Over the lots accepted so far: the sum of chance times the minors found
+    // (an accepted lot keeps every other nonconforming unit), and of chance
+    // times the units drawn.
+    double accepted_found = 0;
+    double accepted_units = 0;
     double chance_open() const;  // P(the lot is still undecided)
   };
   static Open start() { return {}; }
@@ -57,20 +48,32 @@ class LotSampling {
   std::vector<double> no_major_after(long long drawn, long long sample);
 
  private:
-  // P(x of the `draws` are among the `successes` of `population`), x from lowest to highest.
-  std::vector<double> hypergeometric(long long lowest, long long highest, long long population, long long successes,
-                                     long long draws) const;
+  // P(x of the `draws` are among the `successes` of `population`), x from
+  // lowest to highest; valid until the next call.
+  const std::vector<double>& hypergeometric(long long lowest, long long highest, long long population,
+                                            long long successes, long long draws);
   // P(no found major and exactly j found minors among x nonconforming units),
-  // j from 0 to at least min(x, columns - 1).
+  // j from 0 to at least min(x, columns - 1); kept, and extended when asked for more.
   const std::vector<double>& found_row(long long x, int columns);
   double found_term(long long x, long long j) const;
+  // The most nonconforming units among a stage's sample that can leave a lot
+  // open or accepted with `least_minors` found so far: every one of them is
+  // found where nothing is missed, so more reject.
+  long long most_that_matter(long long highest, int reject, int least_minors) const;
 
-  const LogFactorials& logs_;
   long long lot_;
   long long defectives_;
   double found_minor_;
   double missed_;
+  double minor_share_;  // found_minor_ / (found_minor_ + missed_): a unit not a found major is a found minor
   std::vector<std::vector<double>> found_;  // rows of found_row, kept
+  // The last draw's terms, from which the next draw with one success fewer starts.
+  struct Draw {
+    long long population = -1, draws = -1, successes = -1, lowest = 0;
+    int chained = 0;
+    std::vector<double> terms;
+  };
+  Draw last_draw_;
 };
 
 }  // namespace lotvista::analysis

@@ -34,9 +34,8 @@ class FiniteSearch {
         progress_(progress),
         counts_(counts),
         lot_(*problem.lot),
-        logs_(lot_),
-        aql_(logs_, lot_, problem.aql, problem.efficiency / 100, problem.major / 100),
-        ltpd_(logs_, lot_, problem.ltpd, problem.efficiency / 100, problem.major / 100) {}
+        aql_(lot_, problem.aql, problem.efficiency / 100, problem.major / 100),
+        ltpd_(lot_, problem.ltpd, problem.efficiency / 100, problem.major / 100) {}
 
   FamilyResult run(int stages) {
     stages_ = stages;
@@ -358,7 +357,6 @@ class FiniteSearch {
   Progress progress_;
   FiniteRuleCounts* counts_;
   long long lot_;
-  analysis::LogFactorials logs_;
   LotPoint aql_, ltpd_;
   int stages_ = 1;
   double ceiling_ = UNBOUNDED;

@@ -51,11 +51,10 @@ double with_no_major(const LotSampling::Open& w, const std::vector<double>& next
 
 }  // namespace
 
-LotPoint::LotPoint(const analysis::LogFactorials& logs, long long lot, double percentage, double efficiency,
-                   double major)
+LotPoint::LotPoint(long long lot, double percentage, double efficiency, double major)
     : quality_(analysis::lot_quality(lot, percentage)),
-      low_(logs, lot, quality_.below, efficiency, major),
-      high_(logs, lot, quality_.below + (quality_.part > 0 ? 1 : 0), efficiency, major) {}
+      low_(lot, quality_.below, efficiency, major),
+      high_(lot, quality_.below + (quality_.part > 0 ? 1 : 0), efficiency, major) {}
 
 LotPoint::Walk LotPoint::stage(const Walk& before, int sample, int accept, int reject) {
   Walk next;

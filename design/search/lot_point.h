@@ -15,7 +15,7 @@ namespace lotvista::design {
 
 class LotPoint {
  public:
-  LotPoint(const analysis::LogFactorials& logs, long long lot, double percentage, double efficiency, double major);
+  LotPoint(long long lot, double percentage, double efficiency, double major);
 
   struct Walk {
     analysis::LotSampling::Open low, high;
