@@ -1,6 +1,6 @@
 // Plans of 1 to 7 stages: the dialog's plans give the figures they always had,
 // bit for bit, and plans of more stages agree with closed forms, with a plain
-// forward walk written here, and with the standard's published comparisons.
+// forward walk of the tests' own, and with the standard's published comparisons.
 #include "analysis/staged_analysis.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +13,7 @@
 #include "tests/support/bits.h"
 #include "tests/support/family_plans.h"
 #include "tests/support/plans.h"
+#include "tests/support/reference_staged.h"
 
 namespace lotvista::analysis {
 namespace {
@@ -81,42 +82,6 @@ TEST(StagedAnalysis, TheDialogsPlansKeepTheirFiguresBitForBit) {
     expect_same_figures(plan);
 }
 
-// P(no major and d minors found among n units).
-long double term(int n, int d, long double minor, long double q) {
-  return std::exp(std::lgamma((long double)n + 1) - std::lgamma((long double)d + 1) -
-                  std::lgamma((long double)(n - d) + 1) + d * std::log(minor) + (n - d) * std::log(q));
-}
-
-struct Reference {
-  long double acceptance = 0, asn = 0;
-};
-
-// The plain forward walk: lots by minors found so far, stage after stage.
-Reference forward_walk(const StagedPlan& plan, double percentage, double major) {
-  const long double p = percentage / 100.0L * plan.efficiency, p_major = p * major, p_minor = p - p_major;
-  const long double q = 1 - p_major - p_minor;
-  std::vector<long double> open = {1};
-  Reference r;
-  for (const PlanStage& s : plan.stages) {
-    long double entering = 0;
-    for (long double x : open) entering += x;
-    r.asn += s.size * entering;
-    std::vector<long double> next(open.size() + s.size, 0);
-    for (std::size_t d = 0; d < open.size(); ++d) {
-      for (int j = 0; j <= s.size; ++j) {
-        const long double chance = open[d] * term(s.size, j, p_minor, q);
-        const int count = static_cast<int>(d) + j;
-        if (count <= s.accept)
-          r.acceptance += chance;
-        else if (count < s.reject)
-          next[count] += chance;
-      }
-    }
-    open = next;
-  }
-  return r;
-}
-
 TEST(StagedAnalysis, SevenStagesAgreeWithAPlainForwardWalk) {
   const StagedPlan plans[] = {
       seven(20, {-1, 0, 0, 1, 2, 3, 4}, {2, 3, 3, 4, 4, 5, 5}),            // J at AQL 1.0
@@ -128,7 +93,7 @@ TEST(StagedAnalysis, SevenStagesAgreeWithAPlainForwardWalk) {
     StagedAnalysis analysis(plan);
     for (double percentage : {0.5, 2.0, 6.0, 15.0}) {
       for (double major : {0.0, 0.1, 0.5}) {
-        const Reference r = forward_walk(plan, percentage, major);
+        const testing::StagedReference r = testing::staged_reference(plan, percentage, major);
         EXPECT_NEAR(analysis.acceptance(percentage, major), (double)r.acceptance, 1e-13)
             << percentage << " " << major;
         EXPECT_NEAR(*analysis.average_sample_number(percentage, major), (double)r.asn, 1e-11 * (double)r.asn)
@@ -151,7 +116,7 @@ TEST(StagedAnalysis, StagesThatNeitherAcceptNorRejectAreOneSample) {
     for (double major : {0.0, 0.3}) {
       const long double p = percentage / 100.0L * 0.8, p_major = p * major, p_minor = p - p_major;
       long double binomial = 0, asn = 0;
-      for (int d = 0; d <= 4; ++d) binomial += term(105, d, p_minor, 1 - p);
+      for (int d = 0; d <= 4; ++d) binomial += testing::staged_term(105, d, p_minor, 1 - p);
       for (int k = 0; k < 7; ++k) asn += 15 * std::pow(1 - p_major, 15.0L * k);
       EXPECT_NEAR(analysis.acceptance(percentage, major), (double)binomial, 1e-13) << percentage;
       EXPECT_NEAR(*analysis.average_sample_number(percentage, major), (double)asn, 1e-10) << percentage;

@@ -18,16 +18,18 @@ constexpr int SPREAD = 20;
 
 std::string batch_base_name(const std::string& base, const PlanFigures& plan) {
   return base + "-" + std::string(1, tables::severity_name(plan.severity)[0]) +
-         (plan.double_sampling ? "d" : "s");
+         std::string(1, sampling_name(plan.sampling)[0]);
 }
 
 std::string batch_file_text(const std::string& results_name, const StandardRequest& request,
                             const std::string& letter, const PlanFigures& f) {
-  const SamplingPlan& p = f.plan;
+  const SamplingPlan& p = *f.plan;
   // Within the dialog's line limits: 79 characters for the name, 99 for a value.
   std::string text = results_name + " results file; " + tables::severity_name(f.severity) + " " +
-                     (f.double_sampling ? "double" : "single") + " plan of code letter " + letter + ", AQL " +
-                     request.aql + "\n";
+                     (f.sampling != Sampling::multiple ? sampling_name(f.sampling)
+                      : p.stages == 2                  ? "double"
+                                                       : "single") +
+                     " plan of code letter " + letter + ", AQL " + request.aql + "\n";
   const auto line = [&](int value, const char* remark) {
     text += std::to_string(value) + " " + remark + "\n";
   };

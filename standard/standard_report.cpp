@@ -21,18 +21,43 @@ std::string fixed2(std::optional<double> value) {
 
 std::string percent_cell(std::optional<double> value) { return value ? fixed2(value) + "%" : "-"; }
 
-const char* sampling_name(const PlanFigures& f) { return f.double_sampling ? "double" : "single"; }
+const char* sampling_name(const PlanFigures& f) { return standard::sampling_name(f.sampling); }
 
 std::string origin(const PlanFigures& f) {
   const tables::StandardPlan& s = f.standard;
-  if (f.double_sampling && !s.is_double) return "the single plan (an asterisk cell)";
+  if (f.sampling == Sampling::multiple && !s.is_multiple()) {
+    const std::string plan = s.is_double ? "the double plan" : "the single plan";
+    if (s.source_letter != s.code_letter) return plan + " of letter " + s.source_letter + " (an arrow)";
+    return plan + (s.is_double ? " (a ++ cell)" : " (an asterisk cell)");
+  }
+  if (f.sampling == Sampling::double_sampling && !s.is_double) return "the single plan (an asterisk cell)";
   if (s.source_letter != s.code_letter) return "letter " + s.source_letter + "'s plan (an arrow)";
   return "";
+}
+
+bool asks_multiple(const StandardRequest& request) {
+  for (const Sampling s : request.samplings)
+    if (s == Sampling::multiple) return true;
+  return false;
+}
+
+std::string numbers(const std::vector<int>& values) {
+  std::string text;
+  for (const int v : values)
+    text += (text.empty() ? "" : " ") + (v < 0 ? std::string("#") : std::to_string(v));
+  return text;
+}
+
+// The lot cannot hold every sample: "both samples" of a double plan.
+std::string samples_of(const PlanFigures& f) {
+  return f.staged.stage_count() > 2 ? "its samples" : "both samples";
 }
 
 }  // namespace
 
 std::string standard_plan_text(const tables::StandardPlan& s) {
+  if (s.is_multiple())
+    return "n " + std::to_string(s.n1) + " each, Ac " + numbers(s.ac) + ", Re " + numbers(s.re);
   const auto stage = [](const char* n, int size, int ac, int re) {
     return std::string(n) + " " + std::to_string(size) + " Ac " + std::to_string(ac) + " Re " +
            std::to_string(re);
@@ -64,11 +89,15 @@ std::string report_for_people(const StandardRequest& request, const std::string&
     std::string (*cell)(const PlanFigures&);
   };
   std::vector<Figures> figures = {
-      {"lotvista", true, [](const PlanFigures& f) { return plan_text(f.plan); }},
-      {"accepted_at_aql", false, [](const PlanFigures& f) { return percent_cell(f.accepted_at_aql); }},
-      {"producer_quality", true, [](const PlanFigures& f) { return fixed2(f.risk.producer); }},
-      {"indifference_quality", true, [](const PlanFigures& f) { return fixed2(f.risk.indifference); }},
-      {"consumer_quality", request.finite, [](const PlanFigures& f) { return fixed2(f.risk.consumer); }}};
+      {"lotvista", true, [](const PlanFigures& f) { return f.plan ? plan_text(*f.plan) : std::string("-"); }},
+      {"accepted_at_aql", false, [](const PlanFigures& f) { return percent_cell(f.accepted_at_aql); }}};
+  if (asks_multiple(request))
+    figures.push_back({"asn_at_aql", false, [](const PlanFigures& f) { return fixed2(f.asn_at_aql); }});
+  figures.insert(
+      figures.end(),
+      {{"producer_quality", true, [](const PlanFigures& f) { return fixed2(f.risk.producer); }},
+       {"indifference_quality", true, [](const PlanFigures& f) { return fixed2(f.risk.indifference); }},
+       {"consumer_quality", request.finite, [](const PlanFigures& f) { return fixed2(f.risk.consumer); }}});
   if (request.finite)
     figures.insert(
         figures.end(),
@@ -97,8 +126,13 @@ std::string report_for_people(const StandardRequest& request, const std::string&
     const std::string which = std::string(tables::severity_name(f.severity)) + " " + sampling_name(f);
     if (!from.empty()) notes.push_back(which + ": " + from + ".");
     if (request.finite && !f.lot_holds_plan)
-      notes.push_back(which + ": the lot of " + std::to_string(request.lot) +
-                      " units cannot hold both samples; no figures for the isolated lot.");
+      notes.push_back(which + ": the lot of " + std::to_string(request.lot) + " units cannot hold " +
+                      samples_of(f) + "; no figures for the isolated lot.");
+    if (!f.plan)
+      notes.push_back(which + ": seven stages; the console program takes three at most, so no lotvista plan" +
+                      (request.base.empty() ? "." : " and no batch file."));
+    if (request.finite && f.lot_holds_plan && !f.plan)
+      notes.push_back(which + ": no figures for the isolated lot of seven stages.");
     if (f.accepts_in_the_gap)
       notes.push_back(which +
                       ": a lot whose count ends between Ac and Re is accepted, but inspection returns to "
@@ -112,9 +146,11 @@ std::string report_for_people(const StandardRequest& request, const std::string&
 
 std::string report_tab_separated(const StandardRequest& request, const std::string& letter,
                                  const std::vector<PlanFigures>& plans) {
+  const bool multiple = asks_multiple(request);
   std::string out =
       "severity\tsampling\tcode_letter\tsource_letter\tn1\tac1\tre1\tn2\tac2\tre2\taccepted_at_aql\t"
       "producer_quality\tindifference_quality\tconsumer_quality\t" +
+      std::string(multiple ? "stages\tac\tre\tasn_at_aql\t" : "") +
       std::string(request.finite ? "accepted_at_aql_lot\tproducer_quality_lot\tindifference_quality_lot\t"
                                    "consumer_quality_lot\t"
                                  : "") +
@@ -125,19 +161,27 @@ std::string report_tab_separated(const StandardRequest& request, const std::stri
     out += std::string(tables::severity_name(f.severity)) + "\t" + sampling_name(f) + "\t" + letter + "\t" +
            s.source_letter + count(true, s.n1) + count(true, s.ac1) + count(true, s.re1) +
            count(s.is_double, s.n2) + count(s.is_double, s.ac2) + count(s.is_double, s.re2);
+    // Every stage's numbers as the standard prints them.
+    std::vector<int> ac = s.ac, re = s.re;
+    if (!s.is_multiple()) {
+      ac = s.is_double ? std::vector<int>{s.ac1, s.ac2} : std::vector<int>{s.ac1};
+      re = s.is_double ? std::vector<int>{s.re1, s.re2} : std::vector<int>{s.re1};
+    }
+    const std::string stages = std::to_string(ac.size()) + "\t" + numbers(ac) + "\t" + numbers(re) + "\t";
     if (f.full_inspection) {
-      out +=
-          std::string(request.finite ? "\t-\t-\t-\t-\t-\t-\t-\t-" : "\t-\t-\t-\t-") + "\t100% inspection\n";
+      out += "\t-\t-\t-\t-\t" + (multiple ? stages + "-\t" : "") + (request.finite ? "-\t-\t-\t-\t" : "") +
+             "100% inspection\n";
       continue;
     }
     out += "\t" + fixed2(f.accepted_at_aql) + "\t" + fixed2(f.risk.producer) + "\t" +
            fixed2(f.risk.indifference) + "\t" + fixed2(f.risk.consumer) + "\t";
+    if (multiple) out += stages + fixed2(f.asn_at_aql) + "\t";
     if (request.finite)
       out += fixed2(f.lot_accepted_at_aql) + "\t" + fixed2(f.lot_risk.producer) + "\t" +
              fixed2(f.lot_risk.indifference) + "\t" + fixed2(f.lot_risk.consumer) + "\t";
     std::string note = f.accepts_in_the_gap ? "accepted between Ac and Re" : "";
     if (request.finite && !f.lot_holds_plan)
-      note += std::string(note.empty() ? "" : "; ") + "the lot cannot hold both samples";
+      note += std::string(note.empty() ? "" : "; ") + "the lot cannot hold " + samples_of(f);
     out += note + "\n";
   }
   return out;

@@ -43,6 +43,18 @@ std::vector<T> choice_list(const std::string& option, const std::string& text,
 
 }  // namespace
 
+const char* sampling_name(Sampling sampling) {
+  switch (sampling) {
+    case Sampling::single:
+      return "single";
+    case Sampling::double_sampling:
+      return "double";
+    case Sampling::multiple:
+      return "multiple";
+  }
+  return "";
+}
+
 StandardRequest parse_standard_arguments(const std::vector<std::string>& arguments) {
   StandardRequest r;
   bool lot = false, aql = false;
@@ -87,7 +99,10 @@ StandardRequest parse_standard_arguments(const std::vector<std::string>& argumen
        }},
       {"--sampling", true,
        [&](const std::string& value) {
-         r.sampling_double = choice_list<bool>("--sampling", value, {{"single", false}, {"double", true}});
+         r.samplings = choice_list<Sampling>("--sampling", value,
+                                             {{"single", Sampling::single},
+                                              {"double", Sampling::double_sampling},
+                                              {"multiple", Sampling::multiple}});
        }},
       percentage("--alpha", r.alpha, 0, 100, Range::open),
       percentage("--beta", r.beta, 0, 100, Range::open),

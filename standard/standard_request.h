@@ -9,6 +9,10 @@
 
 namespace lotvista::standard {
 
+// The standard's ways of sampling, in the order the tables give them.
+enum class Sampling { single, double_sampling, multiple };
+const char* sampling_name(Sampling sampling);  // "single", "double", "multiple"
+
 struct StandardRequest {
   enum class Action { look_up, help, version };
   Action action = Action::look_up;
@@ -18,7 +22,7 @@ struct StandardRequest {
   tables::Level level = tables::Level::ii;
   std::vector<tables::Severity> severities = {tables::Severity::normal, tables::Severity::tightened,
                                               tables::Severity::reduced};
-  std::vector<bool> sampling_double = {false, true};  // single, then double
+  std::vector<Sampling> samplings = {Sampling::single, Sampling::double_sampling};  // --sampling
   double alpha = 5, beta = 10;                        // risks for the risk points, percent
   double major = 0;                                   // percent of the nonconforming units major
   double efficiency = 100;                            // testing efficiency, percent

@@ -27,7 +27,7 @@ std::string usage() {
          "  --level LEVEL      inspection level: S1, S2, S3, S4, I, II or III, in either\n"
          "                     case, the special levels also as S-1 ... S-4 (default II)\n"
          "  --severity LIST    of normal, tightened and reduced (default all three)\n"
-         "  --sampling LIST    of single and double (default both)\n"
+         "  --sampling LIST    of single, double and multiple (default single,double)\n"
          "\n"
          "The plans as trinomial plans:\n"
          "  --alpha PCT        producer's risk: the producer's quality is where the yield\n"
@@ -74,7 +74,7 @@ int run_standard(const std::vector<std::string>& arguments, std::ostream& out, s
   if (!request.base.empty()) {
     std::vector<std::pair<std::string, std::string>> files;
     for (const PlanFigures& plan : plans) {
-      if (plan.full_inspection) continue;  // no sampling plan to run
+      if (plan.full_inspection || !plan.plan) continue;  // no plan for the console program to run
       const std::string name = batch_base_name(request.base, plan);
       files.push_back({name + ".in", batch_file_text(name, request, letter, plan)});
     }

@@ -10,6 +10,7 @@
 #include "tests/companion_runs.h"
 #include "tests/support/reference_acceptance.h"
 #include "tests/support/reference_finite_lot.h"
+#include "tests/support/reference_staged.h"
 #include "tests/transcript.h"
 
 namespace lotvista {
@@ -68,6 +69,65 @@ TEST(Standard, CodeLetterAndSixPlansWithTheirFigures) {
     expect_crossing(plan, row[13], 10, plans[k - 1] + " consumer's");
   }
   EXPECT_EQ(rows[5][14], "accepted between Ac and Re");
+}
+
+// The multiple plans: J's at AQL 1.0 as the standard prints it, its acceptance
+// and ASN at the AQL by the independent walk, and the single and double rows
+// as they are without it.
+TEST(Standard, MultiplePlansBesideTheSingleAndDoubleOnes) {
+  ScratchDirectory dir;
+  const Command two = standard(dir, "--lot 1000 --aql 1 --tsv");
+  const Command three = standard(dir, "--lot 1000 --aql 1 --sampling single,double,multiple --tsv");
+  ASSERT_EQ(three.status, 0) << three.err;
+  const auto before = tab_rows(two.out), rows = tab_rows(three.out);
+  ASSERT_EQ(rows.size(), 10u) << three.out;
+  EXPECT_EQ(rows[0][14] + " " + rows[0][15] + " " + rows[0][16] + " " + rows[0][17], "stages ac re asn_at_aql");
+  // Single and double rows: the same figures, with their stages and ASN beside.
+  const char* const asn[] = {"80.00", "", "", "80.00", "", "", "32.00", ""};
+  for (std::size_t k = 1, b = 1; k < rows.size(); ++k) {
+    if (rows[k][1] == "multiple") continue;
+    std::vector<std::string> without = rows[k];
+    without.erase(without.begin() + 14, without.begin() + 18);
+    EXPECT_EQ(without, before[b]) << k;
+    if (rows[k][1] == "single") {
+      EXPECT_EQ(rows[k][17], asn[k - 1]) << k;
+    }
+    ++b;
+  }
+  const struct {
+    std::size_t row;
+    const char* severity;
+    int n;
+    std::vector<int> ac, re;
+  } multiple[] = {{3, "normal", 20, {-1, 0, 0, 1, 2, 3, 4}, {2, 3, 3, 4, 4, 5, 5}},
+                  {6, "tightened", 20, {-1, -1, 0, 0, 1, 1, 2}, {2, 2, 2, 3, 3, 3, 3}},
+                  {9, "reduced", 8, {-1, -1, 0, 0, 0, 1, 1}, {2, 3, 3, 4, 4, 5, 5}}};
+  for (const auto& m : multiple) {
+    const auto& row = rows[m.row];
+    ASSERT_EQ(row[0] + " " + row[1], std::string(m.severity) + " multiple");
+    analysis::StagedPlan plan;
+    std::string ac, re;
+    for (int k = 0; k < 7; ++k) {
+      plan.stages.push_back({m.n, m.ac[k], m.re[k]});
+      ac += (k ? " " : "") + (m.ac[k] < 0 ? std::string("#") : std::to_string(m.ac[k]));
+      re += (k ? " " : "") + std::to_string(m.re[k]);
+    }
+    plan.stages.back().accept = m.re[6] - 1;  // a lot in the gap counts as accepted
+    EXPECT_EQ(row[14] + "|" + row[15] + "|" + row[16], "7|" + ac + "|" + re) << m.severity;
+    const StagedReference r = staged_reference(plan, 1.0, 0.0);
+    EXPECT_NEAR(std::stod(row[10]), static_cast<double>(r.acceptance) * 100, 0.005) << m.severity;
+    EXPECT_NEAR(std::stod(row[17]), static_cast<double>(r.asn), 0.005) << m.severity;
+  }
+  // For people: the standard's way of writing it, and why lotvista has none.
+  const Command people = standard(dir, "--lot 1000 --aql 1.0 --sampling multiple --severity normal");
+  ASSERT_EQ(people.status, 0) << people.err;
+  EXPECT_NE(people.out.find("normal      multiple  n 20 each, Ac # 0 0 1 2 3 4, Re 2 3 3 4 4 5 5  -  "),
+            std::string::npos)
+      << people.out;
+  EXPECT_NE(people.out.find("\nnormal multiple: seven stages; the console program takes three at most, so no "
+                            "lotvista plan.\n"),
+            std::string::npos)
+      << people.out;
 }
 
 // The standard's own spelling of the levels and either case name the same level.
@@ -195,7 +255,7 @@ TEST(Standard, RefusesBadInputAndWritesNothing) {
       {"--lot 1000 --aql 1 --level S-5", "option --level: 'S-5' is not one of S1, S2, S3, S4, I, II, III (or S-1 ... S-4)"},
       {"--lot 1000 --aql 1 --severity loose",
        "option --severity: 'loose' is not one of normal, tightened, reduced"},
-      {"--lot 1000 --aql 1 --sampling triple", "option --sampling: 'triple' is not one of single, double"},
+      {"--lot 1000 --aql 1 --sampling triple", "option --sampling: 'triple' is not one of single, double, multiple"},
       {"--lot 1000 --aql 1 --major 101", "option --major: 101 is not a percentage from 0 to 100"},
       {"--lot 1000 --aql 1 -o longer",
        "option -o: 'longer' is longer than 5 characters; lotvista keeps 8 of "
