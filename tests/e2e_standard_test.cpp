@@ -118,10 +118,12 @@ TEST(Standard, MultiplePlansBesideTheSingleAndDoubleOnes) {
     EXPECT_NEAR(std::stod(row[10]), static_cast<double>(r.acceptance) * 100, 0.005) << m.severity;
     EXPECT_NEAR(std::stod(row[17]), static_cast<double>(r.asn), 0.005) << m.severity;
   }
-  // For people: the standard's way of writing it, and why lotvista has none.
+  // For people: the standard's way of writing it, its figures as --tsv gives
+  // them, and why lotvista has no plan for it.
   const Command people = standard(dir, "--lot 1000 --aql 1.0 --sampling multiple --severity normal");
   ASSERT_EQ(people.status, 0) << people.err;
-  EXPECT_NE(people.out.find("normal      multiple  n 20 each, Ac # 0 0 1 2 3 4, Re 2 3 3 4 4 5 5  -  "),
+  EXPECT_NE(people.out.find("\nnormal    multiple  n 20 each, Ac # 0 0 1 2 3 4, Re 2 3 3 4 4 5 5           "
+                            "96.01%       54.87              6.59\n"),
             std::string::npos)
       << people.out;
   EXPECT_NE(people.out.find("\nnormal multiple: seven stages; the console program takes three at most, so no "
