@@ -26,6 +26,7 @@ namespace lotvista::design {
 enum class AsnRule {
   fewest_units,                 // fewer units in all than the likelihood-ratio test needs (A4)
   majors_cap_first_sample,      // n1 past where no major among n1 units is too rare at the AQL (A3)
+  accept_limit_caps_first_sample,  // n1 past where no major and d1 within the accept limit is too rare (A1, A3)
   first_sample_past_asn,        // n1 alone past the best ASN (A2)
   one_stage_least_a1,           // one stage: only the least a1 meeting the producer's point (A1)
   first_accepts_too_many,       // P(d1 <= a1) at the LTPD past beta, so for every larger a1 (A1, A3)

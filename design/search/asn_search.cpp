@@ -22,6 +22,29 @@ AsnSearch::AsnSearch(const DesignProblem& problem, const DesignLimits& limits, c
     const double n = std::log(level_ - MARGIN) / std::log1p(-a.p_major);
     major_limit_ = static_cast<int>(std::min(n, 1e6));
   }
+  accept_limit_ = accept_limit_cap();
+}
+
+// The largest n1 whose P(no major, d1 <= the largest accept number) at the AQL
+// is not short of the level: every accepted lot has no major among its first
+// n1 units, and its count there is at most an accept number of the plan, all
+// of them within the dialog's limit, so its acceptance is at most that (A3);
+// and that falls as n1 grows (A1), so a bisection finds where. Above the
+// largest sample when every n1 may pass.
+int AsnSearch::accept_limit_cap() {
+  const int largest = limits_.max_sample;
+  if (scorer_.at_aql().never_accepted() || level_ - MARGIN <= 0) return largest + 1;
+  const auto may_pass = [&](int n1) {
+    return scorer_.at_aql().of(n1).at_most(limits_.max_accept) >= level_ - MARGIN;
+  };
+  if (may_pass(largest)) return largest + 1;
+  int low = 1, high = largest;  // low may pass (at most one unit: no count above the limit), high fails
+  if (!may_pass(low)) return 0;
+  while (high - low > 1) {
+    const int middle = low + (high - low) / 2;
+    (may_pass(middle) ? low : high) = middle;
+  }
+  return low;
 }
 
 FamilyResult AsnSearch::run(int stages) {
@@ -36,6 +59,7 @@ FamilyResult AsnSearch::run(int stages) {
     return result;
   }
   if (major_limit_ < limits_.max_sample) pruned_(AsnRule::majors_cap_first_sample);
+  if (accept_limit_ < std::min(limits_.max_sample, major_limit_)) pruned_(AsnRule::accept_limit_caps_first_sample);
   const int largest_total = std::min(limits_.max_sample * stages, lot_);
   if (largest_total < 2 * stages) {
     result.why = "a lot of " + std::to_string(largest_total) + " units cannot hold " + std::to_string(stages) +
@@ -108,7 +132,9 @@ void AsnSearch::report(int stages, int first, int last) const {
   progress_({stages, first, last, best_ ? std::optional<double>(best_->asn_at_aql) : std::nullopt});
 }
 
-int AsnSearch::first_sample_limit() const { return std::min({limits_.max_sample, major_limit_, lot_ - 1}); }
+int AsnSearch::first_sample_limit() const {
+  return std::min({limits_.max_sample, major_limit_, accept_limit_, lot_ - 1});
+}
 
 // The most units a later sample can add to the first n1.
 int AsnSearch::later_sample_limit(int n1) const { return std::min(limits_.max_sample, lot_ - n1); }
@@ -167,7 +193,7 @@ void AsnSearch::start_r1(SampleTerms& first_at_aql, int r1) {
 // One stage: the first n1 for which the smallest a1 meeting the producer's point
 // also meets the consumer's.
 void AsnSearch::one_stage() {
-  const int last = std::min({limits_.max_sample, major_limit_, lot_});
+  const int last = std::min({limits_.max_sample, major_limit_, accept_limit_, lot_});
   for (int n1 = std::max(2, smallest_total_); n1 <= last && !best_; ++n1) {
     if (n1 % 64 == 0) report(1, n1, last);
     SampleTerms& at_aql = scorer_.at_aql().of(n1);

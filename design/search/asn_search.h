@@ -40,6 +40,7 @@ class AsnSearch {
   int smallest_separating_total(int largest) const;
   std::string reason_for_none(int stages) const;
   void report(int stages, int first, int last) const;
+  int accept_limit_cap();
   int first_sample_limit() const;
   int later_sample_limit(int n1) const;
   double best_asn() const;
@@ -85,6 +86,7 @@ class AsnSearch {
   double beta_ = 0.10;
   FarTail tail_state_;  // of the r1 being searched (start_r1)
   int major_limit_ = 1 << 30;
+  int accept_limit_ = 1 << 30;  // accept_limit_cap()
   const int lot_ = problem_.lot.value_or(1 << 30);
   int smallest_total_ = 0;
   const bool no_majors_ = scorer_.at_aql().units().p_major == 0 && scorer_.at_ltpd().units().p_major == 0;

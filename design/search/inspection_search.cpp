@@ -144,10 +144,15 @@ void InspectionSearch::start_r1(SampleTerms& first, int a1, int r1, double& q) {
   tail_state_.start(average().no_major(first.size()) - first.at_most(r1 - 1), problem_.lot, tie_);
 }
 
-void InspectionSearch::offer(const SamplingPlan& plan) {
+// A plan that holds the limit, with its ATI at the average where the caller has
+// it. Only what ranks plans is formed here (the ATI, the ASN at the average, the
+// sizes): the best plan is scored in full once, in confirmed().
+void InspectionSearch::offer(const SamplingPlan& plan, std::optional<double> plan_ati) {
   InspectedPlan candidate;
-  candidate.scored = scorer_.score(plan);
-  candidate.ati = ati(candidate.scored.plan);
+  candidate.scored.plan = plan;
+  candidate.scored.asn_at_aql = scorer_.asn_at_aql(plan);
+  candidate.scored.largest_sample = analysis::largest_sample(plan);
+  candidate.ati = plan_ati ? *plan_ati : ati(plan);
   if (tail_state_.in_tail() && (!best_ || candidate.ati <= best_->ati + tie_ + tail_state_.slack()))
     tail_state_.met_near_plan();
   if (!best_ || less_inspection(candidate, *best_, problem_.lot)) best_ = candidate;
@@ -161,11 +166,16 @@ void InspectionSearch::offer_downwards(SamplingPlan& p, Count SamplingPlan::*fie
   for (int a = highest; a >= lowest; --a) {
     p.*field = static_cast<Count>(a);
     if (field == &SamplingPlan::a1) p.r1 = static_cast<Count>(a + 1);
-    if ((least_ati && beyond(least_ati(p))) || beyond(ati(p))) {
+    if (least_ati && beyond(least_ati(p))) {
       if (a > lowest) pruned_(InspectionRule::smaller_accept_past_ati);
       break;
     }
-    offer(p);
+    const double plan_ati = ati(p);
+    if (beyond(plan_ati)) {
+      if (a > lowest) pruned_(InspectionRule::smaller_accept_past_ati);
+      break;
+    }
+    offer(p, plan_ati);
   }
 }
 
@@ -181,9 +191,10 @@ void InspectionSearch::report(int stages, int first, int last) const {
 }
 
 // The reported figures come from the analysis library, as the chart shows them.
-InspectedPlan InspectionSearch::confirmed(const InspectedPlan& found) const {
+InspectedPlan InspectionSearch::confirmed(const InspectedPlan& found) {
   InspectedPlan plan = found;
   DesignedPlan& d = plan.scored;
+  d = scorer_.score(found.scored.plan);
   analysis::PlanAnalysis analysis(d.plan);
   d.acceptance_at_aql = analysis.acceptance(problem_.average, fraction_);
   d.asn_at_aql = analysis.average_sample_number(problem_.average, fraction_).value_or(d.asn_at_aql);

@@ -38,11 +38,11 @@ class InspectionSearch {
   bool beyond_by(double lower_bound, double slack) const { return best_ && lower_bound > best_->ati + tie_ + slack; }
   void start_r1(SampleTerms& first, int a1, int r1, double& q);
   double largest_slack() const { return FarTail::TAIL * problem_.lot + tie_; }
-  void offer(const SamplingPlan& plan);
+  void offer(const SamplingPlan& plan, std::optional<double> plan_ati = std::nullopt);
   using AtiBound = std::function<double(const SamplingPlan&)>;
   void offer_downwards(SamplingPlan& p, Count SamplingPlan::*field, int highest, int lowest,
                        const AtiBound& least_ati = {});
-  InspectedPlan confirmed(const InspectedPlan& found) const;
+  InspectedPlan confirmed(const InspectedPlan& found);
   static SamplingPlan one_stage_plan(int n, int a);
   void report(int stages, int first, int last) const;
 

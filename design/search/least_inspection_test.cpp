@@ -198,6 +198,21 @@ TEST(LeastInspection, EqualsExhaustiveSearchOverRandomRequirements) {
   EXPECT_GE(found, 40) << "seed " << kRandomSeed << ": " << found << " families with a plan to compare, too few";
 }
 
+// A lot of 106 at 94.2 % efficiency, average 4.8 % against an LTPD of 18.81 %
+// at beta 4.5 %: the best three-stage plan, 28/1/7 28/4/7 28/6 (ATI 41.90),
+// has an r1 that a slightly weaker bound on the chance of the second stage
+// passes over for r1 = 5 (ATI 41.94). Its accept numbers are all within 7, so
+// it is also the best within samples of 28 and accept numbers of 7, where every
+// plan can be tried.
+TEST(LeastInspection, ThreeStagesInASmallLotEqualExhaustiveSearch) {
+  const SmallCase c{"a lot of 106, average 4.8 %, LTPD 18.81 %, beta 4.5 %, 94.2 % efficiency",
+                    with_beta(consumer(4.8, 18.81, 106, 0, 94.2), 4.5), {28, 7}};
+  ASSERT_TRUE(expect_search_equals_exhaustive(3, c));
+  const InspectionResult full = least_inspection(3, c.problem);
+  ASSERT_TRUE(full.plan.has_value()) << full.why;
+  EXPECT_EQ(testing::plan_fields(full.plan->scored.plan), "3 stages: 28/1/7 28/4/7 28/6");
+}
+
 // In lots of 5,000 at an average of 1 % against an LTPD of 5 %, two stages:
 // the best plan inspects 137.70 units a lot; a search whose far-tail slack is
 // too small settles for 138.18.

@@ -32,6 +32,8 @@ class PlanScorer {
   DesignedPlan score(const SamplingPlan& plan);
 
   double acceptance(QualityTerms& at, const SamplingPlan& plan);
+  // The ASN at the AQL alone, as score() gives it.
+  double asn_at_aql(const SamplingPlan& plan) { return asn(aql_, plan); }
   bool meets_producer(double acceptance_at_aql) const;
   bool meets_consumer(double acceptance_at_ltpd) const;
 
