@@ -1,0 +1,68 @@
+#include "analysis/switching_scheme.h"
+
+#include <stdexcept>
+
+#include "analysis/rectifying_inspection.h"
+
+namespace lotvista::analysis {
+namespace {
+
+StagedPlan within_accept_number(StagedPlan plan, int accept) {
+  plan.stages.back().accept = accept;
+  plan.stages.back().reject = accept + 1;
+  return plan;
+}
+
+}  // namespace
+
+SwitchingScheme::Severity::Severity(const StagedPlan& plan) : analysis(plan) {
+  int units = 0;
+  for (const PlanStage& s : plan.stages) inspected.push_back(units += s.size);
+}
+
+SwitchingScheme::SwitchingScheme(const SchemePlans& plans, int lot, bool reduced_allowed)
+    : lot_(lot),
+      reduced_allowed_(reduced_allowed),
+      normal_(plans.normal),
+      tightened_(plans.tightened),
+      reduced_(plans.reduced),
+      reduced_within_(within_accept_number(plans.reduced, plans.reduced_accept)) {
+  for (const StagedPlan* plan : {&plans.normal, &plans.tightened, &plans.reduced})
+    if (largest_sample(*plan) > lot) throw std::invalid_argument("the lot must hold every plan's units");
+}
+
+SwitchingScheme::Lot SwitchingScheme::lot_at(Severity& severity, double percentage, double major_fraction) {
+  const std::vector<double> by_stage = severity.analysis.accepted_by_stage(percentage, major_fraction);
+  const LotStream stream =
+      lot_stream(by_stage.data(), severity.inspected.data(), static_cast<int>(by_stage.size()), lot_);
+  const double e = severity.analysis.plan().efficiency;
+  const std::optional<double> asn = severity.analysis.average_sample_number(percentage, major_fraction);
+  return {by_stage.back(), asn.value_or(severity.inspected.front()), percentage * ((1.0 - e) + e * stream.h),
+          stream.ati};
+}
+
+SchemePoint SwitchingScheme::at(double percentage, double major_fraction) {
+  const Lot normal = lot_at(normal_, percentage, major_fraction);
+  const Lot tightened = lot_at(tightened_, percentage, major_fraction);
+  const Lot reduced = lot_at(reduced_, percentage, major_fraction);
+  SeverityChances chances;
+  chances.normal = normal.accepted;
+  chances.tightened = tightened.accepted;
+  chances.reduced = reduced_within_.acceptance(percentage, major_fraction);
+  chances.reduced_gap = std::max(0.0, reduced.accepted - chances.reduced);
+  SchemePoint point;
+  point.percentage = percentage;
+  point.normal_accepted = normal.accepted;
+  point.switching = solve_switching(chances, reduced_allowed_);
+  const SwitchingFigures& s = point.switching;
+  const auto weighted = [&](double Lot::*figure) {
+    return s.normal * normal.*figure + s.tightened * tightened.*figure + s.reduced * reduced.*figure;
+  };
+  point.accepted = weighted(&Lot::accepted);
+  point.asn = weighted(&Lot::asn);
+  point.aoq = weighted(&Lot::aoq);
+  point.ati = weighted(&Lot::ati);
+  return point;
+}
+
+}  // namespace lotvista::analysis
