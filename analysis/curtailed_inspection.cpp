@@ -24,6 +24,13 @@ const char* curtailment_name(Curtailment rule) {
   return "";
 }
 
+std::string curtailment_names() {
+  std::string names;
+  for (Curtailment rule : {Curtailment::stage, Curtailment::reject, Curtailment::full})
+    names += (names.empty() ? "" : ", ") + std::string(curtailment_name(rule));
+  return names;
+}
+
 namespace {
 
 // c_i: the most minors from which the lot may still be accepted at stage i or

@@ -59,6 +59,8 @@ enum class Curtailment { stage, reject, full };
 // "stage", "reject", "full"; nothing for any other name.
 std::optional<Curtailment> curtailment_named(const std::string& name);
 const char* curtailment_name(Curtailment rule);
+// "stage, reject, full", for the programs' help and refusals.
+std::string curtailment_names();
 
 struct CurtailedLots {
   double asn = 0;             // units inspected per lot

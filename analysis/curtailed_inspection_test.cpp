@@ -14,11 +14,16 @@
 #include "analysis/plan_analysis.h"
 #include "analysis/rectifying_inspection.h"
 #include "analysis/staged_analysis.h"
+#include "tests/support/curtailed_reference.h"
 #include "tests/support/plans.h"
 
 namespace lotvista::analysis {
 namespace {
 
+using testing::binomial_at_most;
+using testing::binomial_term;
+using testing::curtailed_both_ways;
+using testing::curtailed_on_rejection;
 using testing::plan_of;
 
 UnitProbabilities chances(double p_major, double p_minor) {
@@ -29,50 +34,6 @@ UnitProbabilities chances(double p_major, double p_minor) {
   return u;
 }
 
-long double choose(int n, int k) {
-  if (k < 0 || k > n) return 0;
-  long double c = 1;
-  for (int i = 1; i <= k; ++i) c = c * (n - k + i) / i;
-  return c;
-}
-
-long double binomial(int j, int n, long double p) {
-  return choose(n, j) * std::pow(p, static_cast<long double>(j)) *
-         std::pow(1 - p, static_cast<long double>(n - j));
-}
-
-long double at_most(int c, int n, long double p) {
-  long double sum = 0;
-  for (int j = 0; j <= std::min(c, n); ++j) sum += binomial(j, n, p);
-  return sum;
-}
-
-// One sample of n, accept number c, no majors, a nonconforming share p: the
-// lot stops at unit k when that unit is the (c + 1)-th minor (k from c + 1 to n,
-// C(k - 1, c) ways), else the sample is inspected whole.
-long double single_on_rejection(int n, int c, long double p) {
-  long double sum = n * at_most(c, n, p);
-  for (int k = c + 1; k <= n; ++k)
-    sum += k * choose(k - 1, c) * std::pow(p, static_cast<long double>(c + 1)) *
-           std::pow(1 - p, static_cast<long double>(k - c - 1));
-  return sum;
-}
-
-// Both ways: besides, the lot stops at unit k when that unit is the (n - c)-th
-// conforming one, k - (n - c) minors before it.
-long double single_both_ways(int n, int c, long double p) {
-  if (c < 0) return 0;   // rejected before the first unit
-  if (c >= n) return 0;  // accepted before the first unit
-  long double sum = 0;
-  for (int k = c + 1; k <= n; ++k)
-    sum += k * choose(k - 1, c) * std::pow(p, static_cast<long double>(c + 1)) *
-           std::pow(1 - p, static_cast<long double>(k - c - 1));
-  for (int k = n - c; k <= n; ++k)
-    sum += k * choose(k - 1, n - c - 1) * std::pow(1 - p, static_cast<long double>(n - c)) *
-           std::pow(p, static_cast<long double>(k - (n - c)));
-  return sum;
-}
-
 TEST(CurtailedInspection, OneSampleMeetsTheTextbookSumsOnAGrid) {
   for (int n : {1, 2, 7, 20, 80, 200}) {
     for (int c : {0, 1, 3, n - 1, n}) {
@@ -80,8 +41,8 @@ TEST(CurtailedInspection, OneSampleMeetsTheTextbookSumsOnAGrid) {
       const StagedPlan stage = {{{n, c, c + 1}}, 1.0};
       for (long double p : {0.001L, 0.02L, 0.1L, 0.3L, 0.7L, 0.99L}) {
         const UnitProbabilities u = chances(0, static_cast<double>(p));
-        const long double on_rejection = single_on_rejection(n, c, p);
-        const long double both = single_both_ways(n, c, p);
+        const long double on_rejection = curtailed_on_rejection(n, c, p);
+        const long double both = curtailed_both_ways(n, c, p);
         const std::string where = "n " + std::to_string(n) + " c " + std::to_string(c) + " p " +
                                   std::to_string(static_cast<double>(p));
         const CurtailedLots reject = curtailed_walk(stage, u, Curtailment::reject);
@@ -89,8 +50,8 @@ TEST(CurtailedInspection, OneSampleMeetsTheTextbookSumsOnAGrid) {
         EXPECT_NEAR(reject.asn, static_cast<double>(on_rejection), 1e-12 * n) << where;
         EXPECT_NEAR(full.asn, static_cast<double>(both), 1e-12 * n) << where;
         EXPECT_EQ(curtailed_walk(stage, u, Curtailment::stage).asn, n) << where;
-        EXPECT_NEAR(reject.acceptance, static_cast<double>(at_most(c, n, p)), 1e-12) << where;
-        EXPECT_NEAR(full.acceptance, static_cast<double>(at_most(c, n, p)), 1e-12) << where;
+        EXPECT_NEAR(reject.acceptance, static_cast<double>(binomial_at_most(c, n, p)), 1e-12) << where;
+        EXPECT_NEAR(full.acceptance, static_cast<double>(binomial_at_most(c, n, p)), 1e-12) << where;
       }
     }
   }
@@ -111,11 +72,11 @@ TEST(CurtailedInspection, TwoSamplesMeetTheDoubleSamplingSums) {
     const int c1 = std::max(k.a1, std::min(k.r1 - 1, k.a2));
     const StagedPlan plan = {{{k.n1, k.a1, k.r1}, {k.n2, k.a2, k.a2 + 1}}, 1.0};
     for (long double p : {0.005L, 0.03L, 0.05L, 0.12L, 0.4L}) {
-      long double on_rejection = single_on_rejection(k.n1, c1, p);
+      long double on_rejection = curtailed_on_rejection(k.n1, c1, p);
       long double whole = k.n1;
       for (int d1 = std::max(k.a1 + 1, 0); d1 < k.r1 && d1 <= std::min(c1, k.n1); ++d1) {
-        on_rejection += binomial(d1, k.n1, p) * single_on_rejection(k.n2, k.a2 - d1, p);
-        whole += k.n2 * binomial(d1, k.n1, p);
+        on_rejection += binomial_term(d1, k.n1, p) * curtailed_on_rejection(k.n2, k.a2 - d1, p);
+        whole += k.n2 * binomial_term(d1, k.n1, p);
       }
       const UnitProbabilities u = chances(0, static_cast<double>(p));
       const std::string where = std::to_string(k.n1) + " " + std::to_string(k.a1) + "/" +

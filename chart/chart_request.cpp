@@ -46,6 +46,12 @@ ChartRequest parse_chart_arguments(const std::vector<std::string>& arguments) {
          request.average = percentage_option("--average", value, 0, 100, Range::open);
        }},
       {"--finite", false, [&](const std::string&) { request.finite = true; }},
+      {"--curtail", true,
+       [&](const std::string& value) {
+         request.curtail = analysis::curtailment_named(value);
+         if (!request.curtail)
+           throw UsageError("option --curtail: '" + value + "' is not one of " + analysis::curtailment_names());
+       }},
       risk("--alpha", r.alpha),
       risk("--beta", r.beta),
       requirement("--aql", r.aql),
@@ -59,6 +65,8 @@ ChartRequest parse_chart_arguments(const std::vector<std::string>& arguments) {
   if (request.files.empty()) throw UsageError("no results file given");
   if (request.finite && !request.lot)
     throw UsageError("--finite draws an isolated lot of --lot N units beside the process: give --lot too");
+  if (request.curtail && request.finite)
+    throw UsageError("--curtail curtails the process's inspection, not the isolated lot's: give --finite or --curtail");
   if (request.average && !request.lot)
     throw UsageError("--average marks the ATI at the process average on the lots' panels: give --lot too");
   if (r.aql && r.ltpd && *r.aql >= *r.ltpd) throw UsageError("the AQL must be below the LTPD");

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/curtailed_inspection.h"
 #include "analysis/rectifying_inspection.h"
 #include "analysis/risk_points.h"
 #include "platform/command_line.h"
@@ -24,6 +25,7 @@ struct ChartRequest {
   std::optional<int> lot;               // --lot: units per lot, for the AOQ and ATI panels
   std::optional<double> average;        // --average: the process average, percent, marked on them
   bool finite = false;                  // --finite: the isolated lot of `lot` units beside the process
+  std::optional<analysis::Curtailment> curtail;  // --curtail: curtailed inspection beside the full one
 };
 
 // The arguments after the program's name. Throws UsageError.

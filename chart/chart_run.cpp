@@ -48,6 +48,14 @@ std::string usage() {
          "  --average PCT  with --lot: the process average, the incoming quality of\n"
          "                 normal production; mark the ATI there on the ATI panel (and\n"
          "                 list it with --tsv)\n"
+         "  --curtail RULE curtailed inspection beside the full one: stage (a further\n"
+         "                 stage is not taken once acceptance is impossible), reject\n"
+         "                 (unit by unit: stop at a major, at the reject number, or once\n"
+         "                 acceptance is impossible) or full (reject, and stop once\n"
+         "                 acceptance is certain, where no unit can be major); draw the\n"
+         "                 curtailed ASN (with --lot the ATI) dashed beside the full one;\n"
+         "                 with --tsv, the ASN in full and curtailed at the producer's\n"
+         "                 and consumer's qualities\n"
          "  --max PCT      top of the percentage axis, above 0 and at most 100; rows\n"
          "                 beyond it are not drawn (default: where every curve shown\n"
          "                 has fallen to a yield of 2%, rounded up)\n"
@@ -119,6 +127,7 @@ int chart(const ChartRequest& request, ChartFiles& files, std::ostream& out, std
                        " may inspect");
     plans.push_back(
         figure_plan(name, data, shares, request.requirements, request.lot, request.average, request.finite));
+    if (request.curtail) add_curtailed(plans.back(), *request.curtail);
   }
   const double top = chart_top(plans, request.max);
   for (PlanFigures& plan : plans) add_largest_aoq(plan, top);

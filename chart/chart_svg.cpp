@@ -93,6 +93,50 @@ void add_finite_legend(Panel& panel, const PlanFigures& plan) {
   panel.legend.push_back({"#333333", NO_MARKER, {"the process (type B)"}, true});
 }
 
+// With --curtail the curtailed ASN or ATI, dashed, beside the full inspection's.
+void add_curtailed(Panel& panel, const ShareFigures& share, const std::string& colour, int marker,
+                   const std::string& attributes, bool ati) {
+  std::vector<Point> line;
+  for (const CurtailedPoint& p : share.curtailed_curve) {
+    if (!ati) line.push_back({p.percentage, p.asn});
+    else if (p.ati) line.push_back({p.percentage, *p.ati});
+  }
+  if (line.empty()) return;
+  panel.series.push_back({colour, marker, attributes + " data-inspection=\"curtailed\"", line, {}, true, false});
+}
+
+const char* curtailed_words(analysis::Curtailment rule) {
+  switch (rule) {
+    case analysis::Curtailment::stage:
+      return "curtailed by stage";
+    case analysis::Curtailment::reject:
+      return "curtailed on rejection";
+    case analysis::Curtailment::full:
+      return "curtailed both ways";
+  }
+  return "";
+}
+
+// Which line is which, with the rule's note under the panel.
+void add_curtailed_legend(Panel& panel, const PlanFigures& plan, bool ati) {
+  if (!plan.curtail) return;
+  const analysis::Curtailment rule = *plan.curtail;
+  panel.legend.push_back({"#333333", NO_MARKER, {"inspected in full"}});
+  panel.legend.push_back({"#333333", NO_MARKER, {curtailed_words(rule)}, true});
+  const bool majors = std::any_of(plan.shares.begin(), plan.shares.end(),
+                                  [](const ShareFigures& share) { return share.share.fraction > 0; });
+  if (ati && rule != analysis::Curtailment::full)
+    panel.note = "Dashed: a rejected lot is screened whole anyway, so stopping early on rejection leaves the ATI as it is.";
+  else if (rule == analysis::Curtailment::stage)
+    panel.note = "Dashed: a further stage is not taken once no later stage can accept the lot.";
+  else if (rule == analysis::Curtailment::reject)
+    panel.note = "Dashed: inspection stops at a major, at the reject number, or once acceptance is impossible.";
+  else if (majors)
+    panel.note = "Dashed: stops once the decision is certain; where a unit may be major, only on rejection.";
+  else
+    panel.note = "Dashed: inspection stops as soon as the decision is certain, either way.";
+}
+
 std::vector<Point> asn_line(const ShareFigures& share) {
   std::vector<Point> line;
   for (const analysis::CurvePoint& p : share.curve)
@@ -246,7 +290,7 @@ void draw_title(Svg& svg, const std::string& title) {
 
 std::string one_plan(const PlanFigures& plan, double top, const analysis::Requirements& requirements) {
   const SamplingPlan& p = plan.data.plan;
-  const bool with_asn = p.stages >= 2;
+  const bool with_asn = p.stages >= 2 || plan.curtail;
   const double table_height = risk_table_height(plan.shares.size());
   const int panels = 1 + (with_asn ? 1 : 0) + (plan.lot ? 2 : 0);
   Svg svg(PAGE_WIDTH, kFirstPanelTop + panels * PANEL_HEIGHT + table_height);
@@ -271,19 +315,24 @@ std::string one_plan(const PlanFigures& plan, double top, const analysis::Requir
   if (with_asn) {
     const int all = analysis::largest_sample(p);
     Panel asn = asn_panel(top, nice_ceiling(all * 1.05));
-    asn.references = {
-        {static_cast<double>(all), (p.stages == 3 ? "n1 + n2 + n3 = " : "n1 + n2 = ") + std::to_string(all),
-         ReferenceLine::Place::above_left},
-        {static_cast<double>(p.n1), "n1 = " + std::to_string(p.n1), ReferenceLine::Place::below_left}};
+    if (p.stages == 1)
+      asn.references = {{static_cast<double>(p.n1), "n = " + std::to_string(p.n1), ReferenceLine::Place::above_left}};
+    else
+      asn.references = {
+          {static_cast<double>(all), (p.stages == 3 ? "n1 + n2 + n3 = " : "n1 + n2 = ") + std::to_string(all),
+           ReferenceLine::Place::above_left},
+          {static_cast<double>(p.n1), "n1 = " + std::to_string(p.n1), ReferenceLine::Place::below_left}};
     for (const ShareFigures& share : plan.shares) {
       const Share& s = share.share;
       asn.series.push_back(
           {kShareColours[s.style], s.style, "data-share=\"" + share_text(s) + "\"", asn_line(share), {}});
       add_finite(asn, share, kShareColours[s.style], s.style, "data-share=\"" + share_text(s) + "\"", true);
+      add_curtailed(asn, share, kShareColours[s.style], s.style, "data-share=\"" + share_text(s) + "\"", false);
       asn.legend.push_back(
           {kShareColours[s.style], NO_MARKER, {share_name(s)}});  // the curves have no markers
     }
     add_finite_legend(asn, plan);
+    add_curtailed_legend(asn, plan, false);
     draw_panel(svg, asn, kFirstPanelTop + PANEL_HEIGHT + table_height);
   }
   if (plan.lot) {
@@ -301,10 +350,12 @@ std::string one_plan(const PlanFigures& plan, double top, const analysis::Requir
       if (share.aoq_max) aoq.note = kMissedUnitsNote;
       add_peak(aoq, share, colour, attributes);
       ati.series.push_back({colour, s.style, attributes, lot_line(share, &LotPoint::ati), {}});
+      add_curtailed(ati, share, colour, s.style, attributes, true);
       LegendEntry entry{colour, NO_MARKER, {share_name(s)}};
       add_ati_at_average(ati, plan, share, colour, attributes, entry);
       ati.legend.push_back(entry);
     }
+    add_curtailed_legend(ati, plan, true);
     draw_panel(svg, aoq, y);
     draw_panel(svg, ati, y + PANEL_HEIGHT);
   }
@@ -352,10 +403,13 @@ std::string side_by_side(const std::vector<PlanFigures>& plans, double top,
          {}});
     add_finite(asn, plans[k].shares.front(), kPlanColours[k], static_cast<int>(k),
                "data-file=\"" + std::to_string(k + 1) + "\" data-share=\"" + share_text(share) + "\"", true);
+    add_curtailed(asn, plans[k].shares.front(), kPlanColours[k], static_cast<int>(k),
+                  "data-file=\"" + std::to_string(k + 1) + "\" data-share=\"" + share_text(share) + "\"", false);
   }
   asn.legend = legend;
   for (LegendEntry& entry : asn.legend) entry.marker = NO_MARKER;  // the curves have no markers
   add_finite_legend(asn, plans.front());
+  add_curtailed_legend(asn, plans.front(), false);
   draw_panel(svg, asn, kFirstPanelTop + PANEL_HEIGHT + table_height);
   if (lot) {
     std::vector<const ShareFigures*> shown;
@@ -371,12 +425,14 @@ std::string side_by_side(const std::vector<PlanFigures>& plans, double top,
       if (figures.aoq_max) aoq.note = kMissedUnitsNote;
       add_peak(aoq, figures, kPlanColours[k], attributes);
       ati.series.push_back({kPlanColours[k], static_cast<int>(k), attributes, lot_line(figures, &LotPoint::ati), {}});
+      add_curtailed(ati, figures, kPlanColours[k], static_cast<int>(k), attributes, true);
       // With a process average the legend gives the ATI there in place of the plan.
       LegendEntry entry = asn.legend[k];
       if (figures.ati_at_average) entry.lines = {fitted(plans[k].name, 26)};
       add_ati_at_average(ati, plans[k], figures, kPlanColours[k], attributes, entry);
       ati.legend.push_back(entry);
     }
+    add_curtailed_legend(ati, plans.front(), true);
     draw_panel(svg, aoq, kFirstPanelTop + 2 * PANEL_HEIGHT + table_height);
     draw_panel(svg, ati, kFirstPanelTop + 3 * PANEL_HEIGHT + table_height);
   }

@@ -67,7 +67,7 @@ PlanFigures figure_plan(const std::string& name, const ResultsData& data, const 
                         const analysis::Requirements& requirements, std::optional<int> lot,
                         std::optional<double> average, bool finite) {
   PlanFigures figures{name, data, distinct_rows(data.rows), {}, lot, lot ? average : std::nullopt,
-                      lot.has_value() && finite};
+                      lot.has_value() && finite, std::nullopt};
   std::optional<analysis::FiniteLot> isolated;
   if (figures.finite) isolated.emplace(data.plan, *lot);
   analysis::PlanAnalysis plan(data.plan);
@@ -83,6 +83,8 @@ PlanFigures figure_plan(const std::string& name, const ResultsData& data, const 
                    std::nullopt,
                    std::nullopt,
                    std::nullopt,
+                   {},
+                   {},
                    {},
                    {}};
     if (lots) f.aoql = lots->aoql(fraction);
@@ -137,6 +139,25 @@ std::vector<analysis::CurvePoint> finite_curve(const analysis::FiniteLot& isolat
 
 }  // namespace
 
+void add_curtailed(PlanFigures& plan, analysis::Curtailment rule) {
+  plan.curtail = rule;
+  analysis::PlanAnalysis full(plan.data.plan);
+  const analysis::CurtailedInspection curtailed(analysis::staged_plan(plan.data.plan), rule);
+  for (ShareFigures& share : plan.shares) {
+    const double fraction = share.share.fraction;
+    CurtailedFigures& f = share.curtailed;
+    if (share.risk.producer) {
+      f.asn_at_producer = full.average_sample_number(*share.risk.producer, fraction);
+      f.curtailed_at_producer = curtailed.asn(*share.risk.producer, fraction);
+    }
+    if (share.risk.consumer) {
+      f.asn_at_consumer = full.average_sample_number(*share.risk.consumer, fraction);
+      f.curtailed_at_consumer = curtailed.asn(*share.risk.consumer, fraction);
+    }
+    if (plan.lot && plan.average) f.ati_at_average = curtailed.ati(*plan.average, fraction, *plan.lot);
+  }
+}
+
 void add_largest_aoq(PlanFigures& plan, double top) {
   if (!plan.lot || plan.data.plan.efficiency >= 1.0) return;
   analysis::RectifyingInspection lots(plan.data.plan, *plan.lot);
@@ -159,6 +180,15 @@ void add_curves(PlanFigures& plan, double top) {
     share.curve = analysis::sample_curve(analysis, fraction, top, on_curve);
     if (lots) share.lot_curve = lot_curve(*lots, fraction, share.curve, *plan.lot);
     if (isolated) share.finite_curve = finite_curve(*isolated, fraction, top);
+    if (plan.curtail) {
+      const analysis::CurtailedInspection curtailed(analysis::staged_plan(plan.data.plan), *plan.curtail);
+      for (const analysis::CurvePoint& p : share.curve) {
+        const auto lots = curtailed.at(p.percentage, fraction);
+        if (!lots) continue;
+        share.curtailed_curve.push_back(
+            {p.percentage, lots->asn, plan.lot ? std::optional<double>(lots->ati(*plan.lot)) : std::nullopt});
+      }
+    }
   }
 }
 

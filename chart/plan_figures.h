@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/curtailed_inspection.h"
 #include "analysis/curve_sampling.h"
 #include "analysis/rectifying_inspection.h"
 #include "analysis/risk_points.h"
@@ -37,6 +38,22 @@ struct LotPoint {
   double ati;  // average total inspection, units per lot
 };
 
+// Curtailed inspection at one incoming percentage.
+struct CurtailedPoint {
+  double percentage;
+  double asn;                 // units inspected per lot
+  std::optional<double> ati;  // with a lot size: units per lot under rectifying inspection
+};
+
+// With --curtail, for the table: the ASN, in full and curtailed, at the
+// producer's and the consumer's quality, and the curtailed ATI at the process
+// average.
+struct CurtailedFigures {
+  std::optional<double> asn_at_producer, curtailed_at_producer;
+  std::optional<double> asn_at_consumer, curtailed_at_consumer;
+  std::optional<double> ati_at_average;
+};
+
 struct ShareFigures {
   Share share;
   analysis::RiskPoints risk;
@@ -56,6 +73,9 @@ struct ShareFigures {
   std::optional<analysis::RiskPoints> finite_risk;
   std::vector<analysis::CurvePoint> finite_curve;
   std::vector<LotPoint> lot_curve;
+  // With --curtail: the curtailed ASN (and ATI) at the curve's percentages.
+  CurtailedFigures curtailed;
+  std::vector<CurtailedPoint> curtailed_curve;
 };
 
 struct PlanFigures {
@@ -66,6 +86,7 @@ struct PlanFigures {
   std::optional<int> lot;        // units per lot, above the plan's largest number of units
   std::optional<double> average;  // the process average, percent, with a lot
   bool finite = false;            // with a lot: the isolated lot too (type A)
+  std::optional<analysis::Curtailment> curtail;  // --curtail: the rule, beside the full inspection
 };
 
 // The yield, percent, to which the curves have fallen where the axis ends.
@@ -82,6 +103,10 @@ PlanFigures figure_plan(const std::string& name, const ResultsData& data, const 
                         const analysis::Requirements& requirements, std::optional<int> lot = std::nullopt,
                         std::optional<double> average = std::nullopt, bool finite = false);
 
+// Curtailed inspection under `rule` beside the full inspection: the table's
+// figures now, the curves with add_curves.
+void add_curtailed(PlanFigures& plan, analysis::Curtailment rule);
+
 // With a lot size and an efficiency below 100%: the largest AOQ of every share from
 // 0 to top.
 void add_largest_aoq(PlanFigures& plan, double top);
@@ -92,7 +117,8 @@ void add_largest_aoq(PlanFigures& plan, double top);
 constexpr long long MOST_COUNTS_DRAWN = 200;
 
 // Adds the curves of every share from 0 to top, with a lot the AOQ and ATI too,
-// and with --finite the isolated lot's OC and ASN.
+// with --finite the isolated lot's OC and ASN, and with --curtail the curtailed
+// ASN (and ATI).
 void add_curves(PlanFigures& plan, double top);
 
 }  // namespace lotvista::chart

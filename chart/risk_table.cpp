@@ -49,6 +49,10 @@ std::string points_text(const std::vector<PlanFigures>& plans, const analysis::R
   // With --finite: the same risk points for the isolated lot.
   const bool finite = lots && plans.front().finite;
   if (finite) out += "\tproducer_quality_lot\tindifference_quality_lot\tconsumer_quality_lot";
+  // With --curtail: the ASN in full and curtailed at the risk points, the curtailed ATI.
+  const bool curtailed = !plans.empty() && plans.front().curtail.has_value();
+  if (curtailed) out += "\tasn_at_producer\tcurtailed_asn_at_producer\tasn_at_consumer\tcurtailed_asn_at_consumer";
+  if (curtailed && average) out += "\tcurtailed_ati_at_average";
   out += "\n";
   for (const PlanFigures& plan : plans) {
     for (const ShareFigures& share : plan.shares) {
@@ -76,6 +80,12 @@ std::string points_text(const std::vector<PlanFigures>& plans, const analysis::R
       if (finite && share.finite_risk)
         out += "\t" + percent_text(share.finite_risk->producer) + "\t" + percent_text(share.finite_risk->indifference) +
                "\t" + percent_text(share.finite_risk->consumer);
+      if (curtailed) {
+        const CurtailedFigures& c = share.curtailed;
+        out += "\t" + percent_text(c.asn_at_producer) + "\t" + percent_text(c.curtailed_at_producer) + "\t" +
+               percent_text(c.asn_at_consumer) + "\t" + percent_text(c.curtailed_at_consumer);
+        if (average) out += "\t" + percent_text(c.ati_at_average);
+      }
       out += "\n";
     }
   }

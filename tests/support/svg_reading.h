@@ -133,6 +133,7 @@ struct Curve {
   std::string file;   // data-file, side by side only
   DataPoints line;
   DataPoints markers;
+  std::string inspection;  // data-inspection: "curtailed" for a curtailed one
 };
 
 inline std::pair<double, double> pair_of(const std::string& text, const Mapping& x, const Mapping& y) {
@@ -159,7 +160,8 @@ inline std::vector<Curve> curves(const std::string& panel_text) {
   for (std::size_t at = panel_text.find(open); at != std::string::npos; at = panel_text.find(open, at + 1)) {
     const std::string group = whole_group(panel_text, at);
     const std::string head = group.substr(0, group.find('>'));
-    Curve curve{attribute(head, "data-share"), attribute(head, "data-file"), {}, {}};
+    Curve curve{attribute(head, "data-share"), attribute(head, "data-file"), {}, {},
+                attribute(head, "data-inspection")};
     const std::vector<Element> lines = elements(group, "polyline");
     EXPECT_EQ(lines.size(), 1u);
     const std::string points = lines.empty() ? "" : attribute(lines.front().tag, "points");

@@ -1,0 +1,54 @@
+// The textbook figures of curtailed inspection for one sample of n units with
+// accept number c and no majors, a nonconforming share p, in long double, for the
+// tests: written from the ways a lot can stop, sharing nothing with the walk of
+// analysis/curtailed_inspection.h.
+#pragma once
+
+#include <algorithm>
+#include <cmath>
+
+namespace lotvista::testing {
+
+inline long double choose_exactly(int n, int k) {
+  if (k < 0 || k > n) return 0;
+  long double c = 1;
+  for (int i = 1; i <= k; ++i) c = c * (n - k + i) / i;
+  return c;
+}
+
+// P(exactly j of n), P(at most c of n).
+inline long double binomial_term(int j, int n, long double p) {
+  return choose_exactly(n, j) * std::pow(p, static_cast<long double>(j)) *
+         std::pow(1 - p, static_cast<long double>(n - j));
+}
+inline long double binomial_at_most(int c, int n, long double p) {
+  long double sum = 0;
+  for (int j = 0; j <= std::min(c, n); ++j) sum += binomial_term(j, n, p);
+  return sum;
+}
+
+// The lot stops at unit k when that unit is the (c + 1)-th minor (k from c + 1
+// to n, C(k - 1, c) ways), else the sample is inspected whole.
+inline long double curtailed_on_rejection(int n, int c, long double p) {
+  long double sum = n * binomial_at_most(c, n, p);
+  for (int k = c + 1; k <= n; ++k)
+    sum += k * choose_exactly(k - 1, c) * std::pow(p, static_cast<long double>(c + 1)) *
+           std::pow(1 - p, static_cast<long double>(k - c - 1));
+  return sum;
+}
+
+// Both ways: besides, the lot stops at unit k when that unit is the (n - c)-th
+// conforming one, k - (n - c) minors before it.
+inline long double curtailed_both_ways(int n, int c, long double p) {
+  if (c < 0 || c >= n) return 0;  // decided before the first unit
+  long double sum = 0;
+  for (int k = c + 1; k <= n; ++k)
+    sum += k * choose_exactly(k - 1, c) * std::pow(p, static_cast<long double>(c + 1)) *
+           std::pow(1 - p, static_cast<long double>(k - c - 1));
+  for (int k = n - c; k <= n; ++k)
+    sum += k * choose_exactly(k - 1, n - c - 1) * std::pow(1 - p, static_cast<long double>(n - c)) *
+           std::pow(p, static_cast<long double>(k - (n - c)));
+  return sum;
+}
+
+}  // namespace lotvista::testing
