@@ -33,6 +33,8 @@ std::string curtailment_names() {
 
 namespace {
 
+constexpr double NEGLIGIBLE = 1e-30;
+
 // c_i: the most minors from which the lot may still be accepted at stage i or
 // later (below the lot's units: more cannot be found).
 std::vector<int> last_open_counts(const std::vector<PlanStage>& stages) {
@@ -104,6 +106,9 @@ CurtailedLots curtailed_walk(const StagedPlan& plan, const UnitProbabilities& un
     for (int d = next_hi; d > lo; --d) w[d] = q * w[d] + m * w[d - 1];
     w[lo] = q * w[lo];
     hi = next_hi;
+    // Negligible counts at either end are dropped (the header bounds the error).
+    for (; hi >= lo && w[hi] < NEGLIGIBLE; --hi) w[hi] = 0;
+    for (; lo <= hi && w[lo] < NEGLIGIBLE; ++lo) w[lo] = 0;
   };
   for (std::size_t i = 0; i < stages.size() && lo <= hi; ++i) {
     const PlanStage& s = stages[i];

@@ -42,7 +42,12 @@
 // Cost: one pass over every unit of every stage, each over the counts of minors
 // that can still be open (at most c_i + 1 of them): O(sum_i n_i (c_i + 1)) per
 // quality. The batch example's plan takes under a thousand steps; a three-stage
-// plan of 5,000 units a stage with accept numbers near 1,000 fifteen million.
+// plan of 5,000 units a stage with accept numbers near 1,000 up to fifteen
+// million. A count whose chance falls below 1e-30 at either end of those kept is
+// dropped: the lots that go on from a count never weigh more than it (each step
+// only shares its chance out), and at most one count is made per unit, so at most (U + 1) 1e-30 of chance is
+// lost over U units, and the ASN and ATI move by less than (U + 1) U 1e-30 units (below 2e-21 at the dialog's
+// largest plan) while the walk keeps to the counts that matter, some ten standard deviations around the mean.
 #pragma once
 
 #include <optional>
