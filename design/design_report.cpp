@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "engine/plan_rules.h"
 #include "platform/format.h"
 #include "report/plan_text.h"
 
@@ -56,6 +57,7 @@ std::string aligned_table(const std::vector<Column>& columns, const std::vector<
     TableRow row{{stages, plan_text(*line.plan)}, ""};
     for (const std::size_t k : kept) row.cells.push_back(line.cells[k]);
     rows.push_back(row);
+    if (!line.note.empty()) rows.push_back({{""}, "no batch file: " + line.note});
   }
   return lotvista::aligned_table(shown, rows);
 }
@@ -73,7 +75,7 @@ std::string tab_separated_table(const std::vector<Column>& columns, const std::v
     }
     out += plan_counts(*line.plan);
     for (const std::string& cell : line.cells) out += "\t" + cell;
-    out += "\t\n";
+    out += "\t" + (line.note.empty() ? "" : "no batch file: " + line.note) + "\n";
   }
   return out;
 }
@@ -95,11 +97,12 @@ std::string lots_text(const DesignProblem& problem) {
 // A family's line: with a plan its acceptance and ASN at both points and its most
 // units, with a lot also its AOQL, where, and its ATI at the AQL.
 ReportLine family_line(const DesignProblem& problem, const FamilyResult& r, bool people) {
-  ReportLine line{r.stages, nullptr, {}, r.why, r.change};
+  ReportLine line{r.stages, nullptr, {}, r.why, r.change, ""};
   if (!r.plan) return line;
   const DesignedPlan& d = *r.plan;
   const std::string percent = people ? "%" : "";
   line.plan = &d.plan;
+  line.note = console_change(d.plan, problem.efficiency);
   line.cells = {fixed(d.acceptance_at_aql * 100, 2) + percent, fixed(d.acceptance_at_ltpd * 100, 2) + percent,
                 fixed(d.asn_at_aql, 2), fixed(d.asn_at_ltpd, 2), std::to_string(d.largest_sample)};
   if (stream_figures(problem)) {

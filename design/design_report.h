@@ -30,6 +30,7 @@ struct ReportLine {
   const SamplingPlan* plan = nullptr;
   std::vector<std::string> cells;
   std::string why, change;
+  std::string note;  // with a plan: why it gets no batch file (the console would not keep it)
 };
 // A column of figures: its --tsv name (the table's heading says the same words)
 // and whether the table for people shows it only when asked for all (--wide).

@@ -13,6 +13,7 @@
 #include "design/search/least_inspection.h"
 #include "design/search/plan_search.h"
 #include "design/requirement_change.h"
+#include "engine/plan_rules.h"
 #include "platform/parallel.h"
 #include "platform/utf8_text.h"
 
@@ -185,23 +186,27 @@ int write_batch_files(const std::string& base, const std::vector<std::pair<int, 
 
 using BatchTexts = std::vector<std::pair<int, std::optional<std::string>>>;
 
-// Each family's batch file text, or nothing where it has no plan.
-template <class Result, class Text>
-BatchTexts batch_texts(const DesignRequest& request, const std::vector<Result>& results, const Text& text) {
+// Each family's batch file text, or nothing where it has no plan or the console
+// would not keep its plan (the table says why).
+template <class Result, class Text, class Plan>
+BatchTexts batch_texts(const DesignRequest& request, const std::vector<Result>& results, double efficiency,
+                       const Text& text, const Plan& plan_of) {
   BatchTexts texts;
   for (const Result& result : results) {
     const std::string name = request.base + "-" + std::to_string(result.stages);
-    texts.push_back({result.stages, result.plan ? std::optional<std::string>(text(name, *result.plan)) : std::nullopt});
+    const bool kept = result.plan && console_keeps(plan_of(*result.plan), efficiency);
+    texts.push_back({result.stages, kept ? std::optional<std::string>(text(name, *result.plan)) : std::nullopt});
   }
   return texts;
 }
 
 // The batch files asked for, then the table; done when a family has a plan.
-int finish(const DesignRequest& request, const BatchTexts& texts, const std::string& table, OutputFiles& files,
-           std::ostream& out, std::ostream& err) {
+template <class Result>
+int finish(const DesignRequest& request, const std::vector<Result>& results, const BatchTexts& texts,
+           const std::string& table, OutputFiles& files, std::ostream& out, std::ostream& err) {
   if (!request.base.empty() && write_batch_files(request.base, texts, files, err) != EXIT_DONE) return EXIT_NOT_DONE;
   if (!write_out(out, table)) return fail(err, kProgram, "cannot write the table to standard output");
-  const bool any = std::any_of(texts.begin(), texts.end(), [](const auto& text) { return text.second.has_value(); });
+  const bool any = std::any_of(results.begin(), results.end(), [](const Result& r) { return r.plan.has_value(); });
   return any ? EXIT_DONE : EXIT_NOT_DONE;
 }
 
@@ -218,10 +223,11 @@ int smallest_asn(const DesignRequest& request, OutputFiles& files, std::ostream&
     line.end(stages);
   });
   line.finish();
-  const BatchTexts texts = batch_texts(request, results, [&](const std::string& name, const DesignedPlan& plan) {
-    return batch_file_text(name, request.problem, plan.plan);
-  });
-  return finish(request, texts,
+  const BatchTexts texts = batch_texts(
+      request, results, request.problem.efficiency,
+      [&](const std::string& name, const DesignedPlan& plan) { return batch_file_text(name, request.problem, plan.plan); },
+      [](const DesignedPlan& plan) { return plan.plan; });
+  return finish(request, results, texts,
                 request.tab_separated ? report_tab_separated(request.problem, results)
                                       : report_for_people(request.problem, results, request.wide),
                 files, out, err);
@@ -239,10 +245,13 @@ int least_total_inspection(const DesignRequest& request, OutputFiles& files, std
     line.end(stages);
   });
   line.finish();
-  const BatchTexts texts = batch_texts(request, results, [&](const std::string& name, const InspectedPlan& plan) {
-    return inspection_batch_file_text(name, request.inspection, plan);
-  });
-  return finish(request, texts,
+  const BatchTexts texts = batch_texts(
+      request, results, request.inspection.efficiency,
+      [&](const std::string& name, const InspectedPlan& plan) {
+        return inspection_batch_file_text(name, request.inspection, plan);
+      },
+      [](const InspectedPlan& plan) { return plan.scored.plan; });
+  return finish(request, results, texts,
                 request.tab_separated ? inspection_report_tab_separated(request.inspection, results)
                                       : inspection_report_for_people(request.inspection, results, request.wide),
                 files, out, err);

@@ -1,6 +1,7 @@
 #include "design/inspection_report.h"
 
 #include "design/design_report.h"
+#include "engine/plan_rules.h"
 #include "platform/format.h"
 
 namespace lotvista::design {
@@ -24,10 +25,11 @@ std::vector<ReportLine> lines(const InspectionProblem& problem, const std::vecto
                               bool people) {
   std::vector<ReportLine> out;
   for (const InspectionResult& r : results) {
-    ReportLine line{r.stages, nullptr, {}, r.why, r.change};
+    ReportLine line{r.stages, nullptr, {}, r.why, r.change, ""};
     if (r.plan) {
       line.plan = &r.plan->scored.plan;
       line.cells = cells(problem, *r.plan, people);
+      line.note = console_change(r.plan->scored.plan, problem.efficiency);
     }
     out.push_back(line);
   }

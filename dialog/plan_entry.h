@@ -1,7 +1,6 @@
-// Entry and validation of the sampling plan. Nothing is refused and nothing is
-// asked twice: a missing or out-of-range value is replaced by a fixed rule, and
-// the replacement is announced. The reject number of a stage decides whether a
-// further stage is asked for.
+// Entry of the sampling plan: each prompt on the console, its answer read from
+// the input stream, the rules of engine/plan_rules.h applied and their messages
+// shown.
 #pragma once
 
 #include "dialog/session.h"

@@ -2,6 +2,7 @@
 
 #include "analysis/finite_lot.h"
 #include "analysis/staged_analysis.h"
+#include "engine/plan_rules.h"
 #include "engine/unit_probabilities.h"
 
 namespace lotvista::standard {
@@ -43,7 +44,7 @@ std::vector<PlanFigures> figure_plans(const StandardRequest& request, const std:
     for (const Sampling sampling : request.samplings) {
       const std::optional<tables::StandardPlan> found = look_up(severity, sampling, letter, request.aql);
       if (!found) continue;
-      PlanFigures f{severity, sampling, *found, false, false, {}, std::nullopt, std::nullopt, std::nullopt, {}, true, std::nullopt, {}};
+      PlanFigures f{severity, sampling, *found, false, false, {}, std::nullopt, "", std::nullopt, std::nullopt, {}, true, std::nullopt, {}};
       const tables::StandardPlan& s = f.standard;
       f.full_inspection = s.n1 >= request.lot;
       f.accepts_in_the_gap = s.is_multiple() ? s.re.back() > s.ac.back() + 1
@@ -51,6 +52,7 @@ std::vector<PlanFigures> figure_plans(const StandardRequest& request, const std:
                                              : s.re1 > s.ac1 + 1;
       f.staged = staged_plan_of(s, request.efficiency);
       f.plan = analysis::sampling_plan(f.staged);
+      if (f.plan && !f.full_inspection) f.console_change = console_change(*f.plan, request.efficiency);
       if (!f.full_inspection) {
         analysis::StagedAnalysis analysis(f.staged);
         if (request.aql_percent < 100) {

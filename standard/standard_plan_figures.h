@@ -24,6 +24,7 @@ struct PlanFigures {
   bool accepts_in_the_gap = false;        // reduced with Re > Ac + 1: the lot in between counts as accepted
   analysis::StagedPlan staged;            // the plan as analysed (last accept number Re - 1)
   std::optional<SamplingPlan> plan;       // the same as lotvista's dialog takes it; nothing for 7 stages
+  std::string console_change;             // why the console would not keep `plan` (no batch file); empty if it does
   std::optional<double> accepted_at_aql;  // percent; nothing for an AQL of 100 or more
   std::optional<double> asn_at_aql;       // units per lot at the AQL
   analysis::RiskPoints risk;

@@ -122,6 +122,7 @@ std::string report_for_people(const StandardRequest& request, const std::string&
     for (const Figures& column : figures)
       if (wide || !column.wide) row.cells.push_back(column.cell(f));
     rows.push_back(row);
+    if (!f.console_change.empty()) rows.push_back({{"", ""}, "no batch file: " + f.console_change});
     const std::string from = origin(f);
     const std::string which = std::string(tables::severity_name(f.severity)) + " " + sampling_name(f);
     if (!from.empty()) notes.push_back(which + ": " + from + ".");
@@ -180,6 +181,7 @@ std::string report_tab_separated(const StandardRequest& request, const std::stri
       out += fixed2(f.lot_accepted_at_aql) + "\t" + fixed2(f.lot_risk.producer) + "\t" +
              fixed2(f.lot_risk.indifference) + "\t" + fixed2(f.lot_risk.consumer) + "\t";
     std::string note = f.accepts_in_the_gap ? "accepted between Ac and Re" : "";
+    if (!f.console_change.empty()) note += std::string(note.empty() ? "" : "; ") + "no batch file: " + f.console_change;
     if (request.finite && !f.lot_holds_plan)
       note += std::string(note.empty() ? "" : "; ") + "the lot cannot hold " + samples_of(f);
     out += note + "\n";

@@ -74,7 +74,8 @@ int run_standard(const std::vector<std::string>& arguments, std::ostream& out, s
   if (!request.base.empty()) {
     std::vector<std::pair<std::string, std::string>> files;
     for (const PlanFigures& plan : plans) {
-      if (plan.full_inspection || !plan.plan) continue;  // no plan for the console program to run
+      // No plan for the console program to run, or none it would keep (the table says why).
+      if (plan.full_inspection || !plan.plan || !plan.console_change.empty()) continue;
       const std::string name = batch_base_name(request.base, plan);
       files.push_back({name + ".in", batch_file_text(name, request, letter, plan)});
     }

@@ -181,6 +181,27 @@ TEST(Standard, BatchFilesRunThroughLotvistaAsTheyAre) {
   }
 }
 
+// Plans that lotvista's dialog would change get no batch file, and their rows
+// say why: n 3 Ac 3 accepts every lot (the dialog makes a1 = 3 a quarter of n1
+// and reads Re 4 as asking for a second stage), and the double plan's Ac 4
+// reaches n1 + n2 = 4 (the dialog makes it 1).
+TEST(Standard, PlansTheConsoleWouldChangeGetNoBatchFileAndSayWhy) {
+  ScratchDirectory dir;
+  const Command run = standard(dir, "--lot 9 --aql 40 --severity normal -o b");
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.out.find("normal    single    n 3 Ac 3 Re 4                           100.00%                 -\n"
+                         "                    no batch file: always accepts: Ac \u2265 n; the console cannot hold it\n"),
+            std::string::npos)
+      << run.out;
+  EXPECT_NE(run.out.find("                    no batch file: always accepts at the second stage: Ac \u2265 n1 + n2; "
+                         "the console\n                    cannot hold it\n"),
+            std::string::npos)
+      << run.out;
+  EXPECT_FALSE(fs::exists(dir.path() + "/work/b-ns.in"));
+  EXPECT_FALSE(fs::exists(dir.path() + "/work/b-nd.in"));
+  EXPECT_EQ(run.err, "");
+}
+
 TEST(Standard, ALotSmallerThanTheSampleIsInspectedWhole) {
   ScratchDirectory dir;
   const Command run = standard(dir, "--lot 50 --aql 0.010 --severity normal --sampling single");
