@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "analysis/plan_analysis.h"
 #include "design/design_report.h"
 #include "platform/format.h"
 
@@ -32,8 +33,9 @@ namespace {
 // first on its line; lotvista takes it and passes over the remark after the
 // blank. Every line stays well within the dialog's line limits (79 characters for
 // the name, 99 for a value).
-std::string plan_lines(const std::string& results_name, const SamplingPlan& p, double efficiency) {
-  std::string text = results_name + " results file; plan designed by lotvista-design\n";
+std::string plan_lines(const std::string& results_name, const SamplingPlan& p, double efficiency,
+                       const char* purpose = "") {
+  std::string text = results_name + " results file; plan designed by lotvista-design" + purpose + "\n";
   const auto line = [&](int value, const char* remark) {
     text += std::to_string(value) + " " + remark + "\n";
   };
@@ -55,21 +57,40 @@ std::string plan_lines(const std::string& results_name, const SamplingPlan& p, d
 }  // namespace
 
 std::string batch_file_text(const std::string& results_name, const DesignProblem& problem,
-                            const SamplingPlan& p) {
-  std::string text = plan_lines(results_name, p, problem.efficiency);
+                            const DesignedPlan& designed) {
+  const SamplingPlan& p = designed.plan;
+  if (!problem.finite) {
+    std::string text = plan_lines(results_name, p, problem.efficiency);
+    for (double percentage : batch_percentages(problem)) {
+      text += shortest_text(percentage);
+      if (percentage == problem.aql)
+        text += " the AQL: lots accepted with at least " + shortest_text(100 - problem.alpha) + "%";
+      else if (percentage == problem.ltpd)
+        text += " the LTPD: lots accepted with at most " + shortest_text(problem.beta) + "%";
+      text += "\n";
+    }
+    return text + "-1 end; designed for " + shortest_text(problem.major) + "% of the nonconforming units major\n";
+  }
+  // The plan's figures are the isolated lot's; lotvista computes the process's
+  // curve, whose figures at the two points the remarks give beside them.
+  std::string text = plan_lines(results_name, p, problem.efficiency, " for one isolated lot");
+  analysis::PlanAnalysis process(p);
+  const auto both = [&](double lot, double percentage) {
+    return " the lot accepted with " + fixed(lot * 100, 2) + "%" + " (" +
+           (percentage == problem.aql ? "at least " + shortest_text(100 - problem.alpha)
+                                      : "at most " + shortest_text(problem.beta)) +
+           "%), the process's curve " + fixed(process.yield(percentage, problem.major / 100), 2) + "%";
+  };
   for (double percentage : batch_percentages(problem)) {
     text += shortest_text(percentage);
     if (percentage == problem.aql)
-      text += " the AQL: lots accepted with at least " + shortest_text(100 - problem.alpha) + "%";
+      text += " the AQL:" + both(designed.acceptance_at_aql, percentage);
     else if (percentage == problem.ltpd)
-      text += " the LTPD: lots accepted with at most " + shortest_text(problem.beta) + "%";
+      text += " the LTPD:" + both(designed.acceptance_at_ltpd, percentage);
     text += "\n";
   }
-  if (problem.finite)
-    return text + "-1 end; one isolated lot of " + std::to_string(*problem.lot) + " units; " +
-           shortest_text(problem.major) + "% of the nonconforming units major\n";
-  return text + "-1 end; designed for " + shortest_text(problem.major) +
-         "% of the nonconforming units major\n";
+  return text + "-1 end; one isolated lot of " + std::to_string(*problem.lot) + " units, " +
+         shortest_text(problem.major) + "% major; lotvista shows the process's curve\n";
 }
 
 std::string inspection_batch_file_text(const std::string& results_name, const InspectionProblem& problem,

@@ -14,8 +14,11 @@
 
 namespace lotvista::design {
 
+// For one isolated lot (--finite) the figures the plan was designed for are the
+// lot's, and lotvista runs the process's curve: the remarks of the AQL and the
+// LTPD give both, and the first and last lines say so.
 std::string batch_file_text(const std::string& results_name, const DesignProblem& problem,
-                            const SamplingPlan& plan);
+                            const DesignedPlan& plan);
 
 // The same for a plan of least total inspection: the process average (with the
 // plan's ATI), the LTPD or where the AOQ reaches the AOQL, and twenty percentages

@@ -225,7 +225,7 @@ int smallest_asn(const DesignRequest& request, OutputFiles& files, std::ostream&
   line.finish();
   const BatchTexts texts = batch_texts(
       request, results, request.problem.efficiency,
-      [&](const std::string& name, const DesignedPlan& plan) { return batch_file_text(name, request.problem, plan.plan); },
+      [&](const std::string& name, const DesignedPlan& plan) { return batch_file_text(name, request.problem, plan); },
       [](const DesignedPlan& plan) { return plan.plan; });
   return finish(request, results, texts,
                 request.tab_separated ? report_tab_separated(request.problem, results)

@@ -66,7 +66,20 @@ struct ConsoleRun {
   int status;
   std::string results;
 };
+// Every line within the dialog's line limits: 79 characters for the name, 98 and
+// the line end for a value (a longer line would be read as two answers).
+void expect_lines_fit(const std::string& batch, const std::string& what) {
+  std::size_t start = 0, line = 0;
+  while (start < batch.size()) {
+    const std::size_t end = batch.find('\n', start);
+    EXPECT_LE(end - start, line == 0 ? 79u : 98u) << what << ": " << batch.substr(start, end - start);
+    start = end + 1;
+    ++line;
+  }
+}
+
 ConsoleRun console_on(const std::string& name, const std::string& batch) {
+  expect_lines_fit(batch, name);
   MemoryFileSystem fs;
   fs.files[name + ".in"] = batch;
   const auto run = run_in_memory("B\n" + name + "\n\n", fs);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "tests/companion_runs.h"
@@ -177,8 +178,31 @@ TEST(DesignLot, FiniteGivesTheSmallestPlansForOneIsolatedLot) {
                           "     61.58        55.36             129\n"),
             std::string::npos)
       << wide.out;
-  const std::string batch = read_file(dir.path() + "/work/iso-2.in");
-  EXPECT_EQ(batch.substr(batch.rfind("-1 ")), "-1 end; one isolated lot of 200 units; 0% of the nonconforming units major\n");
+  // The batch files say that their figures are the lot's and that lotvista
+  // shows the process's curve, with both figures at the two points: the lot's
+  // as the table gives them, the process's from the independent reference.
+  for (const auto& [family, plan, lot_at_aql, lot_at_ltpd] :
+       {std::tuple{1, plan_of({89, 2, 3}), "100.00", "9.93"},
+        std::tuple{2, plan_of({45, 0, 2}, {54, 2, 3}), "95.03", "9.91"}}) {
+    const std::string batch = read_file(dir.path() + "/work/iso-" + std::to_string(family) + ".in");
+    const auto process = [&](double percentage) {
+      return transcript::printf_text("%.2f", 100 * static_cast<double>(reference_acceptance(plan, percentage, 0)));
+    };
+    EXPECT_EQ(batch.substr(0, batch.find('\n')), "iso-" + std::to_string(family) +
+                                                     " results file; plan designed by lotvista-design for one "
+                                                     "isolated lot")
+        << batch;
+    EXPECT_NE(batch.find("\n1 the AQL: the lot accepted with " + std::string(lot_at_aql) +
+                         "% (at least 95%), the process's curve " + process(1) + "%\n"),
+              std::string::npos)
+        << batch;
+    EXPECT_NE(batch.find("\n5 the LTPD: the lot accepted with " + std::string(lot_at_ltpd) +
+                         "% (at most 10%), the process's curve " + process(5) + "%\n"),
+              std::string::npos)
+        << batch;
+    EXPECT_EQ(batch.substr(batch.rfind("-1 ")),
+              "-1 end; one isolated lot of 200 units, 0% major; lotvista shows the process's curve\n");
+  }
   // For a lot of a million the lot's plans are the process's.
   const Command large = design(dir, "--aql 1 --ltpd 5 --lot 1000000 --finite --tsv");
   const Command process = design(dir, "--aql 1 --ltpd 5 --tsv");
