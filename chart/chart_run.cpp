@@ -74,6 +74,7 @@ std::string usage() {
          "  --version      show the version and exit\n"
          "\n"
          "Options with a value take it as the next argument or after '=' (-o=OUT.svg).\n"
+         "After --, every argument is a results file, even one that starts with '-'.\n"
          "\n"
          "Exit status: 0 done, 1 when a results file cannot be read or is not one, or\n"
          "the chart or the table cannot be written, 2 when the command line is refused.\n";

@@ -24,6 +24,13 @@ Request parse_command_line(const std::vector<std::string>& arguments, const std:
                            const std::function<void(const std::string&)>& operand) {
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string& argument = arguments[i];
+    if (argument == "--") {  // the end of the options: every argument after it is an operand
+      for (++i; i < arguments.size(); ++i) {
+        if (!operand) throw UsageError("unexpected argument '" + arguments[i] + "'");
+        operand(arguments[i]);
+      }
+      break;
+    }
     if (argument == "--help" || argument == "-h") return Request::help;
     if (argument == "--version") return Request::version;
     for (const char* flag : {"--help=", "--version="})

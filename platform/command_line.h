@@ -5,7 +5,8 @@
 // An option with a value takes it as the next argument or after "=" (--aql=1,
 // -o=chart.svg); a flag takes none. "--help" (or "-h") and "--version" end the
 // walk wherever they stand. Anything else that starts with "-" and is not in the
-// table is refused, as is an operand where the program takes none.
+// table is refused, as is an operand where the program takes none. "--" ends the
+// options: every argument after it is an operand, "-plan80.csv" and "--help" too.
 #pragma once
 
 #include <functional>

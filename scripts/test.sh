@@ -109,7 +109,9 @@ if wanted fuzz; then
     rm -rf "$scratch" && mkdir -p "$scratch"
     runs=${FUZZ_SMOKE_RUNS[$target]}
     echo "Fuzz smoke run: ${target}_fuzzer, $runs executions"
-    if ! "out/fuzz/fuzz/${target}_fuzzer" -seed=1 -runs="$runs" -timeout=60 -artifact_prefix="$scratch/" \
+    dictionary=()
+    [ -f "fuzz/$target.dict" ] && dictionary=(-dict="fuzz/$target.dict")
+    if ! "out/fuzz/fuzz/${target}_fuzzer" -seed=1 -runs="$runs" -timeout=60 -artifact_prefix="$scratch/" "${dictionary[@]}" \
       "$scratch" "fuzz/corpus/$target" >"$scratch.log" 2>&1; then
       tail -n 40 "$scratch.log" >&2
       echo "Fuzz smoke run of ${target}_fuzzer failed; the input is in $scratch/" >&2

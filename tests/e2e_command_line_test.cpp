@@ -75,6 +75,35 @@ TEST(CommandLine, AValueAfterAnEqualsSignForEveryOptionWithOne) {
   EXPECT_TRUE(fs::exists(dir.path() + "/work/lot-1.in"));
 }
 
+// "--" ends the options in every program: a file named like an option is read
+// as any other, and a program that takes no operands refuses one after it.
+TEST(CommandLine, AfterTwoMinusesEveryArgumentIsAnOperand) {
+  ScratchDirectory dir;
+  ASSERT_TRUE(run_batch(dir, "plan80", kExampleBatch));
+  const std::string results = read_file(dir.path() + "/work/plan80.csv");
+  for (const char* name : {"-plan80.csv", "--help", "a.csv"}) dir.write_file(name, results);
+  const Command named = chart(dir, "--tsv -- -plan80.csv --help");
+  EXPECT_EQ(named.status, 0) << named.err;
+  std::string expected = chart(dir, "--tsv plan80.csv a.csv").out;
+  for (const auto& [plain, odd] : {std::pair{"\nplan80.csv\t", "\n-plan80.csv\t"}, std::pair{"\na.csv\t", "\n--help\t"}}) {
+    const std::size_t at = expected.find(plain);
+    ASSERT_NE(at, std::string::npos) << expected;
+    expected.replace(at, std::string(plain).size(), odd);
+  }
+  EXPECT_EQ(named.out, expected);
+  const Command drawn = chart(dir, "-o both.svg -- -plan80.csv --help");
+  EXPECT_EQ(drawn.status, 0) << drawn.err;
+  EXPECT_EQ(drawn.err, "lotvista-chart: wrote both.svg\n");
+  // Without it the name is an option.
+  EXPECT_EQ(chart(dir, "--tsv -plan80.csv").err, "lotvista-chart: unknown option -plan80.csv; see --help\n");
+  const Command operand = run_tool(dir, LOTVISTA_STANDARD_BINARY, "--lot 1000 --aql 1.0 -- --tsv");
+  EXPECT_EQ(operand.status, 2);
+  EXPECT_EQ(operand.err, "lotvista-standard: unexpected argument '--tsv'; see --help\n");
+  EXPECT_EQ(run_tool(dir, LOTVISTA_STANDARD_BINARY, "--lot 1000 --aql 1.0 --").status, 0);
+  EXPECT_EQ(run_tool(dir, LOTVISTA_BINARY, "-- extra </dev/null").err,
+            "lotvista: unexpected argument 'extra'; see --help\n");
+}
+
 #ifdef LOTVISTA_CONSOLE_CRLF  // the Windows programs, under Wine
 // On Windows an output name with a character Windows does not take is refused,
 // before any file is written: on NTFS "plan:b" would write a stream of the file

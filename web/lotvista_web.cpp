@@ -4,7 +4,10 @@
 #include <exception>
 #include <functional>
 #include <map>
+#include <new>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "chart/results_reader.h"
 #include "web/frames.h"
@@ -28,6 +31,9 @@ using lotvista::web::encode_reply;
 
 std::string request_bytes;
 std::string reply_bytes;
+// The size of a request that found no room in the module's memory, 0 when the
+// last one did.
+std::size_t refused_request = 0;
 
 size_t reply(const std::map<std::string, std::string>& fields) {
   reply_bytes = encode_reply(fields);
@@ -61,7 +67,7 @@ size_t console_call() {
   lotvista::web::PlanFields fields;
   for (int k = 0; k < lotvista::web::FIELD_COUNT; ++k) fields[k] = (*items)[1 + k];
   const std::vector<std::string> percentages(items->begin() + 1 + lotvista::web::FIELD_COUNT, items->end());
-  const lotvista::web::ConsoleRun run = lotvista::web::run_console(items->front(), fields, percentages);
+  const lotvista::web::ConsoleRun run = lotvista::web::run_console(std::string(items->front()), fields, percentages);
   const lotvista::SamplingPlan& p = run.entry.plan;
   std::map<std::string, std::string> fields_out = {
       {"stages", std::to_string(p.stages)}, {"n1", std::to_string(p.n1)}, {"a1", std::to_string(p.a1)},
@@ -82,7 +88,7 @@ size_t console_call() {
 size_t chart_call() {
   const auto items = decode_frames(request_bytes);
   if (!items || items->empty()) return refuse("a request of the page that is not whole");
-  const std::string& count_text = items->front();
+  const std::string_view count_text = items->front();
   std::size_t count = 0;
   for (const char c : count_text) {
     if (c < '0' || c > '9' || count > items->size()) return refuse("a request of the page that is not whole");
@@ -91,8 +97,8 @@ size_t chart_call() {
   if (count_text.empty() || 1 + count > items->size() || (items->size() - 1 - count) % 2 != 0)
     return refuse("a request of the page that is not whole");
   const std::vector<std::string> arguments(items->begin() + 1, items->begin() + 1 + static_cast<long>(count));
-  std::map<std::string, std::string> files;
-  for (std::size_t k = 1 + count; k < items->size(); k += 2) files[(*items)[k]] = (*items)[k + 1];
+  std::map<std::string, std::string_view> files;
+  for (std::size_t k = 1 + count; k < items->size(); k += 2) files[std::string((*items)[k])] = (*items)[k + 1];
   const lotvista::web::ChartRun run = lotvista::web::run_chart_on(arguments, files);
   return reply({{"status", std::to_string(run.status)}, {"out", run.out}, {"err", run.err}, {"output", run.output},
                 {"chart", run.chart}});
@@ -117,21 +123,38 @@ size_t design_call() {
 #ifdef __wasm__
   progress = [](const std::string& text) { lv_progress(text.data(), text.size()); };
 #endif
-  return reply(companion_reply(lotvista::web::run_design_on(*items, progress)));
+  return reply(companion_reply(lotvista::web::run_design_on({items->begin(), items->end()}, progress)));
 }
 
 size_t standard_call() {
   const auto items = decode_frames(request_bytes);
   if (!items) return refuse("a request of the page that is not whole");
-  return reply(companion_reply(lotvista::web::run_standard_on(*items)));
+  return reply(companion_reply(lotvista::web::run_standard_on({items->begin(), items->end()})));
+}
+
+// A request the module's memory cannot hold, or whose work outgrows it, is not
+// done: the reply says so, and everything the call held is given back, so the
+// next call finds the memory as before.
+size_t too_large(const char* what, std::size_t size) {
+  std::string().swap(reply_bytes);
+  const bool small = size < 1000000;
+  const std::string why =
+      small ? std::string("this needs more memory than the page has; the programs take it\n")
+            : std::string("this ") + what + " is too large for the page: " + std::to_string((size + 500000) / 1000000) +
+                  " MB; the programs take it\n";
+  return reply({{"status", "1"}, {"err", why}});
 }
 
 // An exception that no part of the libraries catches ends the call with a reply
-// that says so, never with the module in a broken state.
+// that says so, never with the module in a broken state. what: the request's
+// part that takes the room ("file" for the chart's results files).
 template <typename Call>
-size_t guarded(Call call) {
+size_t guarded(Call call, const char* what) {
+  if (refused_request != 0) return too_large(what, refused_request);
   try {
     return call();
+  } catch (const std::bad_alloc&) {
+    return too_large(what, request_bytes.size());
   } catch (const std::exception& e) {
     return reply({{"status", "1"}, {"err", std::string("internal error: ") + e.what() + "\n"}});
   }
@@ -141,8 +164,19 @@ size_t guarded(Call call) {
 
 extern "C" {
 
+// Null when the module's memory has no room for the request; the call that
+// follows then replies that it is too large.
 LV_EXPORT(lv_request) unsigned char* lv_request(size_t size) {
-  request_bytes.assign(size, '\0');
+  // The last request and reply are done with: their room is given back first.
+  std::string().swap(request_bytes);
+  std::string().swap(reply_bytes);
+  refused_request = 0;
+  try {
+    request_bytes.assign(size, '\0');
+  } catch (const std::bad_alloc&) {
+    refused_request = size == 0 ? 1 : size;
+    return nullptr;
+  }
   return reinterpret_cast<unsigned char*>(request_bytes.data());
 }
 
@@ -150,11 +184,11 @@ LV_EXPORT(lv_reply) const unsigned char* lv_reply(void) {
   return reinterpret_cast<const unsigned char*>(reply_bytes.data());
 }
 
-LV_EXPORT(lv_console) size_t lv_console(void) { return guarded(console_call); }
+LV_EXPORT(lv_console) size_t lv_console(void) { return guarded(console_call, "request"); }
 
-LV_EXPORT(lv_chart) size_t lv_chart(void) { return guarded(chart_call); }
+LV_EXPORT(lv_chart) size_t lv_chart(void) { return guarded(chart_call, "file"); }
 
-LV_EXPORT(lv_design) size_t lv_design(void) { return guarded(design_call); }
+LV_EXPORT(lv_design) size_t lv_design(void) { return guarded(design_call, "request"); }
 
-LV_EXPORT(lv_standard) size_t lv_standard(void) { return guarded(standard_call); }
+LV_EXPORT(lv_standard) size_t lv_standard(void) { return guarded(standard_call, "request"); }
 }

@@ -1,6 +1,8 @@
 #include "web/page_chart.h"
 
+#include <istream>
 #include <sstream>
+#include <streambuf>
 
 #include "chart/chart_files.h"
 #include "chart/chart_run.h"
@@ -8,9 +10,25 @@
 namespace lotvista::web {
 namespace {
 
+// A results file read where it stands in memory, not copied.
+class ViewStream : public std::istream {
+ public:
+  explicit ViewStream(std::string_view bytes) : std::istream(nullptr), buffer_(bytes) { rdbuf(&buffer_); }
+
+ private:
+  class Buffer : public std::streambuf {
+   public:
+    explicit Buffer(std::string_view bytes) {
+      char* start = const_cast<char*>(bytes.data());  // only ever read
+      setg(start, start, start + bytes.size());
+    }
+  };
+  Buffer buffer_;
+};
+
 class PageChartFiles : public chart::ChartFiles {
  public:
-  PageChartFiles(const std::map<std::string, std::string>& files, ChartRun& run) : files_(files), run_(run) {}
+  PageChartFiles(const std::map<std::string, std::string_view>& files, ChartRun& run) : files_(files), run_(run) {}
 
   std::unique_ptr<std::istream> open(const std::string& name, std::string& why) override {
     const auto it = files_.find(name);
@@ -18,7 +36,7 @@ class PageChartFiles : public chart::ChartFiles {
       why = "cannot open: No such file";
       return nullptr;
     }
-    return std::make_unique<std::istringstream>(it->second);
+    return std::make_unique<ViewStream>(it->second);
   }
   bool same_file(const std::string& name, const std::string& output) override {
     return name == output && files_.count(output) != 0;
@@ -30,13 +48,14 @@ class PageChartFiles : public chart::ChartFiles {
   }
 
  private:
-  const std::map<std::string, std::string>& files_;
+  const std::map<std::string, std::string_view>& files_;
   ChartRun& run_;
 };
 
 }  // namespace
 
-ChartRun run_chart_on(const std::vector<std::string>& arguments, const std::map<std::string, std::string>& files) {
+ChartRun run_chart_on(const std::vector<std::string>& arguments,
+                      const std::map<std::string, std::string_view>& files) {
   ChartRun run;
   PageChartFiles page_files(files, run);
   std::ostringstream out, err;

@@ -4,6 +4,7 @@
 
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace lotvista::web {
@@ -16,7 +17,9 @@ struct ChartRun {
   std::string chart;      // and its SVG
 };
 
-// files: each results file's name and bytes; a name not among them cannot be opened.
-ChartRun run_chart_on(const std::vector<std::string>& arguments, const std::map<std::string, std::string>& files);
+// files: each results file's name and bytes, read where they stand; a name not
+// among them cannot be opened.
+ChartRun run_chart_on(const std::vector<std::string>& arguments,
+                      const std::map<std::string, std::string_view>& files);
 
 }  // namespace lotvista::web

@@ -174,7 +174,8 @@ ConsoleRun run_console(const std::string& name, const PlanFields& fields, const 
   batch.push_back("-1");
   StringSource input("B\n" + answer_line(name, NAME_ROOM) + "\n\n");
   StringSink console;
-  BatchFiles files(lines(batch));
+  run.batch = lines(batch);
+  BatchFiles files(run.batch);
   run.status = run_lotvista(Platform{input, console, files});
   run.console = console.text_;
   run.file_name = files.written_name;

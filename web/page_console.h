@@ -39,6 +39,7 @@ PlanEntry enter_plan(const PlanFields& fields);
 
 struct ConsoleRun {
   PlanEntry entry;
+  std::string batch;        // the batch file the run reads
   std::string console;      // everything the run writes to the console
   std::string file_name;    // the results file as the run names it
   std::string file_bytes;

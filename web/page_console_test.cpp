@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/memory_run.h"
 #include "web/frames.h"
 #include "web/page_chart.h"
 
@@ -80,13 +81,43 @@ TEST(PagePlan, AFieldIsOneAnswerLine) {
   EXPECT_EQ(enter_plan(fields).plan.a1, 1);
 }
 
-TEST(PageConsole, TheBatchRunOfTheFieldsWritesTheResultsFileOfTheCutName) {
-  const ConsoleRun run = run_console("trainingplan", {"125", "3", "", "", "", "", "", "", "95"}, {"1", "2"});
-  EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(run.file_name, "training.csv");
-  EXPECT_NE(run.console.find("The Batch Input file is to be: training.in"), std::string::npos);
-  EXPECT_EQ(run.file_bytes.substr(0, 34), " 125, = First Stage Sample Size,,,");
-  EXPECT_NE(run.file_bytes.find("\r\n   2.00,"), std::string::npos);
+// The page's run of its fields is the console program's batch run of the file a
+// user writes for the plan: that batch file (the answers the plan asks, whatever
+// the other fields hold), and the console text and results file the program
+// gives on it, whole.
+TEST(PageConsole, TheFieldsRunAsTheBatchFileOfThePlan) {
+  const struct {
+    const char* what;
+    const char* name;
+    PlanFields fields;
+    std::vector<std::string> percentages;
+    int stages;
+    const char* batch;
+    const char* file_name;
+  } cases[] = {
+      {"one stage, every field filled", "oneplan", {"125", "3", "4", "80", "4", "5", "50", "6", "95"}, {"1", "2.5"}, 1,
+       "oneplan\n125\n3\n4\n95\n1\n2.5\n-1\n", "oneplan.csv"},
+      {"two stages, the third's fields filled", "plan80", {"80", "1", "4", "80", "4", "5", "50", "6", "95"},
+       {"0.5", "1", "2.5"}, 2, "plan80\n80\n1\n4\n80\n4\n5\n95\n0.5\n1\n2.5\n-1\n", "plan80.csv"},
+      {"three stages, a name cut to eight", "threestageplan", {"50", "0", "3", "50", "1", "4", "50", "3", "90"},
+       {"1", "5", "12"}, 3, "threestageplan\n50\n0\n3\n50\n1\n4\n50\n3\n90\n1\n5\n12\n-1\n", "threesta.csv"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const ConsoleRun run = run_console(c.name, c.fields, c.percentages);
+    EXPECT_EQ(run.entry.plan.stages, c.stages);
+    EXPECT_EQ(run.batch, c.batch);
+    testing::MemoryFileSystem files;
+    const std::string base = std::string(c.file_name).substr(0, std::string(c.file_name).size() - 4);
+    files.files[base + ".in"] = c.batch;
+    const testing::MemoryRun native = testing::run_in_memory("B\n" + std::string(c.name) + "\n\n", files);
+    ASSERT_EQ(native.exit_status, 0);
+    ASSERT_EQ(native.files.count(c.file_name), 1u);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.file_name, c.file_name);
+    EXPECT_EQ(run.file_bytes, native.files.at(c.file_name));
+    EXPECT_EQ(run.console, native.console);
+  }
 }
 
 TEST(PageChart, RefusesAsTheProgramDoes) {
@@ -100,11 +131,18 @@ TEST(PageChart, RefusesAsTheProgramDoes) {
 
 TEST(Frames, DecodeWhatIsEncodedAndNothingElse) {
   const std::vector<std::string> items = {"", "plan80", std::string("a\0b", 3)};
-  EXPECT_EQ(decode_frames(encode_frames(items)), items);
+  const std::string bytes = encode_frames(items);
+  const auto decoded = decode_frames(bytes);
+  ASSERT_TRUE(decoded);
+  EXPECT_EQ(std::vector<std::string>(decoded->begin(), decoded->end()), items);
+  // Views of the request, not copies.
+  EXPECT_EQ((*decoded)[1].data(), bytes.data() + 4 + 4 + 4);
   const std::string whole = encode_frames(items);
   EXPECT_FALSE(decode_frames(whole.substr(0, whole.size() - 1)));
   EXPECT_FALSE(decode_frames(whole + "x"));
   EXPECT_FALSE(decode_frames(std::string("\xFF\xFF\xFF\xFF", 4)));
+  // A count past what the bytes could hold is refused before any room is taken.
+  EXPECT_FALSE(decode_frames(std::string("\x03\x00\x00\x00\x00\x00\x00\x00", 8)));
 }
 
 }  // namespace

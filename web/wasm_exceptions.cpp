@@ -112,6 +112,35 @@ std::intptr_t read_sleb(const unsigned char*& p) {
   return static_cast<std::intptr_t>(value);
 }
 
+// Room for exceptions thrown when the heap has none left (std::bad_alloc above
+// all): a few slots, each taken and given back whole.
+constexpr std::size_t kReserveSlot = 256;
+constexpr int kReserveSlots = 4;
+alignas(16) unsigned char reserve[kReserveSlots][kReserveSlot];
+bool reserve_taken[kReserveSlots];
+
+void* reserve_room(std::size_t size) {
+  if (size > kReserveSlot) return nullptr;
+  for (int k = 0; k < kReserveSlots; ++k) {
+    if (reserve_taken[k]) continue;
+    reserve_taken[k] = true;
+    std::memset(reserve[k], 0, kReserveSlot);
+    return reserve[k];
+  }
+  return nullptr;
+}
+
+void release(Header* header) {
+  unsigned char* room = reinterpret_cast<unsigned char*>(header);
+  for (int k = 0; k < kReserveSlots; ++k) {
+    if (room == reserve[k]) {
+      reserve_taken[k] = false;
+      return;
+    }
+  }
+  std::free(header);
+}
+
 constexpr unsigned char kOmitted = 0xFF;
 constexpr unsigned char kUleb128 = 0x01;
 
@@ -123,11 +152,12 @@ LandingPadContext __wasm_lpad_context;
 
 void* __cxa_allocate_exception(std::size_t size) noexcept {
   void* room = std::calloc(1, kHeaderRoom + size);
+  if (room == nullptr) room = reserve_room(kHeaderRoom + size);
   if (room == nullptr) std::abort();
   return object_of(static_cast<Header*>(room));
 }
 
-void __cxa_free_exception(void* object) noexcept { std::free(header_of(object)); }
+void __cxa_free_exception(void* object) noexcept { release(header_of(object)); }
 
 [[noreturn]] void __cxa_throw(void* object, std::type_info* type, void* (*destructor)(void*)) {
   Header* header = header_of(object);
@@ -209,7 +239,7 @@ void __cxa_end_catch() {
   if (--header->handlers == 0) {
     caught = header->next_caught;
     if (header->destructor != nullptr) header->destructor(object_of(header));
-    std::free(header);
+    release(header);
   }
 }
 
