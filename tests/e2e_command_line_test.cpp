@@ -85,10 +85,12 @@ TEST(CommandLine, AfterTwoMinusesEveryArgumentIsAnOperand) {
   const Command named = chart(dir, "--tsv -- -plan80.csv --help");
   EXPECT_EQ(named.status, 0) << named.err;
   std::string expected = chart(dir, "--tsv plan80.csv a.csv").out;
+  // The same table with the files' own names in its first column.
   for (const auto& [plain, odd] : {std::pair{"\nplan80.csv\t", "\n-plan80.csv\t"}, std::pair{"\na.csv\t", "\n--help\t"}}) {
-    const std::size_t at = expected.find(plain);
-    ASSERT_NE(at, std::string::npos) << expected;
-    expected.replace(at, std::string(plain).size(), odd);
+    int rows = 0;
+    for (std::size_t at = expected.find(plain); at != std::string::npos; at = expected.find(plain, at + 1), ++rows)
+      expected.replace(at, std::string(plain).size(), odd);
+    EXPECT_EQ(rows, 5) << plain;
   }
   EXPECT_EQ(named.out, expected);
   const Command drawn = chart(dir, "-o both.svg -- -plan80.csv --help");

@@ -1,6 +1,6 @@
 // Probes of the module's C++ runtime (wasm_exceptions.cpp, wasm_memory.cpp),
 // built with the page's toolchain into a module of their own for the web
-// stage's tests (tests/runtime.test.mjs). Each export runs one case and returns
+// stage's tests (tests/module.test.mjs). Each export runs one case and returns
 // 1 when the runtime did what the case expects; the cases the runtime does not
 // support are here too, so that a change of toolchain that mends or breaks one
 // shows. Never linked into the page.

@@ -8,7 +8,19 @@
 // Handlers bind by the rules the libraries need: catch (...), the thrown type
 // itself, and its public non-virtual base classes; a handler of another kind (a
 // pointer, a virtual base) does not bind, and the exception goes on outward. No
-// threads: one chain of caught exceptions.
+// threads: one chain of caught exceptions. When the heap is full, the exception
+// takes one of a few reserved slots (std::bad_alloc from wasm_memory.cpp).
+//
+// Not supported (web/tests/module.test.mjs pins each, with runtime_probe.cpp):
+// - what libc++'s own compiled code would throw ends the module ("unreachable":
+//   a length error, substr past the end, std::stod("x")): it is built without
+//   exceptions, so the page's code checks before it calls;
+// - std::current_exception() is empty, so std::throw_with_nested holds nothing
+//   nested and std::rethrow_exception has nothing to throw;
+// - std::uncaught_exceptions() is 0 while unwinding;
+// - a try in a destructor run while another exception unwinds: with clang 14 at
+//   -O2 and the destructor inlined, the outer exception escapes its handler. No
+//   destructor of the module's code has a try (the test checks the sources).
 
 #include <cstdint>
 #include <cstdlib>

@@ -73,8 +73,9 @@ function decodeReply(bytes) {
 
 function call(name, items) {
   const request = encodeFrames(items);
+  // No room (0): the module's memory cannot hold the request, and the call says so.
   const room = module.lv_request(request.length);
-  new Uint8Array(module.memory.buffer, room, request.length).set(request);
+  if (room !== 0) new Uint8Array(module.memory.buffer, room, request.length).set(request);
   const size = module['lv_' + name]();
   return decodeReply(new Uint8Array(module.memory.buffer, module.lv_reply(), size).slice());
 }

@@ -117,6 +117,61 @@ describe('the design panel', () => {
     await page.close();
   });
 
+  test('shows only the design asked for last, never the reply to one asked before it', async () => {
+    const page = await open(browser);
+    // Every table of plans the page shows, as it shows it.
+    await page.evaluate(() => {
+      window.tablesShown = [];
+      new MutationObserver(() => {
+        window.tablesShown.push([...document.querySelectorAll('#design-table tr')].map((row) =>
+          [...row.cells].map((cell) => cell.dataset.column ?? cell.textContent)));
+      }).observe(document.getElementById('design-table'), { childList: true, subtree: true });
+    });
+    // Two designs asked for at once: the first one's reply comes while the second is asked for.
+    await page.evaluate(() => {
+      const ask = (values) => {
+        for (const [id, value] of Object.entries(values)) document.getElementById(id).value = value;
+        document.getElementById('design-form').requestSubmit();
+      };
+      ask({ 'd-aql': '1', 'd-ltpd': '5', 'd-stages': '1' });
+      ask({ 'd-aql': '2', 'd-ltpd': '8', 'd-stages': '2' });
+    });
+    await designed(page, 0);
+    const last = tsvRows(native('lotvista-design', ['--aql', '2', '--ltpd', '8', '--stages', '2', '--tsv', '--jobs', '1'],
+      scratch()).out);
+    const shown = await page.evaluate(() => window.tablesShown);
+    assert.ok(shown.length > 0);
+    for (const rows of shown) {
+      const actions = rows[0]?.indexOf('actions');
+      assert.deepEqual(rows.map((row) => row.filter((cell, k) => k !== actions)), last);
+    }
+    checkNoFaults(page);
+    await page.close();
+  });
+
+  test('takes a box of the address as given, 1, 0, true or false, and names any other value', async () => {
+    const args = ['--aql', '1', '--ltpd', '5', '--stages', '2', '--tsv', '--jobs', '1'];
+    const equal = tsvRows(native('lotvista-design', [...args, '--equal-stages'], scratch()).out);
+    const unequal = tsvRows(native('lotvista-design', args, scratch()).out);
+    assert.notDeepEqual(equal, unequal);
+    for (const [flag, ticked] of [['equal-stages', true], ['equal-stages=1', true], ['equal-stages=true', true],
+      ['equal-stages=0', false], ['equal-stages=false', false]]) {
+      const page = await open(browser, `#design&aql=1&ltpd=5&stages=2&${flag}`);
+      await designed(page, 0);
+      assert.equal(await page.$eval('#d-equal-stages', (box) => box.checked), ticked, flag);
+      assert.deepEqual(await planTable(page, 'design-table'), ticked ? equal : unequal, flag);
+      checkNoFaults(page);
+      await page.close();
+    }
+    const page = await open(browser, '#design&aql=1&ltpd=5&stages=2&equal-stages=yes');
+    assert.equal(await page.$eval('#d-equal-stages', (box) => box.checked), false);
+    assert.equal(await text(page, 'design-messages'),
+      'The address\'s equal-stages=yes is not understood: a box takes 1, 0, true or false.');
+    assert.equal(await counter(page, 'designs'), 0, 'no search ran');
+    checkNoFaults(page);
+    await page.close();
+  });
+
   test('shows that a long search is working, and stops it', async () => {
     const page = await open(browser, '#design&aql=26.45&ltpd=34.38&major=1&efficiency=70&alpha=1');
     await page.waitForFunction(() => /^Searching/.test(document.getElementById('design-status').textContent));
@@ -168,6 +223,25 @@ describe('the standard\'s panel', () => {
       await page.close();
     });
   }
+
+  test('looks up while a design searches, and Stop ends the design alone', async () => {
+    const folder = scratch();
+    const table = native('lotvista-standard', ['--lot', '1000', '--aql', '1', '--tsv', '-o', 'std'], folder);
+    const page = await open(browser, '#design&aql=26.45&ltpd=34.38&major=1&efficiency=70&alpha=1');
+    await page.waitForFunction(() => /^Searching/.test(document.getElementById('design-status').textContent));
+    await page.evaluate(() => {
+      document.getElementById('s-lot').value = '1000';
+      document.getElementById('s-aql').value = '1';
+      document.getElementById('standard-form').requestSubmit();
+    });
+    await page.click('#d-stop');
+    await page.waitForFunction(() => Number(document.body.dataset.lookups || 0) > 0);
+    await page.waitForFunction(() => document.getElementById('design-status').textContent === 'Stopped.');
+    assert.deepEqual(await planTable(page, 'standard-table'), tsvRows(table.out));
+    assert.equal(await text(page, 'standard-messages'), '');
+    checkNoFaults(page);
+    await page.close();
+  });
 
   test('puts the standard\'s plan into the plan panel as its batch file gives it', async () => {
     const folder = scratch();

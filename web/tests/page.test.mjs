@@ -3,6 +3,7 @@
 // byte for byte, the risk points as lotvista-chart prints them.
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
+import crypto from 'node:crypto';
 import fs from 'node:fs';
 import path from 'node:path';
 import { checkNoFaults, download, EXAMPLES, launch, native, nativeBatch, open, PAGE, scratch, settled, SHOTS,
@@ -83,12 +84,35 @@ describe('the address', () => {
     const page = await open(browser, '#plan=80,1,4,80,4,5&efficiency=95&name=plan80&percentages=0.5,1,2.5');
     const points = native('lotvista-chart', ['plan80.csv', '--tsv'], folder);
     assert.deepEqual(await tableRows(page, 'points'), tsvRows(points.out));
+    const before = await updates(page);
     await page.goto('file://' + PAGE + '#plan=80,1,4,80,4,5&efficiency=95&name=plan80&percentages=0.5,1,2.5&lot=2000');
-    await settled(page, 0);
+    await settled(page, before);
     const lot = native('lotvista-chart', ['plan80.csv', '--tsv', '--lot', '2000'], folder);
     assert.deepEqual(await tableRows(page, 'points'), tsvRows(lot.out));
     assert.equal(native('lotvista-chart', ['plan80.csv', '--lot', '2000', '-o', 'lot.svg'], folder).status, 0);
     assert.deepEqual(await download(page, 'download-chart', 'plan80.svg'), fs.readFileSync(path.join(folder, 'lot.svg')));
+    checkNoFaults(page);
+    await page.close();
+  });
+
+  test('opens with names of no panel and of no field as with none: the prototype\'s names too', async () => {
+    const plain = await open(browser);
+    const defaults = await text(plain, 'plan-kept');
+    assert.match(defaults, /One stage: n1 = 50, a1 = 0, r1 = 1;/);
+    await plain.close();
+    for (const hash of ['#constructor', '#__proto__', '#toString', '#hasOwnProperty&valueOf', '#constructor=1&__proto__=x']) {
+      const page = await open(browser, hash);
+      assert.equal(await text(page, 'plan-kept'), defaults, hash);
+      checkNoFaults(page);
+      await page.close();
+    }
+    const named = await open(browser, '#plan=80,1,2&name=proto');
+    const kept = await text(named, 'plan-kept');
+    assert.match(kept, /One stage: n1 = 80, a1 = 1, r1 = 2;/);
+    await named.close();
+    const page = await open(browser, '#plan=80,1,2&__proto__=1&constructor=2&name=proto');
+    assert.equal(await text(page, 'plan-kept'), kept);
+    assert.equal(await text(page, 'file-name'), 'proto.csv');
     checkNoFaults(page);
     await page.close();
   });
@@ -139,6 +163,66 @@ describe('results files', () => {
     assert.deepEqual(await download(page, 'download-files-chart', 'side_by_side.svg'), fs.readFileSync(path.join(folder, 'side_by_side.svg')));
     const points = native('lotvista-chart', ['plan80.csv', 'resaved.csv', 'one125.csv', '--tsv'], folder);
     assert.deepEqual(await tableRows(page, 'files-points'), tsvRows(points.out));
+    checkNoFaults(page);
+    await page.close();
+  });
+
+  test('named like options are drawn like any other; one too large for the page is said so, and the page goes on', async () => {
+    const folder = scratch();
+    const plan80 = examplePlan(folder);
+    for (const name of ['-plan80.csv', '--help']) fs.writeFileSync(path.join(folder, name), plan80.file);
+    // 140 MB: past the module's memory of 128 MiB.
+    const huge = Buffer.alloc(140e6, plan80.file.toString().split('\r\n')[0] + '\r\n');
+    fs.writeFileSync(path.join(folder, 'huge.csv'), huge);
+    const page = await open(browser, '#plan=80,1,4,80,4,5&efficiency=95&name=plan80');
+    const input = await page.$('#f-files');
+    const before = await updates(page);
+    await input.uploadFile(...['-plan80.csv', 'huge.csv', '--help'].map((name) => path.join(folder, name)));
+    await settled(page, before);
+
+    const messages = await page.$$eval('#file-messages li', (items) => items.map((item) => item.textContent));
+    assert.deepEqual(messages, ['-plan80.csv: read',
+      'huge.csv: this file is too large for the page: 140 MB; the programs take it', '--help: read']);
+    const drawn = native('lotvista-chart', ['-o', 'side_by_side.svg', '--', '-plan80.csv', '--help'], folder);
+    assert.equal(drawn.status, 0, drawn.err);
+    assert.deepEqual(await download(page, 'download-files-chart', 'side_by_side.svg'),
+      fs.readFileSync(path.join(folder, 'side_by_side.svg')));
+    const points = native('lotvista-chart', ['--tsv', '--', '-plan80.csv', '--help'], folder);
+    assert.deepEqual(await tableRows(page, 'files-points'), tsvRows(points.out));
+
+    // The same worker runs the next plan as the console program does.
+    await type(page, 'f-percentages', '1, 4');
+    const next = nativeBatch(folder, 'plan80', [...BATCH_EXAMPLE.slice(0, 7), '1', '4']);
+    assert.equal(await text(page, 'console'), next.console.toString());
+    checkNoFaults(page);
+    await page.close();
+  });
+});
+
+describe('the security policy', () => {
+  test('allows the page\'s own script and style sheet by their digests, and nothing inline, no form, no base, no object', async () => {
+    const html = fs.readFileSync(PAGE, 'utf8');
+    const policy = /<meta http-equiv="Content-Security-Policy" content="([^"]*)">/.exec(html)?.[1];
+    assert.ok(policy, 'the page states its policy');
+    const directives = Object.fromEntries(policy.split(';').map((part) => part.trim().split(/\s+/))
+      .map(([name, ...values]) => [name, values]));
+    const digest = (source) => `'sha256-${crypto.createHash('sha256').update(source, 'utf8').digest('base64')}'`;
+    // What runs inline: every <script> without a type (the worker's source and the module are text), every <style>.
+    const scripts = [...html.matchAll(/<script>([\s\S]*?)<\/script>/g)].map((match) => digest(match[1]));
+    const styles = [...html.matchAll(/<style>([\s\S]*?)<\/style>/g)].map((match) => digest(match[1]));
+    assert.equal(scripts.length, 1);
+    assert.equal(styles.length, 1);
+    assert.deepEqual(directives, {
+      'default-src': ["'none'"], 'script-src': [...scripts, "'wasm-unsafe-eval'"], 'worker-src': ['blob:'],
+      'style-src': styles, 'img-src': ['blob:'], 'form-action': ["'none'"], 'base-uri': ["'none'"],
+      'object-src': ["'none'"],
+    });
+    assert.doesNotMatch(html, /<[a-z]+\s[^>]*\b(style|on[a-z]+)=/i, 'no inline style or handler attributes');
+    // And the page runs under it: a blocked script or style would be a console error.
+    const page = await open(browser, '#plan=80,1,4&name=policy');
+    assert.equal(await text(page, 'file-name'), 'policy.csv');
+    // The style sheet applies: it sizes boxes by their borders, a browser by their content.
+    assert.equal(await page.$eval('body', (body) => getComputedStyle(body).boxSizing), 'border-box');
     checkNoFaults(page);
     await page.close();
   });

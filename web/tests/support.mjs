@@ -90,14 +90,21 @@ export function checkNoFaults(page) {
   assert.deepEqual(page.faults, [], 'the page had faults');
 }
 
-// Waits until the page has finished more updates than before and has none running.
+// The page counts the updates asked for ("scheduled") and the last one it has
+// finished with ("served"). Waits until an update was asked for after the
+// count before (from updates()) and every one asked for is done, so that an
+// update already running when the test acted is never taken for its own.
 export async function settled(page, before) {
-  await page.waitForFunction((count) => document.body.dataset.busy === 'false' &&
-    Number(document.body.dataset.updates || 0) > count, { timeout: 30000 }, before);
+  await page.waitForFunction((count) => {
+    const counts = document.body.dataset;
+    const scheduled = Number(counts.scheduled || 0);
+    return counts.busy === 'false' && scheduled > count && Number(counts.served || 0) >= scheduled;
+  }, { timeout: 30000 }, before);
 }
 
+// The updates asked for so far.
 export async function updates(page) {
-  return page.evaluate(() => Number(document.body.dataset.updates || 0));
+  return page.evaluate(() => Number(document.body.dataset.scheduled || 0));
 }
 
 // Types into a field as a user does: focus, select what is there, type.

@@ -12,14 +12,16 @@ const PANEL_FIELDS = {
 let addressMode = 'plan';
 
 // The panel the address is of, and its values; a part without "=" is a flag.
+// Names are looked up among the page's own ("constructor" and "__proto__" are
+// names like any other, of nothing).
 function readAddress() {
-  const values = {};
+  const values = Object.create(null);
   let mode = 'plan';
   location.hash.replace(/^#/, '').split('&').forEach((part, k) => {
     const equals = part.indexOf('=');
     try {
       if (equals < 0) {
-        if (k === 0 && PANEL_FIELDS[part]) mode = part;
+        if (k === 0 && Object.hasOwn(PANEL_FIELDS, part)) mode = part;
         else if (part !== '') values[decodeURIComponent(part)] = true;
       } else {
         values[decodeURIComponent(part.slice(0, equals))] = decodeURIComponent(part.slice(equals + 1));
@@ -31,16 +33,32 @@ function readAddress() {
 
 const valueOf = (value) => (typeof value === 'string' ? value : '');
 
+// A box's value in the address: the flag alone, 1 or true ticks it; 0 or false,
+// or its absence, leaves it clear; anything else is not understood (null).
+function boxOf(value) {
+  if (value === undefined || value === '0' || value === 'false') return false;
+  if (value === true || value === '1' || value === 'true') return true;
+  return null;
+}
+
+// Fills the panel of the address; returns its mode and the parts of the address
+// not understood ("least-inspection=yes").
 function fillFromAddress() {
   const { mode, values } = readAddress();
   addressMode = mode;
+  const notUnderstood = [];
   if (mode !== 'plan') {
     for (const [name, id] of Object.entries(PANEL_FIELDS[mode])) {
       const input = $(id);
-      if (input.type === 'checkbox') input.checked = values[name] !== undefined;
-      else input.value = valueOf(values[name]);
+      if (input.type === 'checkbox') {
+        const ticked = boxOf(values[name]);
+        if (ticked === null) notUnderstood.push(`${name}=${values[name]}`);
+        input.checked = ticked === true;
+      } else {
+        input.value = valueOf(values[name]);
+      }
     }
-    return mode;
+    return { mode, notUnderstood };
   }
   const plan = valueOf(values.plan).split(',');
   PLAN_FIELDS.forEach((name, k) => { fieldInputs[k].value = (plan[k] || '').trim(); });
@@ -48,7 +66,7 @@ function fillFromAddress() {
   for (const [name, input] of Object.entries(chartInputs)) input.value = valueOf(values[name]);
   $('f-percentages').value = valueOf(values.percentages).split(',').join(', ').replace(/^, $/, '');
   $('f-name').value = valueOf(values.name);
-  return mode;
+  return { mode, notUnderstood };
 }
 
 let lastAsked = '111000001';

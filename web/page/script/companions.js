@@ -41,11 +41,10 @@ function usePlan(batch, stages) {
   $('f-n1').focus({ preventScroll: true });
 }
 
-// Adds the results file of a batch file's run to the files drawn side by side.
-async function keepPlan(batch, stages) {
-  const plan = planOfBatch(batch, stages);
-  const run = await call('console', [plan.name, ...plan.fields, ...plan.percentages].map(bytes));
-  addOpened([{ name: text(run.file_name), bytes: run.file }]);
+// Adds the results file of a batch file's run to the files drawn side by side,
+// in the plan's turn among the updates.
+function keepPlan(batch, stages) {
+  schedule({ keep: [planOfBatch(batch, stages)] });
   $('files-panel').scrollIntoView();
 }
 

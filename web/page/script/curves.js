@@ -20,23 +20,23 @@ const svgName = (name) => name.replace(/\.csv$/i, '') + '.svg';
 async function drawPlan() {
   const files = [[results.name, results.bytes]];
   const messages = [];
-  const drawn = await chart([results.name, '-o', svgName(results.name), ...chartOptions()], files);
+  const drawn = await chart(['-o', svgName(results.name), ...chartOptions()], files);
   const status = text(drawn.status);
   if (status === '0') showSvg($('chart'), text(drawn.output), drawn.chart);
   else messages.push(text(drawn.err));
   $('chart').hidden = status !== '0';
   $('download-chart').disabled = status !== '0';
-  const points = await chart([results.name, '--tsv', ...chartOptions()], files);
+  const points = await chart(['--tsv', ...chartOptions()], files);
   showTsv($('points'), text(points.status) === '0' ? text(points.out) : '');
   const major = chartInputs.major.value.trim();
   $('share-figure').hidden = true;
   if (major !== '' && status === '0') {
-    const share = await chart([results.name, '-o', svgName(results.name), ...chartOptions(major)], files);
+    const share = await chart(['-o', svgName(results.name), ...chartOptions(major)], files);
     if (text(share.status) === '0') {
       showSvg($('share-chart'), text(share.output), share.chart);
       $('share-caption').textContent = `The same plan when ${major} % of the nonconforming units are major.`;
       $('share-figure').hidden = false;
-      const sharePoints = await chart([results.name, '--tsv', ...chartOptions(major)], files);
+      const sharePoints = await chart(['--tsv', ...chartOptions(major)], files);
       if (text(sharePoints.status) === '0') {
         const lines = text(sharePoints.out).split('\n').filter((line) => line !== '');
         showTsv($('points'), [text(points.out).replace(/\n$/, ''), ...lines.slice(1)].join('\n'));

@@ -10,7 +10,7 @@ async function drawFiles() {
   const share = major === '' ? undefined : major;
   const accepted = [];
   for (const file of opened) {
-    const alone = await chart([file.name, '--tsv', ...chartOptions(share)], [[file.name, file.bytes]]);
+    const alone = await chart(['--tsv', ...chartOptions(share)], [[file.name, file.bytes]]);
     const item = document.createElement('li');
     const said = text(alone.err).replace(/\n+$/, '');
     if (text(alone.status) === '0') {
@@ -18,16 +18,16 @@ async function drawFiles() {
       item.className = 'good';
       item.textContent = said === '' ? `${file.name}: read` : said;
     } else {
-      item.textContent = said;
+      // The chart names the file in its messages; the page's own (too large) does not.
+      item.textContent = said.startsWith('lotvista-chart: ') ? said : `${file.name}: ${said}`;
     }
     list.appendChild(item);
   }
   $('files-figure').hidden = true;
   showTsv($('files-points'), '');
   if (accepted.length === 0) return;
-  const names = accepted.map((file) => file.name);
   const files = accepted.map((file) => [file.name, file.bytes]);
-  const drawn = await chart([...names, '-o', 'side_by_side.svg', ...chartOptions(share)], files);
+  const drawn = await chart(['-o', 'side_by_side.svg', ...chartOptions(share)], files);
   if (text(drawn.status) !== '0') {
     const item = document.createElement('li');
     item.textContent = text(drawn.err).replace(/\n+$/, '');
@@ -36,12 +36,12 @@ async function drawFiles() {
   }
   showSvg($('files-chart'), text(drawn.output), drawn.chart);
   $('files-figure').hidden = false;
-  const points = await chart([...names, '--tsv', ...chartOptions(share)], files);
+  const points = await chart(['--tsv', ...chartOptions(share)], files);
   if (text(points.status) === '0') showTsv($('files-points'), text(points.out));
 }
 
 // Files join those opened before; a name taken already gets a number.
-function addOpened(files) {
+function addToOpened(files) {
   const taken = new Set(opened.map((file) => file.name));
   for (const file of files) {
     let name = file.name;
@@ -49,6 +49,10 @@ function addOpened(files) {
     taken.add(name);
     opened.push({ name, bytes: file.bytes });
   }
+}
+
+function addOpened(files) {
+  addToOpened(files);
   schedule({ files: true });
 }
 

@@ -1,17 +1,21 @@
-// The standard's panel: lotvista-standard in the search worker.
+// The standard's panel: lotvista-standard in the look-ups' worker. Only the
+// last look-up asked for is shown; "lookups" counts those shown.
 let lookups = 0;
+let lookupRuns = 0;
 async function lookUp() {
+  const run = ++lookupRuns;
   try {
-    await lookUpPlans();
+    await lookUpPlans(run);
   } catch (error) {
-    $('standard-messages').textContent = 'The look-up failed: ' + error.message;
+    if (run === lookupRuns) $('standard-messages').textContent = 'The look-up failed: ' + error.message;
   }
 }
-async function lookUpPlans() {
+async function lookUpPlans(run) {
   const base = $('s-base').value.trim() || 'std';
   const args = formArguments($('standard-form'));
-  const tsv = await searchWorker.call('standard', [...args, '--tsv', '-o', base].map(bytes));
-  const words = await searchWorker.call('standard', args.map(bytes));
+  const tsv = await lookupWorker.call('standard', [...args, '--tsv', '-o', base].map(bytes));
+  const words = await lookupWorker.call('standard', args.map(bytes));
+  if (run !== lookupRuns) return;
   const status = text(tsv.status);
   $('standard-messages').textContent = text(tsv.err).split('\n').filter((line) => line !== '' && !/: wrote /.test(line)).join('\n');
   showPlans($('standard-table'), status === '0' ? text(tsv.out) : '', (values) => {

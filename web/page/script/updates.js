@@ -1,9 +1,18 @@
 // One update at a time; what is typed meanwhile is taken up after it.
 
+// The page's counters, which its tests wait on: "scheduled", the requests for an
+// update so far; "served", the last of them an update has finished with
+// (nothing is running once it equals "scheduled"); "updates", the updates
+// finished.
 let running = false;
 let wanted = null;
 let updates = 0;
+let scheduled = 0;
 async function update(what) {
+  for (const plan of what.keep) {
+    const run = await call('console', [plan.name, ...plan.fields, ...plan.percentages].map(bytes));
+    addToOpened([{ name: text(run.file_name), bytes: run.file }]);
+  }
   if (what.plan) {
     const reply = await call('console', [$('f-name').value, ...fieldInputs.map((input) => input.value),
       ...percentages()].map(bytes));
@@ -11,22 +20,31 @@ async function update(what) {
     writeAddress();
   }
   if (what.plan || what.chart) await drawPlan();
-  if (what.files || what.chart) await drawFiles();
+  if (what.files || what.chart || what.keep.length > 0) await drawFiles();
 }
+// what: { plan, chart, files: true to redo them, keep: plans of batch files whose
+// results files join those drawn side by side }.
 function schedule(what) {
-  wanted = { plan: false, chart: false, files: false, ...wanted, ...Object.fromEntries(Object.entries(what).filter(([, v]) => v)) };
-  if (running) return;
+  const keep = [...(wanted ? wanted.keep : []), ...(what.keep || [])];
+  wanted = { plan: false, chart: false, files: false, ...wanted,
+    ...Object.fromEntries(Object.entries(what).filter(([, v]) => v)), keep };
+  document.body.dataset.scheduled = String(++scheduled);
+  if (!running) runUpdate();
+}
+function runUpdate() {
   running = true;
   document.body.dataset.busy = 'true';
   const next = wanted;
+  const covers = scheduled;
   wanted = null;
   update(next).catch((error) => {
     $('chart-messages').textContent = 'The page failed: ' + error.message;
     console.error(error);
   }).finally(() => {
     running = false;
-    if (wanted) { schedule({}); return; }
+    if (wanted) { runUpdate(); return; }
     document.body.dataset.busy = 'false';
+    document.body.dataset.served = String(covers);
     document.body.dataset.updates = String(++updates);
   });
 }
@@ -70,12 +88,20 @@ drop.addEventListener('drop', (event) => {
 });
 
 // An address of the design or the standard's panel opens it with its table.
+// A part of it the page does not understand is named, and the panel waits for
+// its button.
 function openAddress() {
-  const mode = fillFromAddress();
+  const { mode, notUnderstood } = fillFromAddress();
   schedule({ plan: true, files: true });
+  if (mode === 'plan') return;
+  $(mode + '-panel').scrollIntoView();
+  if (notUnderstood.length > 0) {
+    $(mode + '-messages').textContent = `The address's ${notUnderstood.join(' and ')} is not understood: ` +
+      'a box takes 1, 0, true or false.';
+    return;
+  }
   if (mode === 'design') design();
   if (mode === 'standard') lookUp();
-  if (mode !== 'plan') $(mode + '-panel').scrollIntoView();
 }
 window.addEventListener('hashchange', openAddress);
 openAddress();

@@ -6,8 +6,9 @@ const bytes = (text) => encoder.encode(text);
 const text = (value) => (value ? decoder.decode(value) : '');
 
 // The module, compiled once, runs in workers made from the script in this page:
-// one for the plan, its curves and results files, one for the searches, which
-// can be stopped (the worker is ended and another takes its place).
+// one for the plan, its curves and results files, one for the design's searches,
+// which can be stopped (the worker is ended and another takes its place), and
+// one for the standard's look-ups.
 const workerScript = URL.createObjectURL(
   new Blob([$('worker-source').textContent], { type: 'text/javascript' }));
 const compiled = WebAssembly.compile(
@@ -52,14 +53,18 @@ class ModuleWorker {
 const planWorker = new ModuleWorker();
 const call = (name, items) => planWorker.call(name, items);
 
-// lotvista-chart with its arguments, on files given as names and bytes.
-function chart(args, files) {
+// lotvista-chart with its options on files given as names and bytes, named after
+// "--": a file's name is never taken for an option ("-plan80.csv", "--help").
+function chart(options, files) {
+  const args = [...options, '--', ...files.map(([name]) => name)];
   const items = [bytes(String(args.length)), ...args.map(bytes)];
   for (const [name, content] of files) items.push(bytes(name), content);
   return call('chart', items);
 }
 
-// The searches' worker: lotvista-design and lotvista-standard, which Stop ends.
+// The design's worker, which Stop ends, and the standard's look-ups' own, which
+// neither wait behind a search nor end with it.
+const lookupWorker = new ModuleWorker();
 const searchWorker = new ModuleWorker((progress) => {
   const line = progress.split('\r').pop().trim();
   if (line !== '') $('design-status').textContent = 'Searching: ' + line;
