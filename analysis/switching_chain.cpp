@@ -1,5 +1,6 @@
 #include "analysis/switching_chain.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 #include <vector>
@@ -172,6 +173,8 @@ SwitchingFigures solve_switching(const SeverityChances& chances, bool reduced_al
     double* share[] = {&figures.normal, &figures.tightened, &figures.reduced};
     for (int s = 0; s < run.states; ++s)
       if (index[s] >= 0) *share[run.severity[s]] += b[index[s]];
+    // The solve's rounding may leave a share a little below zero.
+    for (double* x : share) *x = std::max(0.0, std::min(1.0, *x));
   }
 
   const Chain stopping = build(chances, reduced_allowed, true);

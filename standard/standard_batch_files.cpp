@@ -44,6 +44,13 @@ std::string batch_file_text(const std::string& results_name, const StandardReque
     line(p.r2, "r2, second reject number (cumulative)");
   }
   text += shortest_text(request.efficiency) + " testing efficiency, %\n";
+  for (const auto& [percentage, remark] : batch_percentages(request, f))
+    text += shortest_text(percentage) + remark + "\n";
+  return text + "-1 end; the plan from the standard's tables, " + shortest_text(request.major) +
+         "% of the nonconforming units major\n";
+}
+
+std::vector<std::pair<double, std::string>> batch_percentages(const StandardRequest& request, const PlanFigures& f) {
   std::vector<std::pair<double, std::string>> rows;
   if (request.aql_percent < 100) rows.push_back({request.aql_percent, " the AQL"});
   const std::pair<std::optional<double>, const char*> qualities[] = {
@@ -58,9 +65,7 @@ std::string batch_file_text(const std::string& results_name, const StandardReque
   rows.erase(
       std::unique(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.first == b.first; }),
       rows.end());
-  for (const auto& [percentage, remark] : rows) text += shortest_text(percentage) + remark + "\n";
-  return text + "-1 end; the plan from the standard's tables, " + shortest_text(request.major) +
-         "% of the nonconforming units major\n";
+  return rows;
 }
 
 }  // namespace lotvista::standard

@@ -9,6 +9,8 @@
 #pragma once
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "standard/standard_plan_figures.h"
 
@@ -18,6 +20,10 @@ namespace lotvista::standard {
 std::string batch_base_name(const std::string& base, const PlanFigures& plan);
 
 // For a plan that the dialog takes (PlanFigures::plan).
+// The percentages of a plan's batch file, in ascending order, each once, with
+// the remark of each (" the AQL", " the producer's quality", ... or empty).
+std::vector<std::pair<double, std::string>> batch_percentages(const StandardRequest& request, const PlanFigures& f);
+
 std::string batch_file_text(const std::string& results_name, const StandardRequest& request,
                             const std::string& letter, const PlanFigures& plan);
 

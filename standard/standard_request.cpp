@@ -41,6 +41,19 @@ std::vector<T> choice_list(const std::string& option, const std::string& text,
   return values;
 }
 
+// A comma-separated list of percentages from 0 to 100, in ascending order, each once.
+std::vector<double> percentage_list(const std::string& option, const std::string& text) {
+  std::vector<double> values;
+  for (std::size_t start = 0; start <= text.size();) {
+    const std::size_t comma = std::min(text.find(',', start), text.size());
+    values.push_back(percentage_option(option, text.substr(start, comma - start), 0, 100, Range::closed));
+    start = comma + 1;
+  }
+  std::sort(values.begin(), values.end());
+  values.erase(std::unique(values.begin(), values.end()), values.end());
+  return values;
+}
+
 }  // namespace
 
 const char* sampling_name(Sampling sampling) {
@@ -57,7 +70,7 @@ const char* sampling_name(Sampling sampling) {
 
 StandardRequest parse_standard_arguments(const std::vector<std::string>& arguments) {
   StandardRequest r;
-  bool lot = false, aql = false;
+  bool lot = false, aql = false, severity = false, no_reduced = false;
   using tables::Severity;
   const auto percentage = [](const char* option, double& field, double low, double high, Range range) {
     return Option{option, true, [=, &field](const std::string& value) {
@@ -96,6 +109,7 @@ StandardRequest parse_standard_arguments(const std::vector<std::string>& argumen
                                               {{"normal", Severity::normal},
                                                {"tightened", Severity::tightened},
                                                {"reduced", Severity::reduced}});
+         severity = true;
        }},
       {"--sampling", true,
        [&](const std::string& value) {
@@ -111,6 +125,10 @@ StandardRequest parse_standard_arguments(const std::vector<std::string>& argumen
       {"--tsv", false, [&](const std::string&) { r.tab_separated = true; }},
       {"--wide", false, [&](const std::string&) { r.wide = true; }},
       {"--finite", false, [&](const std::string&) { r.finite = true; }},
+      {"--scheme", false, [&](const std::string&) { r.scheme = true; }},
+      {"--no-reduced", false, [&](const std::string&) { r.reduced_allowed = false, no_reduced = true; }},
+      {"--percentages", true,
+       [&](const std::string& value) { r.percentages = percentage_list("--percentages", value); }},
       {"-o", true,
        [&](const std::string& value) {
          check_batch_base(value, "-ns");
@@ -123,6 +141,11 @@ StandardRequest parse_standard_arguments(const std::vector<std::string>& argumen
   if (asked != Request::run) return r;
   if (!lot) throw UsageError("the lot size is missing: give --lot N");
   if (!aql) throw UsageError("the AQL is missing: give --aql PCT");
+  if (!r.scheme && (no_reduced || !r.percentages.empty()))
+    throw UsageError(std::string(no_reduced ? "--no-reduced" : "--percentages") +
+                     " belongs to the switching scheme: give --scheme too");
+  if (r.scheme && severity) throw UsageError("--scheme takes the three severities together: leave out --severity");
+  if (r.scheme && r.finite) throw UsageError("--scheme follows a stream of lots, not one isolated lot: leave out --finite");
   return r;
 }
 

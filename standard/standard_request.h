@@ -30,6 +30,9 @@ struct StandardRequest {
   bool tab_separated = false;                         // --tsv
   bool wide = false;                                  // --wide: every column in the table for people
   bool finite = false;  // --finite: also the figures for one isolated lot of `lot` units
+  bool scheme = false;  // --scheme: the switching scheme over a stream of lots
+  bool reduced_allowed = true;      // --no-reduced: normal and tightened only
+  std::vector<double> percentages;  // --percentages, ascending; empty: the normal plans' batch files'
 };
 
 // The arguments after the program's name. Throws UsageError.

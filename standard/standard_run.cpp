@@ -7,6 +7,7 @@
 #include "standard/standard_batch_files.h"
 #include "standard/standard_plan_figures.h"
 #include "standard/standard_report.h"
+#include "standard/standard_scheme.h"
 
 namespace lotvista::standard {
 namespace {
@@ -37,6 +38,15 @@ std::string usage() {
          "  --major PCT        share of the nonconforming units that are major, 0 to 100\n"
          "                     (default 0); one major unit rejects the lot at every stage\n"
          "  --efficiency PCT   testing efficiency, 10 to 100 (default 100)\n"
+         "\n"
+         "The switching scheme:\n"
+         "  --scheme           in place of the plans' table, what the standard's switching\n"
+         "                     rules do to a stream of lots of N units, for each sampling:\n"
+         "                     lots accepted, units sampled, shares at each severity, AOQ\n"
+         "                     and ATI, and lots until inspection stops (see the man page)\n"
+         "  --no-reduced       normal and tightened inspection only\n"
+         "  --percentages LIST incoming percentages, 0 to 100 (default those of the normal\n"
+         "                     plan's batch file)\n"
          "\n"
          "Output:\n"
          "  -o BASE            also write BASE-ns.in, BASE-nd.in, ... (n, t, r for the\n"
@@ -83,8 +93,15 @@ int run_standard(const std::vector<std::string>& arguments, std::ostream& out, s
     if (!output.write(files, error)) return fail(err, kProgram, error);
     for (const auto& file : files) err << kProgram << ": wrote " << printable(file.first) << "\n";
   }
-  const std::string table =
-      request.tab_separated ? report_tab_separated(request, letter, plans) : report_for_people(request, letter, plans, request.wide);
+  std::string table;
+  if (request.scheme) {
+    const std::vector<SchemeTable> schemes = scheme_tables(request, plans);
+    table = request.tab_separated ? scheme_tab_separated(request, schemes)
+                                  : scheme_for_people(request, letter, schemes, request.wide);
+  } else {
+    table = request.tab_separated ? report_tab_separated(request, letter, plans)
+                                  : report_for_people(request, letter, plans, request.wide);
+  }
   if (!write_out(out, table)) return fail(err, kProgram, "cannot write the table to standard output");
   return EXIT_DONE;
 }

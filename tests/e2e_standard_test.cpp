@@ -261,6 +261,50 @@ TEST(Standard, FiniteAddsTheFiguresOfOneIsolatedLot) {
       << wide.out;
 }
 
+// The switching scheme of letter J at AQL 1.0 with single plans (80 2/3, 80 1/2,
+// reduced 32 1/3): the figures known for it at 1 and 2 %.
+TEST(Standard, SchemeOfLetterJAtAql1) {
+  ScratchDirectory dir;
+  const Command run = standard(dir, "--lot 1000 --aql 1.0 --scheme --sampling single --percentages 2,1 --tsv");
+  ASSERT_EQ(run.status, 0) << run.err;
+  const auto rows = tab_rows(run.out);
+  ASSERT_EQ(rows.size(), 3u) << run.out;
+  EXPECT_EQ(rows[0], (std::vector<std::string>{"sampling", "percentage", "accepted", "normal_accepted", "asn",
+                                               "on_normal", "on_tightened", "on_reduced", "aoq", "ati",
+                                               "lots_until_stop", "accepted_before_stop", "note"}));
+  const auto& one = rows[1];
+  const auto& two = rows[2];
+  EXPECT_EQ(one[0] + " " + one[1] + " " + two[1], "single 1 2");
+  const auto near = [](const std::string& cell, double value, double within) {
+    EXPECT_NEAR(std::stod(cell), value, within) << cell;
+  };
+  near(one[2], 97.7, 0.05), near(one[3], 95.3, 0.05), near(one[7], 64, 0.5), near(one[4], 49.4, 0.05);
+  near(one[10], 3584, 0.5);
+  near(two[2], 58.4, 0.05), near(two[3], 78.4, 0.05), near(two[6], 79, 0.5), near(two[10], 28.4, 0.05);
+}
+
+// With normal and tightened alone the scheme's acceptance is the closed formula
+// (a P_N + b P_T) / (a + b), a = (2 - P_N^4) / ((1 - P_N)(1 - P_N^4)),
+// b = (1 - P_T^5) / ((1 - P_T) P_T^5), here with the binomial P_N and P_T.
+TEST(Standard, SchemeWithoutReducedMeetsTheClosedFormula) {
+  ScratchDirectory dir;
+  const Command run = standard(
+      dir, "--lot 1000 --aql 1.0 --scheme --no-reduced --sampling single --percentages 0.5,1,1.5,2,3 --tsv");
+  ASSERT_EQ(run.status, 0) << run.err;
+  const auto rows = tab_rows(run.out);
+  ASSERT_EQ(rows.size(), 6u) << run.out;
+  for (std::size_t k = 1; k < rows.size(); ++k) {
+    const double p = std::stod(rows[k][1]);
+    const double pn = reference_yield(plan_of({80, 2, 3}), p) / 100;
+    const double pt = reference_yield(plan_of({80, 1, 2}), p) / 100;
+    const double a = (2 - std::pow(pn, 4)) / ((1 - pn) * (1 - std::pow(pn, 4)));
+    const double b = (1 - std::pow(pt, 5)) / ((1 - pt) * std::pow(pt, 5));
+    EXPECT_NEAR(std::stod(rows[k][2]), 100 * (a * pn + b * pt) / (a + b), 0.005) << p;
+    EXPECT_EQ(rows[k][7], "0.00") << p;
+    EXPECT_EQ(rows[k][12], "no reduced inspection") << p;
+  }
+}
+
 TEST(Standard, RefusesBadInputAndWritesNothing) {
   const struct {
     const char* arguments;
@@ -284,6 +328,15 @@ TEST(Standard, RefusesBadInputAndWritesNothing) {
        "option -o: 'longer' is longer than 5 characters; lotvista keeps 8 of "
        "'longer-ns'"},
       {"--lot 1000 --aql 1 --colour", "unknown option --colour"},
+      {"--lot 1000 --aql 1 --no-reduced", "--no-reduced belongs to the switching scheme: give --scheme too"},
+      {"--lot 1000 --aql 1 --percentages 1", "--percentages belongs to the switching scheme: give --scheme too"},
+      {"--lot 1000 --aql 1 --scheme --severity normal",
+       "--scheme takes the three severities together: leave out --severity"},
+      {"--lot 1000 --aql 1 --scheme --finite",
+       "--scheme follows a stream of lots, not one isolated lot: leave out --finite"},
+      {"--lot 1000 --aql 1 --scheme --percentages 1,,2", "option --percentages needs a number, not ''"},
+      {"--lot 1000 --aql 1 --scheme --percentages 1,120",
+       "option --percentages: 120 is not a percentage from 0 to 100"},
   };
   for (const auto& c : cases) {
     ScratchDirectory dir;

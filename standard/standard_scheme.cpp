@@ -1,0 +1,157 @@
+#include "standard/standard_scheme.h"
+
+#include <cstdio>
+
+#include "platform/format.h"
+#include "report/table_layout.h"
+#include "standard/standard_batch_files.h"
+#include "standard/standard_report.h"
+
+namespace lotvista::standard {
+namespace {
+
+// The standard's last accept number: a reduced lot above it but below the
+// reject number is accepted and sends the next lot to normal.
+int last_accept(const tables::StandardPlan& s) {
+  return s.is_multiple() ? s.ac.back() : s.is_double ? s.ac2 : s.ac1;
+}
+
+std::string formatted(const char* format, double value) {
+  char text[48];
+  std::snprintf(text, sizeof text, format, value);
+  return text;
+}
+
+std::string share(double value, const char* unit) { return formatted("%.2f", value * 100) + unit; }
+
+std::string lots(const std::optional<double>& value) {
+  if (!value) return "never";
+  return formatted(*value < 1e7 ? "%.1f" : "%.3e", *value);
+}
+
+struct Column {
+  const char* name;
+  bool wide;                                                            // only --wide (and --tsv) shows it
+  std::string (*cell)(const analysis::SchemePoint&, const char* unit);  // unit: "%" for people
+};
+
+const Column kColumns[] = {
+    {"percentage", false,
+     [](const analysis::SchemePoint& p, const char*) { return shortest_text(p.percentage); }},
+    {"accepted", false,
+     [](const analysis::SchemePoint& p, const char* unit) { return share(p.accepted, unit); }},
+    {"normal_accepted", false,
+     [](const analysis::SchemePoint& p, const char* unit) { return share(p.normal_accepted, unit); }},
+    {"asn", false, [](const analysis::SchemePoint& p, const char*) { return formatted("%.2f", p.asn); }},
+    {"on_normal", false,
+     [](const analysis::SchemePoint& p, const char* unit) { return share(p.switching.normal, unit); }},
+    {"on_tightened", false,
+     [](const analysis::SchemePoint& p, const char* unit) { return share(p.switching.tightened, unit); }},
+    {"on_reduced", false,
+     [](const analysis::SchemePoint& p, const char* unit) { return share(p.switching.reduced, unit); }},
+    {"aoq", true, [](const analysis::SchemePoint& p, const char*) { return formatted("%.4f", p.aoq); }},
+    {"ati", true, [](const analysis::SchemePoint& p, const char*) { return formatted("%.2f", p.ati); }},
+    {"lots_until_stop", false,
+     [](const analysis::SchemePoint& p, const char*) { return lots(p.switching.lots_until_stop); }},
+    {"accepted_before_stop", true,
+     [](const analysis::SchemePoint& p, const char* unit) {
+       return p.switching.accepted_before_stop ? share(*p.switching.accepted_before_stop, unit)
+                                               : std::string("-");
+     }},
+};
+
+std::string plans_text(const SchemeTable& s) {
+  return "normal " + standard_plan_text(s.normal->standard) + "; tightened " +
+         standard_plan_text(s.tightened->standard) + "; reduced " + standard_plan_text(s.reduced->standard);
+}
+
+}  // namespace
+
+std::vector<SchemeTable> scheme_tables(const StandardRequest& request,
+                                       const std::vector<PlanFigures>& plans) {
+  std::vector<SchemeTable> schemes;
+  for (const Sampling sampling : request.samplings) {
+    SchemeTable s;
+    s.sampling = sampling;
+    for (const PlanFigures& f : plans) {
+      if (f.sampling != sampling) continue;
+      (f.severity == tables::Severity::normal      ? s.normal
+       : f.severity == tables::Severity::tightened ? s.tightened
+                                                   : s.reduced) = &f;
+    }
+    if (!s.normal || !s.tightened || !s.reduced) continue;
+    for (const PlanFigures* f : {s.normal, s.tightened, s.reduced}) {
+      if (s.why_none.empty() && (f->full_inspection || analysis::largest_sample(f->staged) > request.lot))
+        s.why_none = std::string("the lot of ") + std::to_string(request.lot) + " units cannot hold the " +
+                     tables::severity_name(f->severity) + " plan's samples";
+    }
+    if (s.why_none.empty()) {
+      analysis::SwitchingScheme scheme(
+          {s.normal->staged, s.tightened->staged, s.reduced->staged, last_accept(s.reduced->standard)},
+          static_cast<int>(request.lot), request.reduced_allowed);
+      std::vector<double> percentages = request.percentages;
+      if (percentages.empty())
+        for (const auto& row : batch_percentages(request, *s.normal)) percentages.push_back(row.first);
+      for (const double percentage : percentages)
+        s.points.push_back(scheme.at(percentage, request.major / 100));
+    }
+    schemes.push_back(s);
+  }
+  return schemes;
+}
+
+std::string scheme_for_people(const StandardRequest& request, const std::string& letter,
+                              const std::vector<SchemeTable>& schemes, bool wide) {
+  std::string out = "Lot of " + std::to_string(request.lot) + " units, inspection level " +
+                    tables::level_name(request.level) + ": sample size code letter " + letter + ".\n";
+  out += wrapped_text(
+      "AQL " + request.aql + "%; " + shortest_text(request.major) +
+          "% of the nonconforming units major, testing efficiency " + shortest_text(request.efficiency) +
+          "%. The switching scheme over a stream of lots of " + std::to_string(request.lot) +
+          " units, from normal inspection" + (request.reduced_allowed ? "" : ", with no reduced inspection") +
+          "; lots until inspection stops from a normal start.",
+      0);
+  std::vector<TableColumn> columns;
+  for (const Column& c : kColumns)
+    if (wide || !c.wide) columns.push_back({c.name, false});
+  for (const SchemeTable& s : schemes) {
+    out += "\n";
+    if (!s.normal) continue;
+    out += wrapped_text(std::string(sampling_name(s.sampling)) + " plans: " + plans_text(s) + ".", 2);
+    if (!s.why_none.empty()) {
+      out += wrapped_text("No scheme: " + s.why_none + ".", 2);
+      continue;
+    }
+    std::vector<TableRow> rows;
+    for (const analysis::SchemePoint& p : s.points) {
+      TableRow row;
+      for (const Column& c : kColumns)
+        if (wide || !c.wide) row.cells.push_back(c.cell(p, "%"));
+      rows.push_back(row);
+    }
+    out += "\n" + aligned_table(columns, rows);
+  }
+  return out;
+}
+
+std::string scheme_tab_separated(const StandardRequest& request, const std::vector<SchemeTable>& schemes) {
+  std::string out = "sampling";
+  for (const Column& c : kColumns) out += std::string("\t") + c.name;
+  out += "\tnote\n";
+  for (const SchemeTable& s : schemes) {
+    if (!s.why_none.empty()) {
+      out += sampling_name(s.sampling);
+      for (std::size_t k = 0; k < sizeof kColumns / sizeof *kColumns; ++k) out += "\t-";
+      out += "\t" + s.why_none + "\n";
+      continue;
+    }
+    for (const analysis::SchemePoint& p : s.points) {
+      out += sampling_name(s.sampling);
+      for (const Column& c : kColumns) out += "\t" + c.cell(p, "");
+      out += std::string("\t") + (request.reduced_allowed ? "" : "no reduced inspection") + "\n";
+    }
+  }
+  return out;
+}
+
+}  // namespace lotvista::standard
