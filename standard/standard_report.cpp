@@ -66,14 +66,22 @@ std::string standard_plan_text(const tables::StandardPlan& s) {
   return stage("n1", s.n1, s.ac1, s.re1) + ", " + stage("n2", s.n2, s.ac2, s.re2);
 }
 
+std::string lot_heading(const StandardRequest& request, const std::string& letter) {
+  return "Lot of " + std::to_string(request.lot) + " units, inspection level " + tables::level_name(request.level) +
+         ": sample size code letter " + letter + ".\n";
+}
+
+std::string units_heading(const StandardRequest& request) {
+  return "AQL " + request.aql + "%; " + shortest_text(request.major) +
+         "% of the nonconforming units major, testing efficiency " + shortest_text(request.efficiency) + "%.";
+}
+
 std::string report_for_people(const StandardRequest& request, const std::string& letter,
                               const std::vector<PlanFigures>& plans, bool wide) {
-  std::string out = "Lot of " + std::to_string(request.lot) + " units, inspection level " +
-                    tables::level_name(request.level) + ": sample size code letter " + letter + ".\n";
+  std::string out = lot_heading(request, letter);
   out += wrapped_text(
-      "AQL " + request.aql + "%; " + shortest_text(request.major) +
-          "% of the nonconforming units major, testing efficiency " + shortest_text(request.efficiency) +
-          "%. The producer, indifference and consumer quality: where the yield falls to " +
+      units_heading(request) +
+          " The producer, indifference and consumer quality: where the yield falls to " +
           shortest_text(100 - request.alpha) + "%, 50% and " + shortest_text(request.beta) + "%.",
       0);
   if (request.finite)

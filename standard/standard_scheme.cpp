@@ -102,15 +102,12 @@ std::vector<SchemeTable> scheme_tables(const StandardRequest& request,
 
 std::string scheme_for_people(const StandardRequest& request, const std::string& letter,
                               const std::vector<SchemeTable>& schemes, bool wide) {
-  std::string out = "Lot of " + std::to_string(request.lot) + " units, inspection level " +
-                    tables::level_name(request.level) + ": sample size code letter " + letter + ".\n";
-  out += wrapped_text(
-      "AQL " + request.aql + "%; " + shortest_text(request.major) +
-          "% of the nonconforming units major, testing efficiency " + shortest_text(request.efficiency) +
-          "%. The switching scheme over a stream of lots of " + std::to_string(request.lot) +
-          " units, from normal inspection" + (request.reduced_allowed ? "" : ", with no reduced inspection") +
-          "; lots until inspection stops from a normal start.",
-      0);
+  std::string out = lot_heading(request, letter);
+  out += wrapped_text(units_heading(request) + " The switching scheme over a stream of lots of " +
+                          std::to_string(request.lot) + " units, from normal inspection" +
+                          (request.reduced_allowed ? "" : ", with no reduced inspection") +
+                          "; lots until inspection stops from a normal start.",
+                      0);
   std::vector<TableColumn> columns;
   for (const Column& c : kColumns)
     if (wide || !c.wide) columns.push_back({c.name, false});
