@@ -1,5 +1,6 @@
 #include "dialog/input_output_selection.h"
 
+#include "dialog/batch_source.h"
 #include "dialog/line_parse.h"
 #include "platform/format.h"
 #include "platform/utf8_text.h"
@@ -37,14 +38,25 @@ std::string open_batch_input(Session& s) {
   base = cut_base_name(base);
   const std::string name = base + ".in";
   s.say(format("\n\tThe Batch Input file is to be: %s\n", name.c_str()));
-  s.batch_file = s.files.open_for_reading(name);
-  if (s.batch_file) {
-    s.batch_stream = std::make_unique<TextStream>(*s.batch_file);
-    s.input_stream = s.batch_stream.get();
+  std::unique_ptr<ByteSource> file = s.files.open_for_reading(name);
+  if (file) {
+    auto batch = std::make_unique<BatchSource>(std::move(file));
+    if (batch->unreadable_form().empty()) {
+      s.batch_file = std::move(batch);
+      s.batch_stream = std::make_unique<TextStream>(*s.batch_file);
+      s.input_stream = s.batch_stream.get();
+      return base;
+    }
+    s.unread_batch_why = "is " + batch->unreadable_form() +
+                         " text, which lotvista does not read: save it as plain text (UTF-8);";
   } else {
-    s.say(format("\tCannot read Batch Input file: %s\n", name.c_str()));
-    s.say("\t...using Keyboard Input from standard Infile, stdin.\n");
+    s.unread_batch_why = "could not be opened, so";
   }
+  // Read from neither: the run goes on at the keyboard, as it always has, and
+  // ends saying so.
+  s.unread_batch_file = name;
+  s.say(format("\tCannot read Batch Input file: %s\n", name.c_str()));
+  s.say("\t...using Keyboard Input from standard Infile, stdin.\n");
   return base;
 }
 

@@ -1,5 +1,6 @@
 #include "dialog/line_parse.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace lotvista {
@@ -38,10 +39,12 @@ void parse_int16(const LineBuffer& buffer, Count& target) {
   const bool negative = *p == '-';
   if (*p == '+' || *p == '-') ++p;
   if (!is_digit(*p)) return;
-  unsigned value = 0;  // kept modulo 65536 as the digits come, so no length overflows
-  for (; is_digit(*p); ++p) value = (value * 10 + static_cast<unsigned>(*p - '0')) & 0xFFFFu;
-  if (negative) value = (0x10000u - value) & 0xFFFFu;
-  target = wrap_count(value);
+  // A count beyond 16 bits is the nearest one: 70000 is 32767, which the plan's
+  // rules then take as too large, as they would any count past their limits.
+  // The value stops growing past 32768, so no length of digits overflows it.
+  long value = 0;
+  for (; is_digit(*p); ++p) value = std::min(value * 10 + (*p - '0'), 32768L);
+  target = static_cast<Count>(negative ? -value : std::min(value, 32767L));
 }
 
 void parse_real(const LineBuffer& buffer, double& target) {

@@ -17,7 +17,8 @@ void parse_first_char(const LineBuffer& buffer, char& target);
 // The first run of characters without white space, stored cut to max_length.
 void parse_token(const LineBuffer& buffer, std::string& target, std::size_t max_length);
 
-// [white space] [+|-] digits; reduced modulo 65536 into a signed 16-bit count.
+// [white space] [+|-] digits, as a signed 16-bit count: a number beyond the
+// range, -32768 to 32767, gives the nearest end of it.
 void parse_int16(const LineBuffer& buffer, Count& target);
 
 // [white space] [+|-] digits [. digits] [e|E [+|-] digits], at least one digit

@@ -38,10 +38,14 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(IntCase{"  -7\n", -7}, IntCase{"+7", 7}, IntCase{"007", 7}, IntCase{"- 7", kUntouched},
                       IntCase{"-", kUntouched}, IntCase{"word", kUntouched}, IntCase{"", kUntouched},
                       IntCase{"\n", kUntouched}, IntCase{"0x1F", 0}, IntCase{"2e3", 2}, IntCase{"12.9", 12},
-                      IntCase{"50 units", 50}, IntCase{"40000", -25536}, IntCase{"65536", 0},
-                      IntCase{"70000", 4464}, IntCase{"-0", 0}, IntCase{"-32768", -32768},
-                      IntCase{"-40000", 25536}, IntCase{"\t\v\f\r 9", 9},
-                      IntCase{"99999999999999999999999999999", -1}),
+                      IntCase{"50 units", 50}, IntCase{"-0", 0}, IntCase{"\t\v\f\r 9", 9},
+                      // Beyond 16 bits, the nearest 16-bit count.
+                      IntCase{"32767", 32767}, IntCase{"32768", 32767}, IntCase{"40000", 32767},
+                      IntCase{"65536", 32767}, IntCase{"70000", 32767}, IntCase{"-32768", -32768},
+                      IntCase{"-32769", -32768}, IntCase{"-40000", -32768}, IntCase{"-70000", -32768},
+                      IntCase{"000000000000000000000000000012", 12},
+                      IntCase{"99999999999999999999999999999", 32767},
+                      IntCase{"-99999999999999999999999999999", -32768}),
     lotvista::testing::NameFrom<&IntCase::text>());
 
 struct RealCase {

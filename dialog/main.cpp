@@ -17,14 +17,20 @@ const char* const kUsage =
     "incoming nonconformance percentages, in a dialog on the console, and writes the\n"
     "expected first-pass yields to a results file (NAME.csv) for a spreadsheet.\n"
     "The answers come from the keyboard (K) or from a batch input file (B, NAME.in,\n"
+#ifdef _WIN32
+    "one answer per line); see README.txt and docs\\lotvista.txt beside\n"
+    "lotvista.exe.\n"
+#else
     "one answer per line); see man lotvista.\n"
+#endif
     "\n"
     "  --help       show this help and exit\n"
     "  --version    show the version and exit\n"
     "\n"
     "Exit status: 0 at the end of every dialog whose results file was written\n"
-    "whole, 1 when it could not be (a full disk, say) or this help cannot be\n"
-    "written, 2 when an argument is refused.\n";
+    "whole, 1 when it could not be (a full disk, say), when the batch input file\n"
+    "named could not be read (the answers then came from standard input) or this\n"
+    "help cannot be written, 2 when an argument is refused.\n";
 
 }  // namespace
 

@@ -38,11 +38,17 @@ int run_lotvista(const Platform& platform) {
   session.results.write_end_line();
   session.results.close();
   session.console.flush();
+  std::string said;
+  if (!session.unread_batch_file.empty())
+    said += "lotvista: the batch input file " + printable(session.unread_batch_file) + " " +
+            session.unread_batch_why + " the plan and every other answer came from standard input, not from it\n";
   const std::string fault = session.results.fault();
-  if (fault.empty()) return 0;
+  if (!fault.empty())
+    said += "lotvista: the results file was not written: " + printable(fault) +
+            "; a file of that name from before is as it was\n";
+  if (said.empty()) return 0;
   if (platform.errors != nullptr) {
-    platform.errors->write("lotvista: the results file was not written: " + printable(fault) +
-                           "; a file of that name from before is as it was\n");
+    platform.errors->write(said);
     platform.errors->flush();
   }
   return 1;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "dialog/line_input.h"
@@ -27,6 +28,10 @@ struct Session {
   std::unique_ptr<ByteSource> batch_file;
   std::unique_ptr<TextStream> batch_stream;
   TextStream* input_stream = &standard_input;  // the batch input file or standard input
+  // A batch input file named but not read (the run went on at the keyboard):
+  // its name, and why, for standard error at the end.
+  std::string unread_batch_file;
+  std::string unread_batch_why;
   LineBuffer buffer;
   ResultsFile results;
 };

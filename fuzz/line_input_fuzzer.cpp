@@ -77,12 +77,15 @@ void check_parses(const LineBuffer& b) {
   check(count == count_other, "parse_int16 reads only the text");
   std::smatch m;
   if (std::regex_search(text, m, integer)) {
-    std::uint32_t value = 0;
-    for (char c : m[2].str()) value = (value * 10 + static_cast<std::uint32_t>(c - '0')) % 65536;
-    if (m[1] == "-") value = (65536 - value) % 65536;
-    check(count ==
-              static_cast<Count>(value >= 32768 ? static_cast<int>(value) - 65536 : static_cast<int>(value)),
-          "parse_int16 value");
+    // Beyond the 16-bit range the nearest end of it: judged on the digits as
+    // text, without leading zeros, so that no length of them overflows.
+    std::string digits = m[2].str();
+    digits.erase(0, std::min(digits.find_first_not_of('0'), digits.size() - 1));
+    const bool negative = m[1] == "-";
+    const std::string end = negative ? "32768" : "32767";
+    const bool beyond = digits.size() > 5 || (digits.size() == 5 && digits > end);
+    const long value = std::stol(beyond ? end : digits);
+    check(count == static_cast<Count>(negative ? -value : value), "parse_int16 value");
   } else {
     check(count == 12345, "parse_int16 without a number leaves its target");
   }

@@ -1,8 +1,9 @@
 // The whole run in process: the input, up to its first 0xFF byte, is standard
 // input; the rest is the batch input file, present as lotvista.in and plan.in.
 //
-// Invariants: the run ends, with exit status 0, without reading standard input past
-// its end; a results file, when one was created, is well formed: it starts with the
+// Invariants: the run ends, without reading standard input past its end, with exit
+// status 0, or 1 with its one line on standard error where a batch input file it
+// names is missing or UTF-16 text; a results file, when one was created, is well formed: it starts with the
 // first plan line, uses CR LF between lines, holds one data row per new step with
 // every yield from 0.00 to 100.00, and ends with the end line and no line end.
 #include <cstdint>
@@ -28,7 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::fprintf(stderr, "invariant broken: %s\n", what.c_str());
     std::abort();
   };
-  if (run.exit_status != 0) fail("exit status " + std::to_string(run.exit_status));
+  const std::string end = run_end_fault(run.exit_status, run.console, run.errors);
+  if (!end.empty()) fail(end);
   if (run.standard_input_reads > standard_input.size() + 1) fail("standard input read past its end");
   for (const auto& [name, contents] : run.files) {
     if (name == "lotvista.in" || name == "plan.in") continue;

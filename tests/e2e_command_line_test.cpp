@@ -141,6 +141,15 @@ TEST(CommandLine, ConsoleProgramHelpVersionAndRefusals) {
   const Command help = run_tool(dir, LOTVISTA_BINARY, "--help </dev/null");
   EXPECT_EQ(help.status, 0);
   EXPECT_EQ(help.out.rfind("Usage: lotvista\n", 0), 0u) << help.out;
+  // Where the rest is told: the man page, or on Windows, which has no man, the
+  // README.txt and the page as text that the zip holds beside the program.
+#ifdef LOTVISTA_CONSOLE_CRLF
+  EXPECT_NE(help.out.find("see README.txt and docs\\lotvista.txt beside\nlotvista.exe.\n"), std::string::npos)
+      << help.out;
+  EXPECT_EQ(help.out.find("man "), std::string::npos) << help.out;
+#else
+  EXPECT_NE(help.out.find("; see man lotvista.\n"), std::string::npos) << help.out;
+#endif
   EXPECT_EQ(help.err, "");
   const Command version = run_tool(dir, LOTVISTA_BINARY, "--version </dev/null");
   EXPECT_EQ(version.status, 0);

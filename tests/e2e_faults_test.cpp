@@ -105,7 +105,12 @@ TEST(Faults, UnreadableBatchFileFallsBackToKeyboard) {
   }
   const auto run = dir.run("B\nplan\n\n\n\n\n\n\n-1\n");
   EXPECT_NE(run.console.find(cannot_read_batch("plan.in")), std::string::npos);
-  expect_well_formed(run, "plan.csv", "unreadable batch file");
+  ASSERT_EQ(run.files.count("plan.csv"), 1u);
+  EXPECT_EQ(results_file_fault(run.files.at("plan.csv"), new_steps_shown(run.console)), "");
+  EXPECT_EQ(run.exit_status, 1);
+  EXPECT_EQ(run.errors,
+            "lotvista: the batch input file plan.in could not be opened, so the plan and every other answer came "
+            "from standard input, not from it\n");
 }
 
 // Standard input that ends, or was never there, before each question.

@@ -115,25 +115,79 @@ TEST(BatchFile, FirstLineOfFiftyNamesTheResultsFile) {
 }
 
 // Without its batch file the run goes on at the keyboard; the results file's
-// default is still the batch base name.
+// default is still the batch base name. The run then ends with status 1 and one
+// line on standard error, so that a script sees that the plan was not the file's.
 std::string keyboard_fallback_console() {
   return banner() + kSourceQuestion + kBatchSelected + batch_name_question("plan.in") +
          cannot_read_batch("plan.in") + results_question("plan", "plan.csv") + default_plan_to_first_prompt();
 }
 const std::string kKeyboardAfterFallback = "B\nplan\n\n" + kDefaultAnswers + "\n-1\n";
+const std::string kNotOpened =
+    "lotvista: the batch input file plan.in could not be opened, so the plan and every other answer came from "
+    "standard input, not from it\n";
 
-TEST(BatchFile, MissingFallsBackToKeyboard) {
+TEST(BatchFile, MissingFallsBackToKeyboardAndEndsWithStatus1) {
   const auto run = run_program(kKeyboardAfterFallback);
   EXPECT_EQ(run.console, keyboard_fallback_console());
   EXPECT_EQ(run.files.at("plan.csv"), kDefaultFile);
+  EXPECT_EQ(run.exit_status, 1);
+  EXPECT_EQ(run.errors, kNotOpened);
 }
 
-TEST(BatchFile, DirectoryFallsBackToKeyboard) {
+TEST(BatchFile, DirectoryFallsBackToKeyboardAndEndsWithStatus1) {
   ScratchDirectory dir;
   dir.make_directory("plan.in");
   const auto run = dir.run(kKeyboardAfterFallback);
   EXPECT_EQ(run.console, keyboard_fallback_console());
   EXPECT_EQ(run.files.at("plan.csv"), kDefaultFile);
+  EXPECT_EQ(run.exit_status, 1);
+  EXPECT_EQ(run.errors, kNotOpened);
+}
+
+const std::string kTwoStageExample = "plan80\n80\n1\n4\n80\n4\n5\n95\n0.5\n1\n2.5\n-1\n";
+
+// The byte-order mark that some editors put before UTF-8 text is no part of the
+// first answer: the run is that of the file without it. Only the first three
+// bytes are judged; a mark further on is read as before (here an n1 line that
+// holds no number).
+TEST(BatchFile, AUtf8ByteOrderMarkAtTheStartIsSkipped) {
+  const std::string mark = "\xEF\xBB\xBF";
+  const auto plain = run_program("B\nplan\n\n", {{"plan.in", kTwoStageExample}});
+  const auto marked = run_program("B\nplan\n\n", {{"plan.in", mark + kTwoStageExample}});
+  EXPECT_EQ(marked.exit_status, 0);
+  EXPECT_EQ(marked.errors, "");
+  EXPECT_EQ(marked.console, plain.console);
+  ASSERT_EQ(marked.files.size(), 2u);  // plan.in and plan80.csv, not a name that starts with the mark
+  EXPECT_EQ(marked.files.at("plan80.csv"), plain.files.at("plan80.csv"));
+  const auto later = run_program("B\nplan\n\n", {{"plan.in", "plan80\n" + mark + "80\n1\n2\n\n-1\n"}});
+  EXPECT_EQ(later.console, batch_head("plan", "plan80.csv") + kN1 + kN1Default + kA1 + kR1 +
+                               single_stage_minimum(2, 1) + kEfficiency + kEfficiencyDefault +
+                               summary(plan_of({50, 1, 2})) + step_prompt(0));
+}
+
+// A batch file saved as UTF-16 (Windows' "Unicode"), which its byte-order mark
+// shows, holds no answer the dialog can read: it is not read, the run goes on at
+// the keyboard as for a file that cannot be opened, and its line on standard
+// error names the form and says how to save the file.
+TEST(BatchFile, Utf16IsNotReadAndTheRunSaysToSaveItAsPlainText) {
+  struct Form {
+    const char* name;
+    std::string mark;
+    bool little_endian;
+  };
+  for (const Form& form : {Form{"UTF-16 little-endian", "\xFF\xFE", true}, Form{"UTF-16 big-endian", "\xFE\xFF", false}}) {
+    std::string bytes = form.mark;
+    for (const char c : kTwoStageExample) bytes += form.little_endian ? std::string{c, '\0'} : std::string{'\0', c};
+    const auto run = run_program(kKeyboardAfterFallback, {{"plan.in", bytes}});
+    EXPECT_EQ(run.console, keyboard_fallback_console()) << form.name;
+    EXPECT_EQ(run.files.at("plan.csv"), kDefaultFile) << form.name;
+    EXPECT_EQ(run.files.count("plan80.csv"), 0u) << form.name;
+    EXPECT_EQ(run.exit_status, 1) << form.name;
+    EXPECT_EQ(run.errors, std::string("lotvista: the batch input file plan.in is ") + form.name +
+                              " text, which lotvista does not read: save it as plain text (UTF-8); the plan and "
+                              "every other answer came from standard input, not from it\n")
+        << form.name;
+  }
 }
 
 struct ResultsNameCase {

@@ -63,8 +63,27 @@ INSTANTIATE_TEST_SUITE_P(
                              4) +
                      "\n\n\n",
                  kN1 + kN1Default + kOneStage + kEfficiency + kEfficiencyDefault, plan_of({50, 0, 1})},
-        PlanCase{"n1 of 65586 wraps to 50", "65586\n\n\n50\n", kN1 + kOneStage + kEfficiency,
-                 plan_of({50, 0, 1}, 50 * 0.01)},
+        // A count beyond 16 bits is the nearest 16-bit count, which the rules
+        // then replace as any count past their limits.
+        PlanCase{"n1 of 70000 becomes 5000", "70000\n0\n\n50\n",
+                 kN1 + n1_message(kMax5000) + kOneStage + kEfficiency, plan_of({5000, 0, 1}, 50 * 0.01)},
+        PlanCase{"n1 of -70000 becomes 50", "-70000\n0\n\n50\n",
+                 kN1 + kN1Default + kOneStage + kEfficiency, plan_of({50, 0, 1}, 50 * 0.01)},
+        PlanCase{"a1 of 99999999999 with n1 of 40000: 5000, one-fourth, then 999", "40000\n99999999999\n\n\n",
+                 kN1 + n1_message(kMax5000) + kA1 +
+                     "\nStage 1 Accept Number will be 1250, which is about one-fourth the Sample Size of 5000.\n" +
+                     kAcceptCap + kR1 + single_stage_minimum(1000, 999) + kEfficiency + kEfficiencyDefault,
+                 plan_of({5000, 999, 1000})},
+        PlanCase{"n2 of 100000 becomes 5000, r2 of 65536 opens a third stage, n3 of -65536 becomes 50",
+                 "50\n0\n2\n100000\n1\n65536\n-65536\n\n\n",
+                 kN1 + kA1 + kR1 + kN2 + later_size("Second", kMax5000) + kA2 + kR2 + kN3 +
+                     later_size("Third", kDefault50) + kA3 +
+                     "\nThe Third Stage Accept Number will be 32766, which is the minimum allowed when\n"
+                     "the Second Stage Reject Number is 32767.\n"
+                     "\nThird Stage Accept Number will be 1275, which is about one-fourth of the"
+                     "\nThree Stage Sample Total Size of 5100.\n" +
+                     kAcceptCap + kEfficiency + kEfficiencyDefault,
+                 plan_of({50, 0, 2}, {5000, 1, 32767}, {50, 999})},
         PlanCase{"a1 below -1 becomes 0", "20\n-5\n\n\n",
                  kN1 + kA1 + "\nStage 1 Accept Number will be 0, the default.\n" + kR1 +
                      single_stage_minimum(1, 0) + kEfficiency + kEfficiencyDefault,

@@ -24,7 +24,10 @@ TEST(PlatformFaults, UnreadableBatchFileFallsBackToKeyboard) {
   fs.files["plan.in"] = kBatch;
   fs.unreadable.insert("plan.in");
   const auto run = run_in_memory("B\nplan\n\n\n\n\n\n\n1\n\n\n\n\n\n-1\n", fs);
-  EXPECT_EQ(run.exit_status, 0);
+  EXPECT_EQ(run.exit_status, 1);
+  EXPECT_EQ(run.errors,
+            "lotvista: the batch input file plan.in could not be opened, so the plan and every other answer came "
+            "from standard input, not from it\n");
   EXPECT_NE(run.console.find(transcript::cannot_read_batch("plan.in")), std::string::npos);
   EXPECT_EQ(results_file_fault(run.files.at("plan.csv"), 1), "");
   EXPECT_EQ(run.files.count("plan80.csv"), 0u);

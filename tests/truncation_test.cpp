@@ -1,5 +1,6 @@
-// Input cut short anywhere: every run still ends, with exit status 0, and leaves a
-// well-formed results file holding one row per new step it showed. Runs in
+// Input cut short anywhere: every run still ends, with exit status 0 (1 when the
+// batch input file it names is not there, as it says), and leaves a well-formed
+// results file holding one row per new step it showed. Runs in
 // process on the in-memory platform, so every byte offset can be tried.
 #include <gtest/gtest.h>
 
@@ -15,6 +16,7 @@ namespace {
 using testing::MemoryFileSystem;
 using testing::new_steps_shown;
 using testing::results_file_fault;
+using testing::run_end_fault;
 using testing::run_in_memory;
 
 struct Script {
@@ -45,7 +47,7 @@ MemoryFileSystem files_with(const std::string& batch_file) {
 // well-formed results file.
 void expect_clean_end(const testing::MemoryRun& run, const Script& script, std::size_t input_length,
                       const std::string& cut) {
-  EXPECT_EQ(run.exit_status, 0) << script.name << ", " << cut;
+  EXPECT_EQ(run_end_fault(run.exit_status, run.console, run.errors), "") << script.name << ", " << cut;
   EXPECT_LE(run.standard_input_reads, input_length + 1) << script.name << ", " << cut;
   for (const auto& [name, bytes] : run.files) {
     if (name.size() < 4 || name.compare(name.size() - 4, 4, ".csv") != 0) continue;

@@ -23,6 +23,8 @@ bool ends_with(const std::string& s, const std::string& suffix) {
   return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
+bool starts_with(const std::string& s, const std::string& prefix) { return s.rfind(prefix, 0) == 0; }
+
 // Blanks, then the digits of a whole number (with a minus sign where allowed) or of
 // a number with the given count of decimals, and nothing after.
 bool is_padded_number(const std::string& s, int decimals, bool minus_allowed) {
@@ -118,6 +120,17 @@ std::string results_file_fault(const std::string& file, std::size_t new_steps) {
   if (rows != new_steps)
     return std::to_string(rows) + " data rows for " + std::to_string(new_steps) + " new steps";
   return "";
+}
+
+std::string run_end_fault(int exit_status, const std::string& console, const std::string& errors) {
+  const std::string said = "exit status " + std::to_string(exit_status) + ", standard error '" + errors + "'";
+  if (console.find("\tCannot read Batch Input file: ") == std::string::npos)
+    return exit_status == 0 && errors.empty() ? "" : said + " after a run that read its answers as asked";
+  const bool one_line = errors.find('\n') == errors.size() - 1;
+  if (exit_status == 1 && one_line && starts_with(errors, "lotvista: the batch input file ") &&
+      ends_with(errors, " came from standard input, not from it\n"))
+    return "";
+  return said + " after a batch input file that could not be read";
 }
 
 }  // namespace lotvista::testing

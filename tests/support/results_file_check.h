@@ -16,4 +16,10 @@ std::size_t new_steps_shown(const std::string& console);
 // otherwise what is wrong with it.
 std::string results_file_fault(const std::string& file, std::size_t new_steps);
 
+// Empty when a run whose results file was written ended as its console says:
+// with status 0 and nothing on standard error, or, where the console says that
+// the batch input file could not be read, with status 1 and the one line that
+// says the answers came from standard input; otherwise what is wrong.
+std::string run_end_fault(int exit_status, const std::string& console, const std::string& errors);
+
 }  // namespace lotvista::testing
