@@ -50,6 +50,41 @@ FiniteLot::Evaluation FiniteLot::at_percentage(double percentage, double major_f
           quality.between(low.aoq, high.aoq), quality.between(low.ati, high.ati)};
 }
 
+RectifyingInspection::Peak FiniteLot::largest_aoq(double major_fraction, double highest) const {
+  const double n = static_cast<double>(lot_);
+  const long long counts = std::min(lot_, static_cast<long long>(std::floor(highest / 100.0 * n + 1e-9)));
+  RectifyingInspection::Peak best{at_percentage(highest, major_fraction).aoq, highest};
+  const auto offer = [&](long long d) {
+    const double aoq = at_count(d, major_fraction).aoq;
+    if (aoq > best.aoql) best = {aoq, 100.0 * static_cast<double>(d) / n};
+    return aoq;
+  };
+  if (counts <= EVERY_COUNT_UP_TO) {
+    for (long long d = 0; d <= counts; ++d) offer(d);
+    return best;
+  }
+  long long best_at = 0;
+  double best_grid = -1;
+  std::vector<long long> grid;
+  for (long long k = 0; k <= EVERY_COUNT_UP_TO; ++k) grid.push_back(counts * k / EVERY_COUNT_UP_TO);
+  for (std::size_t k = 0; k < grid.size(); ++k) {
+    const double aoq = offer(grid[k]);
+    if (aoq > best_grid) best_grid = aoq, best_at = static_cast<long long>(k);
+  }
+  // Between the neighbours of the best grid point, by thirds on the whole counts.
+  long long low = grid[static_cast<std::size_t>(std::max(0LL, best_at - 1))];
+  long long high = grid[static_cast<std::size_t>(std::min<long long>(EVERY_COUNT_UP_TO, best_at + 1))];
+  while (high - low > 2) {
+    const long long a = low + (high - low) / 3, b = high - (high - low) / 3;
+    if (offer(a) < offer(b))
+      low = a;
+    else
+      high = b;
+  }
+  for (long long d = low; d <= high; ++d) offer(d);
+  return best;
+}
+
 LotQuality lot_quality(long long lot, double percentage) {
   const double count = std::clamp(percentage / 100.0 * static_cast<double>(lot), 0.0, static_cast<double>(lot));
   const long long below = static_cast<long long>(std::floor(count));

@@ -37,6 +37,7 @@
 #include <vector>
 
 #include "analysis/lot_sampling.h"
+#include "analysis/rectifying_inspection.h"
 #include "records.h"
 
 namespace lotvista::analysis {
@@ -67,6 +68,15 @@ class FiniteLot {
   // At a percentage of the lot's units nonconforming: the straight line between
   // the whole counts below and above percentage * N / 100.
   Evaluation at_percentage(double percentage, double major_fraction) const;
+
+  // The largest AOQ from 0 to `highest` percent: the AOQ is the straight line
+  // between whole counts, so it is reached at a whole count or at `highest`.
+  // Every count is tried where there are at most EVERY_COUNT_UP_TO of them;
+  // beyond, a grid of as many counts, then the whole counts between the grid's
+  // neighbours of its best point, taking the AOQ there as one peak (a lot that
+  // large is near the stream, whose AOQ has no narrower peak).
+  static constexpr long long EVERY_COUNT_UP_TO = 400;
+  RectifyingInspection::Peak largest_aoq(double major_fraction, double highest) const;
 
   long long lot() const { return lot_; }
 

@@ -211,6 +211,28 @@ TEST(FiniteLot, RowsOfFoundCountsExtendedLaterStayExact) {
   }
 }
 
+// The largest AOQ over a range: at every whole count of a small lot against
+// sums in whole numbers; in a large lot, where a grid and a refinement stand in
+// for every count, against the lot's own AOQ at every count of the range.
+TEST(FiniteLot, TheLargestAoqIsTheLargestOverTheCounts) {
+  const WeightedPlan w = weighted_plans()[1];
+  const FiniteLot small(w.plan, 300);
+  long double best = 0;
+  long long best_count = 0;
+  for (long long d = 0; d <= 24; ++d) {  // up to 8 % of 300
+    const long double aoq = testing::exact_lot(w.stages, 300, d, w.major, w.minor, w.missed).aoq;
+    if (aoq > best) best = aoq, best_count = d;
+  }
+  const RectifyingInspection::Peak peak = small.largest_aoq(w.major_fraction(), 8.0);
+  expect_relative(peak.aoql, best, 1e-12, "largest AOQ of a lot of 300");
+  EXPECT_DOUBLE_EQ(peak.percentage, 100.0 * static_cast<double>(best_count) / 300);
+
+  const FiniteLot large(testing::plan_of({125, 3, 4}, 1.0), 100000);
+  double scanned = 0;
+  for (long long d = 0; d <= 10000; ++d) scanned = std::max(scanned, large.at_count(d, 0.0).aoq);
+  EXPECT_DOUBLE_EQ(large.largest_aoq(0.0, 10.0).aoql, scanned);
+}
+
 TEST(FiniteLot, TheLotMustHoldThePlansUnits) {
   EXPECT_THROW(FiniteLot(testing::plan_of({80, 1, 4}, {80, 4, 5}, 1.0), 159), std::invalid_argument);
   EXPECT_NO_THROW(FiniteLot(testing::plan_of({80, 1, 4}, {80, 4, 5}, 1.0), 160));

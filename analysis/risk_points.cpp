@@ -39,16 +39,20 @@ RiskPoints risk_points(const std::function<double(double)>& yield, double alpha,
 }
 
 Assessment assess(PlanAnalysis& plan, double major_fraction, const Requirements& requirements) {
+  return assess([&](double percentage) { return plan.acceptance(percentage, major_fraction); }, requirements);
+}
+
+Assessment assess(const std::function<double(double)>& acceptance, const Requirements& requirements) {
   Assessment result;
   if (requirements.aql) {
-    const double acceptance = plan.acceptance(*requirements.aql, major_fraction);
-    result.accepted_at_aql = acceptance * 100;
-    result.meets = result.meets && meets_producer(acceptance, requirements.alpha);
+    const double at_aql = acceptance(*requirements.aql);
+    result.accepted_at_aql = at_aql * 100;
+    result.meets = result.meets && meets_producer(at_aql, requirements.alpha);
   }
   if (requirements.ltpd) {
-    const double acceptance = plan.acceptance(*requirements.ltpd, major_fraction);
-    result.accepted_at_ltpd = acceptance * 100;
-    result.meets = result.meets && meets_consumer(acceptance, requirements.beta);
+    const double at_ltpd = acceptance(*requirements.ltpd);
+    result.accepted_at_ltpd = at_ltpd * 100;
+    result.meets = result.meets && meets_consumer(at_ltpd, requirements.beta);
   }
   return result;
 }

@@ -57,5 +57,7 @@ struct Assessment {
 };
 
 Assessment assess(PlanAnalysis& plan, double major_fraction, const Requirements& requirements);
+// The same for any acceptance curve (from 0 to 1 at a percentage), as of an isolated lot.
+Assessment assess(const std::function<double(double)>& acceptance, const Requirements& requirements);
 
 }  // namespace lotvista::analysis

@@ -1,6 +1,29 @@
 #include "chart/chart_request.h"
 
+#include "chart/at_rows.h"
+
 namespace lotvista::chart {
+namespace {
+
+// "0.5,1,2.5": the items between commas, none empty, at most MAX_AT_QUALITIES.
+std::vector<std::string> listed(const std::string& option, const std::string& value, const char* example) {
+  std::vector<std::string> items;
+  std::size_t from = 0;
+  while (true) {
+    const std::size_t comma = value.find(',', from);
+    items.push_back(value.substr(from, comma == std::string::npos ? std::string::npos : comma - from));
+    if (items.back().empty())
+      throw UsageError("option " + option + " needs values separated by commas, as " + example);
+    if (comma == std::string::npos) break;
+    from = comma + 1;
+  }
+  if (items.size() > MAX_AT_QUALITIES)
+    throw UsageError("option " + option + " takes at most " + std::to_string(MAX_AT_QUALITIES) + " values, not " +
+                     std::to_string(items.size()));
+  return items;
+}
+
+}  // namespace
 
 ChartRequest parse_chart_arguments(const std::vector<std::string>& arguments) {
   ChartRequest request;
@@ -52,6 +75,18 @@ ChartRequest parse_chart_arguments(const std::vector<std::string>& arguments) {
          if (!request.curtail)
            throw UsageError("option --curtail: '" + value + "' is not one of " + analysis::curtailment_names());
        }},
+      {"--at", true,
+       [&](const std::string& value) {
+         request.at.clear();
+         for (const std::string& item : listed("--at", value, "--at 0.5,1,2.5"))
+           request.at.push_back(percentage_option("--at", item, 0, 100, Range::closed));
+       }},
+      {"--at-count", true,
+       [&](const std::string& value) {
+         request.at_count.clear();
+         for (const std::string& item : listed("--at-count", value, "--at-count 1,2,4"))
+           request.at_count.push_back(lot_size_option("--at-count", item, 0, analysis::MAX_LOT, analysis::MAX_LOT_TEXT));
+       }},
       risk("--alpha", r.alpha),
       risk("--beta", r.beta),
       requirement("--aql", r.aql),
@@ -69,6 +104,18 @@ ChartRequest parse_chart_arguments(const std::vector<std::string>& arguments) {
     throw UsageError("--curtail curtails the process's inspection, not the isolated lot's: give --finite or --curtail");
   if (request.average && !request.lot)
     throw UsageError("--average marks the ATI at the process average on the lots' panels: give --lot too");
+  if (!request.at_count.empty() && !request.finite)
+    throw UsageError("--at-count counts the nonconforming units of an isolated lot: give --lot N --finite too");
+  for (const long long count : request.at_count)
+    if (count > *request.lot)
+      throw UsageError("option --at-count: " + std::to_string(count) + " nonconforming units are more than a lot of " +
+                       std::to_string(*request.lot) + " holds");
+  if (!request.at.empty() || !request.at_count.empty()) {
+    if (request.action == ChartRequest::Action::points)
+      throw UsageError("--at prints its own rows in place of the --tsv table: give one of them");
+    if (output_given) throw UsageError("--at prints rows instead of writing a chart: give no -o");
+    request.action = ChartRequest::Action::at;
+  }
   if (r.aql && r.ltpd && *r.aql >= *r.ltpd) throw UsageError("the AQL must be below the LTPD");
   if (request.files.size() > MAX_FILES)
     throw UsageError("at most " + std::to_string(MAX_FILES) + " results files side by side, not " +

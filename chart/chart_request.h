@@ -15,7 +15,7 @@ namespace lotvista::chart {
 constexpr std::size_t MAX_FILES = 8;
 
 struct ChartRequest {
-  enum class Action { draw, points, help, version };
+  enum class Action { draw, points, at, help, version };
   Action action = Action::draw;
   std::vector<std::string> files;       // one results file, or two to eight side by side
   std::string output;                   // the SVG; empty: the one file's name with .svg
@@ -26,6 +26,8 @@ struct ChartRequest {
   std::optional<double> average;        // --average: the process average, percent, marked on them
   bool finite = false;                  // --finite: the isolated lot of `lot` units beside the process
   std::optional<analysis::Curtailment> curtail;  // --curtail: curtailed inspection beside the full one
+  std::vector<double> at;               // --at: percentages whose figures are printed as rows
+  std::vector<long long> at_count;      // --at-count: counts of nonconforming units of the lot, likewise
 };
 
 // The arguments after the program's name. Throws UsageError.

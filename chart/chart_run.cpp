@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "analysis/plan_analysis.h"
+#include "chart/at_rows.h"
 #include "chart/chart_request.h"
 #include "chart/chart_svg.h"
 #include "chart/plan_figures.h"
@@ -21,6 +22,7 @@ std::string usage() {
   return "Usage: lotvista-chart RESULTS.csv [-o OUT.svg] [OPTIONS]\n"
          "       lotvista-chart A.csv B.csv ... -o OUT.svg [--major PCT] [OPTIONS]\n"
          "       lotvista-chart RESULTS.csv ... --tsv [OPTIONS]\n"
+         "       lotvista-chart RESULTS.csv ... --at PCT,... [OPTIONS]\n"
          "Draws the exact OC curves, the risk points and, for two- and three-stage plans,\n"
          "the average sample number of the plans in LotVista results files as one SVG\n"
          "file; the file's own rows are markers on the curves.\n"
@@ -30,6 +32,11 @@ std::string usage() {
          "                 required with more than one results file\n"
          "  --tsv          print the table of risk points, tab-separated, instead of a\n"
          "                 chart (also --points)\n"
+         "  --at PCT,...   print instead, tab-separated, the acceptance and ASN (with\n"
+         "                 --lot the AOQ and ATI, with --finite the lot's too) of every\n"
+         "                 plan and share at these percentages nonconforming\n"
+         "  --at-count D,...  with --lot N --finite: the same at D nonconforming units\n"
+         "                 of the lot (0 to N)\n"
          "\n"
          "What to show:\n"
          "  --major PCT    the share of the nonconforming units that is major, 0 to 100:\n"
@@ -37,7 +44,7 @@ std::string usage() {
          "                 shares of the results file, with several 0); the file's rows\n"
          "                 are markers for 0, 10, 25, 50 and 100; with --tsv, only\n"
          "                 that share's line (also --share)\n"
-         "  --lot N        units per lot, 2 to 1000000000, above the plan's largest\n"
+         "  --lot N        units per lot, 2 to 1000000000, at least the plan's largest\n"
          "                 number of units: add the average outgoing quality (AOQ,\n"
          "                 with its first peak, the AOQL) and the average total\n"
          "                 inspection (ATI) of lots of N units under rectifying\n"
@@ -122,16 +129,25 @@ int chart(const ChartRequest& request, ChartFiles& files, std::ostream& out, std
   for (const std::string& name : request.files) {
     const ResultsData data = load(files, name);
     if (const auto off = first_row_off_the_plan(data)) err << kProgram << ": " << printable(disagreement_message(name, *off)) << "\n";
-    if (request.lot && *request.lot <= analysis::largest_sample(data.plan))
-      throw UsageError("option --lot: a lot of " + std::to_string(*request.lot) + " units is not above the " +
-                       std::to_string(analysis::largest_sample(data.plan)) + " units the plan of " + name +
-                       " may inspect");
+    // A plan may take the whole lot (a 100 % inspection), not more.
+    const int units = analysis::largest_sample(data.plan);
+    if (request.lot && *request.lot < units) {
+      const int short_by = units - *request.lot;
+      throw UsageError("option --lot: a lot of " + std::to_string(*request.lot) + " units is " +
+                       std::to_string(short_by) + (short_by == 1 ? " unit" : " units") + " short of the " +
+                       std::to_string(units) + " units the plan of " + name + " may inspect");
+    }
     plans.push_back(
         figure_plan(name, data, shares, request.requirements, request.lot, request.average, request.finite));
     if (request.curtail) add_curtailed(plans.back(), *request.curtail);
   }
   const double top = chart_top(plans, request.max);
   for (PlanFigures& plan : plans) add_largest_aoq(plan, top);
+  if (request.action == ChartRequest::Action::at) {
+    if (!write_out(out, at_text(plans, at_qualities(request.at, request.at_count, request.lot))))
+      return fail(err, kProgram, "cannot write the rows to standard output");
+    return EXIT_DONE;
+  }
   if (request.action == ChartRequest::Action::points) {
     if (!write_out(out, points_text(plans, request.requirements)))
       return fail(err, kProgram, "cannot write the table to standard output");

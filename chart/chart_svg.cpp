@@ -77,13 +77,24 @@ std::vector<Point> finite_line(const ShareFigures& share, bool asn) {
 constexpr std::size_t kMostDots = 60;
 
 // With --finite the isolated lot's curve, solid, in front of the process's, dashed.
-void add_finite(Panel& panel, const ShareFigures& share, const std::string& colour, int marker,
-                const std::string& attributes, bool asn) {
-  if (share.finite_curve.empty()) return;
+void add_finite_line(Panel& panel, const std::vector<Point>& line, const std::string& colour, int marker,
+                     const std::string& attributes) {
+  if (line.empty()) return;
   panel.series.back().dashed = true;
-  const std::vector<Point> line = finite_line(share, asn);
   panel.series.push_back({colour, marker, attributes + " data-lot=\"isolated\"", line,
                           line.size() <= kMostDots ? line : std::vector<Point>{}, false, true});
+}
+
+void add_finite(Panel& panel, const ShareFigures& share, const std::string& colour, int marker,
+                const std::string& attributes, bool asn) {
+  add_finite_line(panel, finite_line(share, asn), colour, marker, attributes);
+}
+
+// The isolated lot's AOQ or ATI.
+std::vector<Point> finite_lot_line(const ShareFigures& share, double LotPoint::*value) {
+  std::vector<Point> line;
+  for (const LotPoint& p : share.finite_lot_curve) line.push_back({p.percentage, p.*value});
+  return line;
 }
 
 // Which line is which, when the isolated lot is drawn.
@@ -247,8 +258,10 @@ std::vector<std::string> aoq_legend_lines(std::string name, const ShareFigures& 
 // The AOQ panel's height: a little above the highest point of any curve drawn.
 double aoq_top(const std::vector<const ShareFigures*>& shares) {
   double top = 0.0;
-  for (const ShareFigures* share : shares)
+  for (const ShareFigures* share : shares) {
     for (const LotPoint& p : share->lot_curve) top = std::max(top, p.aoq);
+    for (const LotPoint& p : share->finite_lot_curve) top = std::max(top, p.aoq);
+  }
   return top > 0 ? nice_ceiling(top * 1.1) : 1.0;
 }
 
@@ -291,7 +304,7 @@ void draw_title(Svg& svg, const std::string& title) {
 std::string one_plan(const PlanFigures& plan, double top, const analysis::Requirements& requirements) {
   const SamplingPlan& p = plan.data.plan;
   const bool with_asn = p.stages >= 2 || plan.curtail;
-  const double table_height = risk_table_height(plan.shares.size());
+  const double table_height = risk_table_height(plan.shares.size(), plan.finite);
   const int panels = 1 + (with_asn ? 1 : 0) + (plan.lot ? 2 : 0);
   Svg svg(PAGE_WIDTH, kFirstPanelTop + panels * PANEL_HEIGHT + table_height);
   draw_title(svg, plan_title(p));
@@ -310,7 +323,8 @@ std::string one_plan(const PlanFigures& plan, double top, const analysis::Requir
   add_finite_legend(oc, plan);
   for (const LegendEntry& entry : requirement_entries(requirements)) oc.legend.push_back(entry);
   draw_panel(svg, oc, kFirstPanelTop);
-  draw_risk_table(svg, table, requirements, kFirstPanelTop + PANEL_HEIGHT);
+  draw_risk_table(svg, table, requirements, kFirstPanelTop + PANEL_HEIGHT,
+                  plan.finite ? plan.lot : std::nullopt);
 
   if (with_asn) {
     const int all = analysis::largest_sample(p);
@@ -346,16 +360,20 @@ std::string one_plan(const PlanFigures& plan, double top, const analysis::Requir
       const std::string colour = kShareColours[s.style];
       const std::string attributes = "data-share=\"" + share_text(s) + "\"";
       aoq.series.push_back({colour, s.style, attributes, lot_line(share, &LotPoint::aoq), {}});
+      add_finite_line(aoq, finite_lot_line(share, &LotPoint::aoq), colour, s.style, attributes);
       aoq.legend.push_back({colour, NO_MARKER, aoq_legend_lines(share_name(s), share)});
       if (share.aoq_max) aoq.note = kMissedUnitsNote;
       add_peak(aoq, share, colour, attributes);
       ati.series.push_back({colour, s.style, attributes, lot_line(share, &LotPoint::ati), {}});
+      add_finite_line(ati, finite_lot_line(share, &LotPoint::ati), colour, s.style, attributes);
       add_curtailed(ati, share, colour, s.style, attributes, true);
       LegendEntry entry{colour, NO_MARKER, {share_name(s)}};
       add_ati_at_average(ati, plan, share, colour, attributes, entry);
       ati.legend.push_back(entry);
     }
     add_curtailed_legend(ati, plan, true);
+    add_finite_legend(aoq, plan);
+    add_finite_legend(ati, plan);
     draw_panel(svg, aoq, y);
     draw_panel(svg, ati, y + PANEL_HEIGHT);
   }
@@ -365,7 +383,7 @@ std::string one_plan(const PlanFigures& plan, double top, const analysis::Requir
 std::string side_by_side(const std::vector<PlanFigures>& plans, double top,
                          const analysis::Requirements& requirements) {
   const Share share = plans.front().shares.front().share;
-  const double table_height = risk_table_height(plans.size());
+  const double table_height = risk_table_height(plans.size(), plans.front().finite);
   const std::optional<int> lot = plans.front().lot;
   Svg svg(PAGE_WIDTH, kFirstPanelTop + (lot ? 4 : 2) * PANEL_HEIGHT + table_height);
   draw_title(svg, std::to_string(plans.size()) + " plans side by side, " + share_text(share) +
@@ -391,7 +409,8 @@ std::string side_by_side(const std::vector<PlanFigures>& plans, double top,
   oc.legend = legend;
   add_finite_legend(oc, plans.front());
   draw_panel(svg, oc, kFirstPanelTop);
-  draw_risk_table(svg, table, requirements, kFirstPanelTop + PANEL_HEIGHT);
+  draw_risk_table(svg, table, requirements, kFirstPanelTop + PANEL_HEIGHT,
+                  plans.front().finite ? plans.front().lot : std::nullopt);
 
   Panel asn = asn_panel(top, nice_ceiling(largest * 1.05));
   for (std::size_t k = 0; k < plans.size(); ++k) {
@@ -421,10 +440,12 @@ std::string side_by_side(const std::vector<PlanFigures>& plans, double top,
       const std::string attributes =
           "data-file=\"" + std::to_string(k + 1) + "\" data-share=\"" + share_text(share) + "\"";
       aoq.series.push_back({kPlanColours[k], static_cast<int>(k), attributes, lot_line(figures, &LotPoint::aoq), {}});
+      add_finite_line(aoq, finite_lot_line(figures, &LotPoint::aoq), kPlanColours[k], static_cast<int>(k), attributes);
       aoq.legend.push_back({kPlanColours[k], NO_MARKER, aoq_legend_lines(fitted(plans[k].name, 26), figures)});
       if (figures.aoq_max) aoq.note = kMissedUnitsNote;
       add_peak(aoq, figures, kPlanColours[k], attributes);
       ati.series.push_back({kPlanColours[k], static_cast<int>(k), attributes, lot_line(figures, &LotPoint::ati), {}});
+      add_finite_line(ati, finite_lot_line(figures, &LotPoint::ati), kPlanColours[k], static_cast<int>(k), attributes);
       add_curtailed(ati, figures, kPlanColours[k], static_cast<int>(k), attributes, true);
       // With a process average the legend gives the ATI there in place of the plan.
       LegendEntry entry = asn.legend[k];
@@ -433,6 +454,8 @@ std::string side_by_side(const std::vector<PlanFigures>& plans, double top,
       ati.legend.push_back(entry);
     }
     add_curtailed_legend(ati, plans.front(), true);
+    add_finite_legend(aoq, plans.front());
+    add_finite_legend(ati, plans.front());
     draw_panel(svg, aoq, kFirstPanelTop + 2 * PANEL_HEIGHT + table_height);
     draw_panel(svg, ati, kFirstPanelTop + 3 * PANEL_HEIGHT + table_height);
   }

@@ -75,24 +75,18 @@ PlanFigures figure_plan(const std::string& name, const ResultsData& data, const 
   if (lot) lots.emplace(data.plan, *lot);
   for (const Share& share : shares) {
     const double fraction = share.fraction;
-    ShareFigures f{share,
-                   analysis::risk_points(plan, fraction, requirements.alpha, requirements.beta),
-                   analysis::assess(plan, fraction, requirements),
-                   {},
-                   std::nullopt,
-                   std::nullopt,
-                   std::nullopt,
-                   std::nullopt,
-                   {},
-                   {},
-                   {},
-                   {}};
+    ShareFigures f;
+    f.share = share;
+    f.risk = analysis::risk_points(plan, fraction, requirements.alpha, requirements.beta);
+    f.assessment = analysis::assess(plan, fraction, requirements);
     if (lots) f.aoql = lots->aoql(fraction);
     if (isolated) {
       const analysis::FiniteLot& lot_of_n = *isolated;
-      f.finite_risk = analysis::risk_points(
-          [&](double percentage) { return lot_of_n.at_percentage(percentage, fraction).acceptance * 100; },
-          requirements.alpha, requirements.beta);
+      const auto acceptance = [&](double percentage) { return lot_of_n.at_percentage(percentage, fraction).acceptance; };
+      f.finite_risk = analysis::risk_points([&](double percentage) { return acceptance(percentage) * 100; },
+                                            requirements.alpha, requirements.beta);
+      f.finite_assessment = analysis::assess(acceptance, requirements);
+      if (figures.average) f.finite_ati_at_average = lot_of_n.at_percentage(*figures.average, fraction).ati;
     }
     if (lots && figures.average) f.ati_at_average = lots->ati(*figures.average, fraction);
     figures.shares.push_back(f);
@@ -116,14 +110,14 @@ double chart_top(const std::vector<PlanFigures>& plans, std::optional<double> ma
 
 namespace {
 
-// The isolated lot's OC and ASN: at every count up to the axis where there are
-// few, else at as many evenly spaced qualities.
-std::vector<analysis::CurvePoint> finite_curve(const analysis::FiniteLot& isolated, double fraction, double top) {
-  std::vector<analysis::CurvePoint> curve;
+// The isolated lot's OC and ASN, AOQ and ATI: at every count up to the axis
+// where there are few, else at as many evenly spaced qualities.
+void finite_curves(const analysis::FiniteLot& isolated, double fraction, double top, ShareFigures& share) {
   const long long lot = isolated.lot();
   const long long counts = static_cast<long long>(std::floor(top / 100.0 * static_cast<double>(lot) + 1e-9));
   const auto add = [&](double percentage, const analysis::FiniteLot::Evaluation& at) {
-    curve.push_back({percentage, at.acceptance * 100, at.asn});
+    share.finite_curve.push_back({percentage, at.acceptance * 100, at.asn});
+    share.finite_lot_curve.push_back({percentage, at.aoq, at.ati});
   };
   if (counts <= MOST_COUNTS_DRAWN) {
     for (long long d = 0; d <= counts; ++d)
@@ -134,7 +128,6 @@ std::vector<analysis::CurvePoint> finite_curve(const analysis::FiniteLot& isolat
       add(percentage, isolated.at_percentage(percentage, fraction));
     }
   }
-  return curve;
 }
 
 }  // namespace
@@ -159,6 +152,10 @@ void add_curtailed(PlanFigures& plan, analysis::Curtailment rule) {
 }
 
 void add_largest_aoq(PlanFigures& plan, double top) {
+  if (plan.finite) {
+    const analysis::FiniteLot isolated(plan.data.plan, *plan.lot);
+    for (ShareFigures& share : plan.shares) share.finite_aoq_max = isolated.largest_aoq(share.share.fraction, top);
+  }
   if (!plan.lot || plan.data.plan.efficiency >= 1.0) return;
   analysis::RectifyingInspection lots(plan.data.plan, *plan.lot);
   for (ShareFigures& share : plan.shares) share.aoq_max = lots.largest_aoq(share.share.fraction, top);
@@ -179,7 +176,7 @@ void add_curves(PlanFigures& plan, double top) {
     if (share.aoq_max) on_curve.push_back(share.aoq_max->percentage);
     share.curve = analysis::sample_curve(analysis, fraction, top, on_curve);
     if (lots) share.lot_curve = lot_curve(*lots, fraction, share.curve, *plan.lot);
-    if (isolated) share.finite_curve = finite_curve(*isolated, fraction, top);
+    if (isolated) finite_curves(*isolated, fraction, top, share);
     if (plan.curtail) {
       const analysis::CurtailedInspection curtailed(analysis::staged_plan(plan.data.plan), *plan.curtail);
       for (const analysis::CurvePoint& p : share.curve) {

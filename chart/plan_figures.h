@@ -71,11 +71,18 @@ struct ShareFigures {
   // at every count of nonconforming units up to the axis for a small lot, else
   // at as many qualities as the process curve has.
   std::optional<analysis::RiskPoints> finite_risk;
+  std::optional<analysis::Assessment> finite_assessment;  // the lot's acceptance at the AQL and LTPD
   std::vector<analysis::CurvePoint> finite_curve;
   std::vector<LotPoint> lot_curve;
   // With --curtail: the curtailed ASN (and ATI) at the curve's percentages.
   CurtailedFigures curtailed;
   std::vector<CurtailedPoint> curtailed_curve;
+  // With --finite, the isolated lot under rectifying inspection: its AOQ and ATI
+  // at the points of finite_curve, its largest AOQ over the chart's range, and
+  // with --average its ATI there.
+  std::vector<LotPoint> finite_lot_curve;
+  std::optional<analysis::RectifyingInspection::Peak> finite_aoq_max;
+  std::optional<double> finite_ati_at_average;
 };
 
 struct PlanFigures {
@@ -83,7 +90,7 @@ struct PlanFigures {
   ResultsData data;
   std::vector<ResultRow> rows;   // sorted, each percentage once
   std::vector<ShareFigures> shares;
-  std::optional<int> lot;        // units per lot, above the plan's largest number of units
+  std::optional<int> lot;        // units per lot, at least the plan's largest number of units
   std::optional<double> average;  // the process average, percent, with a lot
   bool finite = false;            // with a lot: the isolated lot too (type A)
   std::optional<analysis::Curtailment> curtail;  // --curtail: the rule, beside the full inspection
@@ -108,7 +115,7 @@ PlanFigures figure_plan(const std::string& name, const ResultsData& data, const 
 void add_curtailed(PlanFigures& plan, analysis::Curtailment rule);
 
 // With a lot size and an efficiency below 100%: the largest AOQ of every share from
-// 0 to top.
+// 0 to top; with --finite, the isolated lot's at any efficiency.
 void add_largest_aoq(PlanFigures& plan, double top);
 
 // The isolated lot's curve is drawn at every count up to the axis where there

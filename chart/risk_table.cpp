@@ -25,6 +25,18 @@ std::string level_text(double level) {
 
 }  // namespace
 
+namespace {
+
+// A peak of the AOQ as two cells: its value to the fourth decimal, its tolerance,
+// and where it is reached, as the risk points; "-" for none.
+std::string peak_cells(const std::optional<analysis::RectifyingInspection::Peak>& peak) {
+  char value[32] = "-";
+  if (peak) std::snprintf(value, sizeof value, "%.4f", peak->aoql);
+  return std::string("\t") + value + "\t" + percent_text(peak ? std::optional<double>(peak->percentage) : std::nullopt);
+}
+
+}  // namespace
+
 std::string percent_text(std::optional<double> value) {
   if (!value) return "-";
   char text[32];
@@ -46,9 +58,13 @@ std::string points_text(const std::vector<PlanFigures>& plans, const analysis::R
   if (largest) out += "\taoq_max\taoq_max_quality";
   const bool average = lots && plans.front().average.has_value();
   if (average) out += "\tati_at_average";
-  // With --finite: the same risk points for the isolated lot.
+  // With --finite: the same risk points and verdicts for the isolated lot.
   const bool finite = lots && plans.front().finite;
   if (finite) out += "\tproducer_quality_lot\tindifference_quality_lot\tconsumer_quality_lot";
+  if (finite && asked(requirements)) out += "\taccepted_at_aql_lot\taccepted_at_ltpd_lot\tmeets_lot";
+  // The lot under rectifying inspection: its largest AOQ in range and where, its ATI at the average.
+  if (finite) out += "\taoq_max_lot\taoq_max_quality_lot";
+  if (finite && average) out += "\tati_at_average_lot";
   // With --curtail: the ASN in full and curtailed at the risk points, the curtailed ATI.
   const bool curtailed = !plans.empty() && plans.front().curtail.has_value();
   if (curtailed) out += "\tasn_at_producer\tcurtailed_asn_at_producer\tasn_at_consumer\tcurtailed_asn_at_consumer";
@@ -63,23 +79,18 @@ std::string points_text(const std::vector<PlanFigures>& plans, const analysis::R
         out += "\t" + percent_text(share.assessment.accepted_at_aql) + "\t" +
                percent_text(share.assessment.accepted_at_ltpd) + "\t" + (share.assessment.meets ? "yes" : "no");
       }
-      if (lots) {
-        // The AOQL to the fourth decimal, its tolerance; where it is reached, as the risk points.
-        char aoql[32] = "-";
-        if (share.aoql) std::snprintf(aoql, sizeof aoql, "%.4f", share.aoql->aoql);
-        out += std::string("\t") + aoql + "\t" +
-               percent_text(share.aoql ? std::optional<double>(share.aoql->percentage) : std::nullopt);
-      }
-      if (largest) {
-        char aoq_max[32] = "-";
-        if (share.aoq_max) std::snprintf(aoq_max, sizeof aoq_max, "%.4f", share.aoq_max->aoql);
-        out += std::string("\t") + aoq_max + "\t" +
-               percent_text(share.aoq_max ? std::optional<double>(share.aoq_max->percentage) : std::nullopt);
-      }
+      if (lots) out += peak_cells(share.aoql);
+      if (largest) out += peak_cells(share.aoq_max);
       if (average) out += "\t" + percent_text(share.ati_at_average);  // units, to two decimals
       if (finite && share.finite_risk)
         out += "\t" + percent_text(share.finite_risk->producer) + "\t" + percent_text(share.finite_risk->indifference) +
                "\t" + percent_text(share.finite_risk->consumer);
+      if (finite && asked(requirements) && share.finite_assessment)
+        out += "\t" + percent_text(share.finite_assessment->accepted_at_aql) + "\t" +
+               percent_text(share.finite_assessment->accepted_at_ltpd) + "\t" +
+               (share.finite_assessment->meets ? "yes" : "no");
+      if (finite) out += peak_cells(share.finite_aoq_max);
+      if (finite && average) out += "\t" + percent_text(share.finite_ati_at_average);
       if (curtailed) {
         const CurtailedFigures& c = share.curtailed;
         out += "\t" + percent_text(c.asn_at_producer) + "\t" + percent_text(c.curtailed_at_producer) + "\t" +
@@ -92,10 +103,13 @@ std::string points_text(const std::vector<PlanFigures>& plans, const analysis::R
   return out;
 }
 
-double risk_table_height(std::size_t rows) { return kHeadHeight + kRowHeight * static_cast<double>(rows) + 20; }
+double risk_table_height(std::size_t rows, bool finite) {
+  const std::size_t lines = finite ? 2 * rows + 2 : rows;  // with a heading over each block
+  return kHeadHeight + kRowHeight * static_cast<double>(lines) + 20;
+}
 
 void draw_risk_table(Svg& svg, const std::vector<TableRow>& rows, const analysis::Requirements& requirements,
-                     double top) {
+                     double top, std::optional<int> finite_lot) {
   struct Column {
     double x;  // right edge of the numbers
     std::string head1, head2;
@@ -128,26 +142,44 @@ void draw_risk_table(Svg& svg, const std::vector<TableRow>& rows, const analysis
     svg.text(c.x, head + 15, c.head2, "class=\"table-head\" text-anchor=\"end\" font-size=\"12\" fill=\"#555555\"");
   }
   double y = top + kHeadHeight + 14;
-  for (const TableRow& row : rows) {
-    const std::string share = share_text(row.figures->share);
-    svg.open_group("class=\"table-row\" data-share=\"" + share + "\"");
-    draw_marker(svg, row.marker, row.colour, PLOT_LEFT + 6, y - 4);
-    svg.text(PLOT_LEFT + 18, y, row.label, "class=\"table-label\"");
-    const ShareFigures& f = *row.figures;
-    std::vector<std::string> cells = {percent_text(f.risk.producer), percent_text(f.risk.indifference),
-                                      percent_text(f.risk.consumer)};
-    if (asked(requirements)) {
-      cells.push_back(percent_text(f.assessment.accepted_at_aql));
-      cells.push_back(percent_text(f.assessment.accepted_at_ltpd));
-      cells.push_back(f.assessment.meets ? "yes" : "no");
+  // One block of rows: the process's figures, or the isolated lot's.
+  const auto block = [&](bool lot) {
+    for (const TableRow& row : rows) {
+      const ShareFigures& f = *row.figures;
+      const analysis::RiskPoints& risk = lot ? *f.finite_risk : f.risk;
+      const analysis::Assessment& assessment = lot ? *f.finite_assessment : f.assessment;
+      const std::string share = share_text(f.share);
+      svg.open_group("class=\"table-row\" data-share=\"" + share + "\"" + (lot ? " data-lot=\"isolated\"" : ""));
+      draw_marker(svg, row.marker, row.colour, PLOT_LEFT + 6, y - 4);
+      svg.text(PLOT_LEFT + 18, y, row.label, "class=\"table-label\"");
+      std::vector<std::string> cells = {percent_text(risk.producer), percent_text(risk.indifference),
+                                        percent_text(risk.consumer)};
+      if (asked(requirements)) {
+        cells.push_back(percent_text(assessment.accepted_at_aql));
+        cells.push_back(percent_text(assessment.accepted_at_ltpd));
+        cells.push_back(assessment.meets ? "yes" : "no");
+      }
+      for (std::size_t k = 0; k < cells.size(); ++k) {
+        svg.text(columns[k].x, y, cells[k],
+                 "class=\"table-cell\" data-column=\"" + std::to_string(k) + "\" text-anchor=\"end\"");
+      }
+      svg.close_group();
+      y += kRowHeight;
     }
-    for (std::size_t k = 0; k < cells.size(); ++k) {
-      svg.text(columns[k].x, y, cells[k],
-               "class=\"table-cell\" data-column=\"" + std::to_string(k) + "\" text-anchor=\"end\"");
-    }
-    svg.close_group();
+  };
+  const bool finite = finite_lot && std::all_of(rows.begin(), rows.end(), [](const TableRow& row) {
+                        return row.figures->finite_risk && row.figures->finite_assessment;
+                      });
+  const auto heading = [&](const std::string& text) {
+    svg.text(PLOT_LEFT, y, text, "class=\"table-block\" font-weight=\"bold\" font-size=\"12\"");
     y += kRowHeight;
+  };
+  if (finite) {
+    heading("A lot of " + std::to_string(*finite_lot) + " units (type A), solid curves:");
+    block(true);
+    heading("The process (type B), dashed curves:");
   }
+  block(false);
   svg.close_group();
 }
 

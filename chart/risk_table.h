@@ -28,10 +28,12 @@ struct TableRow {
   const ShareFigures* figures = nullptr;
 };
 
-// The height the table takes on the page.
-double risk_table_height(std::size_t rows);
+// The height the table takes on the page, with --finite two blocks of rows.
+double risk_table_height(std::size_t rows, bool finite);
 
+// With an isolated lot (finite_lot, its units), the lot's rows first under a
+// heading that names it, then the process's under its own.
 void draw_risk_table(Svg& svg, const std::vector<TableRow>& rows, const analysis::Requirements& requirements,
-                     double top);
+                     double top, std::optional<int> finite_lot = std::nullopt);
 
 }  // namespace lotvista::chart

@@ -4,13 +4,15 @@
 // Invariants: the parse either refuses with a UsageError, asks for the help or
 // the version, or gives a request the chart can follow: at most eight files, a
 // share from 0 to 100 percent, risks and requirements strictly between 0 and 100
-// with the AQL below the LTPD, and --max above 0 and at most 100.
+// with the AQL below the LTPD, --max above 0 and at most 100, --at percentages
+// from 0 to 100, and --at-count only with --finite and counts within the lot.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "chart/at_rows.h"
 #include "chart/chart_request.h"
 #include "fuzz/fuzz_support.h"
 
@@ -40,5 +42,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if ((r.aql && !open_percentage(*r.aql)) || (r.ltpd && !open_percentage(*r.ltpd))) broken("requirement");
   if (r.aql && r.ltpd && !(*r.aql < *r.ltpd)) broken("AQL not below the LTPD");
   if (request.max && !(*request.max > 0 && *request.max <= 100)) broken("--max");
+  for (const double at : request.at)
+    if (!(at >= 0 && at <= 100)) broken("--at");
+  if (!request.at_count.empty() && !(request.finite && request.lot)) broken("--at-count without a lot");
+  for (const long long count : request.at_count)
+    if (count < 0 || count > *request.lot) broken("--at-count");
+  if (request.at.size() > MAX_AT_QUALITIES || request.at_count.size() > MAX_AT_QUALITIES) broken("--at list");
   return 0;
 }

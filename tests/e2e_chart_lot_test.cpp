@@ -3,12 +3,14 @@
 // side by side.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include <string>
 #include <vector>
 
 #include "tests/companion_runs.h"
+#include "tests/support/exact_lot.h"
 #include "tests/support/reference_acceptance.h"
 #include "tests/support/reference_finite_lot.h"
 #include "tests/support/reference_lots.h"
@@ -155,34 +157,193 @@ TEST(ChartLot, FiniteDrawsTheIsolatedLotBesideTheProcess) {
   const auto yield = [](double percentage) { return testing::one_stage_lot_yield(200, 50, 1, percentage); };
   const auto rows = tab_rows(chart(dir, "n50.csv --lot 200 --finite --tsv --major 0").out);
   ASSERT_EQ(rows.size(), 2u);
-  ASSERT_EQ(std::vector<std::string>(rows[0].end() - 3, rows[0].end()),
-            (std::vector<std::string>{"producer_quality_lot", "indifference_quality_lot", "consumer_quality_lot"}));
+  ASSERT_EQ(rows[0], (std::vector<std::string>{"major_share", "producer_quality", "indifference_quality",
+                                               "consumer_quality", "aoql", "aoql_quality", "producer_quality_lot",
+                                               "indifference_quality_lot", "consumer_quality_lot", "aoq_max_lot",
+                                               "aoq_max_quality_lot"}));
   const double levels[] = {95, 50, 10};
   for (int k = 0; k < 3; ++k) {
-    const double quality = std::stod(rows[1][rows[1].size() - 3 + k]);
+    const double quality = std::stod(rows[1][static_cast<std::size_t>(6 + k)]);
     EXPECT_LE(yield(quality + 0.01), levels[k]) << levels[k];
     EXPECT_GT(yield(quality - 0.01), levels[k]) << levels[k];
   }
   // Drawing without replacement protects more: the lot's consumer's quality lies below the process's.
-  EXPECT_LT(std::stod(rows[1].back()), std::stod(rows[1][3]));
+  EXPECT_LT(std::stod(rows[1][8]), std::stod(rows[1][3]));
 
   ASSERT_EQ(chart(dir, "n50.csv --lot 200 --finite -o finite.svg").status, 0);
   const std::string oc = panel(read_file(dir.path() + "/work/finite.svg"), "oc");
   EXPECT_EQ(count_of(oc, "class=\"curve-line process\""), 5u) << "the process curves, dashed";
   EXPECT_EQ(count_of(oc, "data-lot=\"isolated\""), 5u);
   EXPECT_EQ(count_of(oc, "class=\"count\""), 5u * 25) << "a dot at each count from 0 to 24 of 200 (12 %)";
+  // The table gives the lot's points and the process's, each block under its name.
+  const std::string svg = read_file(dir.path() + "/work/finite.svg");
+  EXPECT_EQ(texts_of_class(svg, "table-block"), (std::vector<std::string>{"A lot of 200 units (type A), solid curves:",
+                                                                         "The process (type B), dashed curves:"}));
+  const std::string lot_row = whole_group(svg, svg.find("<g class=\"table-row\" data-share=\"0\" data-lot=\"isolated\">"));
+  const std::string process_row = whole_group(svg, svg.find("<g class=\"table-row\" data-share=\"0\">"));
+  const std::vector<std::string> tsv = tab_rows(chart(dir, "n50.csv --lot 200 --finite --tsv").out)[1];
+  EXPECT_EQ(texts_of_class(lot_row, "table-cell"), std::vector<std::string>(tsv.begin() + 6, tsv.begin() + 9));
+  EXPECT_EQ(texts_of_class(process_row, "table-cell"), std::vector<std::string>(tsv.begin() + 1, tsv.begin() + 4));
+  // The lot's AOQ and ATI, solid beside the stream's, at every count against sums in whole numbers.
+  ASSERT_EQ(chart(dir, "n50.csv --lot 200 --finite --major 0 -o finite0.svg").status, 0);
+  const std::string one = read_file(dir.path() + "/work/finite0.svg");
+  for (const char* id : {"aoq", "ati"}) {
+    const std::vector<Curve> drawn = curves(panel(one, id));
+    ASSERT_EQ(drawn.size(), 2u) << "the stream's, dashed, and the lot's";
+    EXPECT_EQ(count_of(panel(one, id), "data-lot=\"isolated\""), 1u);
+    ASSERT_EQ(drawn[1].line.size(), 25u) << "every count from 0 to 24 of 200";
+    for (const auto& [x, y] : drawn[1].line) {
+      const long long d = std::llround(x * 2);
+      const ExactLotFigures exact = exact_lot({{50, 1, 2}}, 200, d, 0, 1, 0);
+      if (std::string(id) == "aoq")
+        EXPECT_NEAR(y, static_cast<double>(exact.aoq), 0.005) << "AOQ at " << d;
+      else
+        EXPECT_NEAR(y, static_cast<double>(exact.ati), 0.5) << "ATI at " << d;
+    }
+  }
   expect_well_formed_and_renderable(dir, "finite.svg");
 
-  // A lot of a billion: the log factorials past a million are taken as needed,
-  // and the lot's risk points are the process's.
+  // A lot of a billion: the lot's risk points are the process's.
   const auto huge = tab_rows(chart(dir, "n50.csv --lot 1000000000 --finite --tsv --major 0").out);
   ASSERT_EQ(huge.size(), 2u);
-  for (int k = 0; k < 3; ++k) EXPECT_EQ(huge[1][huge[1].size() - 3 + k], huge[1][1 + k]) << k;
+  for (int k = 0; k < 3; ++k) EXPECT_EQ(huge[1][static_cast<std::size_t>(6 + k)], huge[1][static_cast<std::size_t>(1 + k)]) << k;
 
   const Command refused = chart(dir, "n50.csv --finite --tsv");
   EXPECT_EQ(refused.status, 2);
   EXPECT_EQ(refused.err, "lotvista-chart: --finite draws an isolated lot of --lot N units beside the process: give "
                          "--lot too; see --help\n");
+}
+
+// A printed figure against its reference: within half a unit of its last decimal.
+void expect_printed(const std::string& text, long double reference, int decimals, const std::string& what) {
+  EXPECT_NEAR(std::stod(text), static_cast<double>(reference), 0.5 * std::pow(10.0, -decimals) + 1e-9)
+      << what << ": " << text;
+}
+
+// --at and --at-count: the batch example's figures at listed qualities, the
+// process's from an independent long double evaluation, the isolated lot's from
+// sums in whole numbers (95 % efficiency, 10 % major: 95 : 855 : 50 in 1,000).
+TEST(ChartLot, AtListsEachShareAtTheQualitiesAsked) {
+  ScratchDirectory dir;
+  ASSERT_TRUE(run_batch(dir, "plan80", kExampleBatch));
+  const Command plain = chart(dir, "plan80.csv --at 0.5,2.5");
+  ASSERT_EQ(plain.status, 0) << plain.err;
+  const auto rows = tab_rows(plain.out);
+  ASSERT_EQ(rows.size(), 1u + 5 * 2);
+  EXPECT_EQ(rows[0], (std::vector<std::string>{"major_share", "quality", "acceptance", "asn"}));
+  for (int share = 0; share < 5; ++share) {
+    for (int k = 0; k < 2; ++k) {
+      const std::vector<std::string>& row = rows[1 + share * 2 + k];
+      const double percentage = k == 0 ? 0.5 : 2.5;
+      EXPECT_EQ(row[0], (std::vector<std::string>{"0", "10", "25", "50", "100"}[static_cast<std::size_t>(share)]));
+      EXPECT_EQ(std::stod(row[1]), percentage);
+      expect_printed(row[2], reference_acceptance(kExamplePlan, percentage, share), 6, "acceptance");
+      // ASN = n1 + n2 P(a1 < d1 < r1, no major among the first 80).
+      const long double total = percentage / 100.0L * 0.95L, major = total * MAJOR_SHARES[share];
+      const std::vector<long double> first = reference_sample_terms(80, total - major, major);
+      expect_printed(row[3], 80 + 80 * (first[2] + first[3]), 3, "ASN");
+    }
+  }
+
+  const Command lot = chart(dir, "plan80.csv --lot 2000 --finite --major 10 --at 1 --at-count 4,20");
+  ASSERT_EQ(lot.status, 0) << lot.err;
+  const auto lot_rows = tab_rows(lot.out);
+  ASSERT_EQ(lot_rows.size(), 4u);
+  EXPECT_EQ(lot_rows[0], (std::vector<std::string>{"major_share", "quality", "count", "acceptance", "asn", "aoq", "ati",
+                                                   "acceptance_lot", "asn_lot", "aoq_lot", "ati_lot"}));
+  const std::vector<ExactStage> stages = {{80, 1, 4}, {80, 4, 5}};
+  for (const auto& [row, count] : {std::pair<int, long long>{1, 20}, {2, 4}, {3, 20}}) {
+    const std::vector<std::string>& r = lot_rows[static_cast<std::size_t>(row)];
+    const double percentage = 100.0 * static_cast<double>(count) / kLot;
+    EXPECT_EQ(r[2], row == 1 ? "-" : std::to_string(count));
+    expect_printed(r[3], reference_acceptance(kExamplePlan, percentage, 1), 6, "acceptance");
+    const ReferenceLot stream = reference_lot(percentage, 1);
+    expect_printed(r[5], stream.aoq, 4, "AOQ");
+    expect_printed(r[6], stream.ati, 3, "ATI");
+    const ExactLotFigures exact = exact_lot(stages, kLot, count, 95, 855, 50);
+    expect_printed(r[7], exact.acceptance, 6, "lot acceptance");
+    expect_printed(r[8], exact.asn, 3, "lot ASN");
+    expect_printed(r[9], exact.aoq, 4, "lot AOQ");
+    expect_printed(r[10], exact.ati, 3, "lot ATI");
+  }
+  // 1 % of 2,000 is the count 20: the same row twice.
+  EXPECT_EQ(std::vector<std::string>(lot_rows[1].begin() + 3, lot_rows[1].end()),
+            std::vector<std::string>(lot_rows[3].begin() + 3, lot_rows[3].end()));
+
+  for (const auto& [arguments, message] : std::vector<std::pair<std::string, std::string>>{
+           {"plan80.csv --at-count 4", "--at-count counts the nonconforming units of an isolated lot: give --lot N "
+                                       "--finite too"},
+           {"plan80.csv --lot 2000 --finite --at-count 2001", "option --at-count: 2001 nonconforming units are more "
+                                                              "than a lot of 2000 holds"},
+           {"plan80.csv --at 1,,2", "option --at needs values separated by commas, as --at 0.5,1,2.5"},
+           {"plan80.csv --at 101", "option --at: 101 is not a percentage from 0 to 100"},
+           {"plan80.csv --at 1 --tsv", "--at prints its own rows in place of the --tsv table: give one of them"},
+           {"plan80.csv --at 1 -o x.svg", "--at prints rows instead of writing a chart: give no -o"}}) {
+    const Command refused = chart(dir, arguments);
+    EXPECT_EQ(refused.status, 2) << arguments;
+    EXPECT_EQ(refused.err, "lotvista-chart: " + message + "; see --help\n");
+    EXPECT_EQ(refused.out, "");
+  }
+}
+
+// Runs lotvista on a batch file BASE.in already in the work folder, leaving BASE.csv.
+bool run_batch_file(const ScratchDirectory& dir, const std::string& base) {
+  return dir.run("B\n" + base + "\n\n").exit_status == 0 && read_file(dir.path() + "/work/" + base + ".csv") != "";
+}
+
+// The chart's verdicts on a lot are the design's: each plan designed for a lot
+// of 200 (AQL 1 %, LTPD 5 %) meets both points in that lot, at the same
+// acceptances, though the process's curve would not.
+TEST(ChartLot, TheLotsVerdictsAreTheDesignsForThatLot) {
+  ScratchDirectory dir;
+  const Command designed = design(dir, "--aql 1 --ltpd 5 --lot 200 --finite --tsv");
+  ASSERT_EQ(designed.status, 0) << designed.err;
+  ASSERT_EQ(design(dir, "--aql 1 --ltpd 5 --lot 200 --finite -o fin").status, 0);
+  const auto plans = tab_rows(designed.out);
+  ASSERT_EQ(plans.size(), 4u);
+  for (int k = 1; k <= 3; ++k) {
+    const std::string base = "fin-" + std::to_string(k);
+    ASSERT_TRUE(run_batch_file(dir, base)) << base;
+    const auto rows = tab_rows(chart(dir, base + ".csv --lot 200 --finite --aql 1 --ltpd 5 --major 0 --tsv").out);
+    ASSERT_EQ(rows.size(), 2u);
+    const auto cell = [&](const std::string& name) {
+      const auto at = std::find(rows[0].begin(), rows[0].end(), name);
+      return at == rows[0].end() ? std::string("missing ") + name : rows[1][static_cast<std::size_t>(at - rows[0].begin())];
+    };
+    EXPECT_EQ(cell("accepted_at_aql_lot"), plans[static_cast<std::size_t>(k)][9]) << base;
+    EXPECT_EQ(cell("accepted_at_ltpd_lot"), plans[static_cast<std::size_t>(k)][10]) << base;
+    EXPECT_EQ(cell("meets_lot"), "yes") << base;
+    EXPECT_EQ(cell("meets"), "no") << base << ": the process's curve is not the lot's";
+    ASSERT_EQ(chart(dir, base + ".csv --lot 200 --finite --aql 1 --ltpd 5 --major 0 -o " + base + ".svg").status, 0);
+    const std::string svg = read_file(dir.path() + "/work/" + base + ".svg");
+    const std::string row = whole_group(svg, svg.find("<g class=\"table-row\" data-share=\"0\" data-lot=\"isolated\">"));
+    EXPECT_EQ(texts_of_class(row, "table-cell").back(), "yes") << base;
+  }
+}
+
+// A plan that takes the whole lot is a 100 % inspection: the design proposes
+// n1 = 10, a1 = 1 for a lot of 10, and the chart takes it; a smaller lot is
+// refused with the units it lacks.
+TEST(ChartLot, APlanOfTheWholeLotIsAFullInspection) {
+  ScratchDirectory dir;
+  ASSERT_EQ(design(dir, "--aql 1 --ltpd 19.5 --lot 10 --finite --stages 1 -o w10").status, 0);
+  ASSERT_TRUE(run_batch_file(dir, "w10-1"));
+  const Command at = chart(dir, "w10-1.csv --lot 10 --finite --major 0 --at-count 0,1,2,10");
+  ASSERT_EQ(at.status, 0) << at.err;
+  const auto rows = tab_rows(at.out);
+  ASSERT_EQ(rows.size(), 5u);
+  const char* const accepted[] = {"1.000000", "1.000000", "0.000000", "0.000000"};
+  for (int k = 0; k < 4; ++k) {
+    const std::vector<std::string>& r = rows[static_cast<std::size_t>(k + 1)];
+    EXPECT_EQ(std::vector<std::string>(r.begin() + 7, r.end()),
+              (std::vector<std::string>{accepted[k], "10.000", "0.0000", "10.000"}))
+        << "every unit inspected, every nonconforming unit found";
+  }
+  EXPECT_EQ(chart(dir, "w10-1.csv --lot 10 --finite -o w10.svg").status, 0);
+  const Command short_lot = chart(dir, "w10-1.csv --lot 8 --finite --tsv");
+  EXPECT_EQ(short_lot.status, 2);
+  EXPECT_EQ(short_lot.err, "lotvista-chart: option --lot: a lot of 8 units is 2 units short of the 10 units the plan of "
+                           "w10-1.csv may inspect; see --help\n");
 }
 
 TEST(ChartLot, SideBySideOneAoqAndAtiCurvePerPlan) {

@@ -174,9 +174,9 @@ TEST(Chart, RefusesBadInputAndLeavesNoFile) {
        "lotvista-chart: at most 8 results files side by side, not 9; see --help\n", 2},
       {"-o with --points", "in.csv --points -o x.svg", good,
        "lotvista-chart: --tsv prints the table instead of writing a chart: give no -o; see --help\n", 2},
-      {"a lot no larger than the plan", "in.csv --lot 50", good,
-       "lotvista-chart: option --lot: a lot of 50 units is not above the 50 units the plan of in.csv may inspect; "
-       "see --help\n",
+      {"a lot smaller than the plan", "in.csv --lot 49", good,
+       "lotvista-chart: option --lot: a lot of 49 units is 1 unit short of the 50 units the plan of in.csv may "
+       "inspect; see --help\n",
        2},
       {"a lot not a whole number", "in.csv --lot 2000.5", good,
        "lotvista-chart: option --lot needs a whole number of units, not '2000.5'; see --help\n", 2},
