@@ -24,6 +24,19 @@ const char* curtailment_name(Curtailment rule) {
   return "";
 }
 
+const char* curtailment_summary(Curtailment rule) {
+  switch (rule) {
+    case Curtailment::stage:
+      return "a further stage is not taken once acceptance is impossible";
+    case Curtailment::reject:
+      return "inspection stops at a major, at the reject number or once acceptance is impossible";
+    case Curtailment::full:
+      return "inspection stops as soon as the decision is certain (where a unit may be major, only on "
+             "rejection)";
+  }
+  return "";
+}
+
 std::string curtailment_names() {
   std::string names;
   for (Curtailment rule : {Curtailment::stage, Curtailment::reject, Curtailment::full})

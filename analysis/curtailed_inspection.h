@@ -64,6 +64,9 @@ enum class Curtailment { stage, reject, full };
 // "stage", "reject", "full"; nothing for any other name.
 std::optional<Curtailment> curtailment_named(const std::string& name);
 const char* curtailment_name(Curtailment rule);
+// What the rule does, for the programs' tables: "a further stage is not taken
+// once acceptance is impossible", ...
+const char* curtailment_summary(Curtailment rule);
 // "stage, reject, full", for the programs' help and refusals.
 std::string curtailment_names();
 

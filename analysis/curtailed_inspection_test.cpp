@@ -58,11 +58,9 @@ TEST(CurtailedInspection, OneSampleMeetsTheTextbookSumsOnAGrid) {
 }
 
 TEST(CurtailedInspection, TwoSamplesMeetTheDoubleSamplingSums) {
-  // No majors, share p. On rejection the first sample stops at c1 + 1 minors,
-  // c1 = max(a1, min(r1 - 1, a2)), and a lot with a1 < d1 < r1, d1 <= c1 goes on to
-  // a second sample curtailed as one sample of n2 with accept number a2 - d1:
-  //   ASN = S(n1, c1) + sum_d1 b(d1; n1) S(n2, a2 - d1).
-  // Taking stages whole, the second is taken for those d1 alone:
+  // No majors, share p: on rejection the double sampling sums of
+  // curtailed_reference.h; taking stages whole, the second is taken for the
+  // counts a1 < d1 < r1 from which it can accept (d1 <= c1) alone:
   //   ASN = n1 + n2 sum_d1 b(d1; n1).
   struct Case {
     int n1, a1, r1, n2, a2;
@@ -72,12 +70,11 @@ TEST(CurtailedInspection, TwoSamplesMeetTheDoubleSamplingSums) {
     const int c1 = std::max(k.a1, std::min(k.r1 - 1, k.a2));
     const StagedPlan plan = {{{k.n1, k.a1, k.r1}, {k.n2, k.a2, k.a2 + 1}}, 1.0};
     for (long double p : {0.005L, 0.03L, 0.05L, 0.12L, 0.4L}) {
-      long double on_rejection = curtailed_on_rejection(k.n1, c1, p);
+      const long double on_rejection =
+          testing::double_curtailed_on_rejection(k.n1, k.a1, k.r1, k.n2, k.a2, p);
       long double whole = k.n1;
-      for (int d1 = std::max(k.a1 + 1, 0); d1 < k.r1 && d1 <= std::min(c1, k.n1); ++d1) {
-        on_rejection += binomial_term(d1, k.n1, p) * curtailed_on_rejection(k.n2, k.a2 - d1, p);
+      for (int d1 = std::max(k.a1 + 1, 0); d1 < k.r1 && d1 <= std::min(c1, k.n1); ++d1)
         whole += k.n2 * binomial_term(d1, k.n1, p);
-      }
       const UnitProbabilities u = chances(0, static_cast<double>(p));
       const std::string where = std::to_string(k.n1) + " " + std::to_string(k.a1) + "/" +
                                 std::to_string(k.r1) + " p " + std::to_string(static_cast<double>(p));

@@ -96,7 +96,8 @@ std::string lots_text(const DesignProblem& problem) {
 
 // A family's line: with a plan its acceptance and ASN at both points and its most
 // units, with a lot also its AOQL, where, and its ATI at the AQL.
-ReportLine family_line(const DesignProblem& problem, const FamilyResult& r, bool people) {
+ReportLine family_line(const DesignProblem& problem, const FamilyResult& r, bool people,
+                       std::optional<analysis::Curtailment> curtail) {
   ReportLine line{r.stages, nullptr, {}, r.why, r.change, ""};
   if (!r.plan) return line;
   const DesignedPlan& d = *r.plan;
@@ -105,6 +106,11 @@ ReportLine family_line(const DesignProblem& problem, const FamilyResult& r, bool
   line.note = console_change(d.plan, problem.efficiency);
   line.cells = {fixed(d.acceptance_at_aql * 100, 2) + percent, fixed(d.acceptance_at_ltpd * 100, 2) + percent,
                 fixed(d.asn_at_aql, 2), fixed(d.asn_at_ltpd, 2), std::to_string(d.largest_sample)};
+  if (curtail) {
+    const std::optional<double> asn =
+        analysis::CurtailedInspection(analysis::staged_plan(d.plan), *curtail).asn(problem.aql, problem.major / 100);
+    line.cells.insert(line.cells.begin() + 3, asn ? fixed(*asn, 2) : "-");
+  }
   if (stream_figures(problem)) {
     const LotFigures lots = lot_figures(d.plan, *problem.lot, problem.aql, problem.major);
     for (const std::string& cell : aoql_cells(lots.aoql, people ? 2 : 4, percent)) line.cells.push_back(cell);
@@ -114,9 +120,9 @@ ReportLine family_line(const DesignProblem& problem, const FamilyResult& r, bool
 }
 
 std::vector<ReportLine> family_lines(const DesignProblem& problem, const std::vector<FamilyResult>& results,
-                                     bool people) {
+                                     bool people, std::optional<analysis::Curtailment> curtail) {
   std::vector<ReportLine> lines;
-  for (const FamilyResult& r : results) lines.push_back(family_line(problem, r, people));
+  for (const FamilyResult& r : results) lines.push_back(family_line(problem, r, people, curtail));
   return lines;
 }
 
@@ -127,33 +133,43 @@ namespace {
 // The columns in the order of their cells. Without a lot the table shows the
 // acceptance at both points and the ASN at the AQL; in lots of N the ATI and
 // the AOQL take the place of the acceptance at the LTPD.
-std::vector<Column> family_columns(const DesignProblem& problem) {
+std::vector<Column> family_columns(const DesignProblem& problem, std::optional<analysis::Curtailment> curtail) {
   const bool lots = stream_figures(problem);
-  std::vector<Column> columns = {{"accepted_at_aql", false},
-                                 {"accepted_at_ltpd", lots},
+  std::vector<Column> columns = {{"accepted_at_aql", curtail.has_value()},
+                                 {"accepted_at_ltpd", lots || curtail.has_value()},
                                  {"asn_at_aql", false},
                                  {"asn_at_ltpd", true},
                                  {"largest_sample", true}};
+  // The curtailed ASN at the AQL follows the ASN there; the acceptances, which
+  // every plan shown meets, make room for it (--wide shows them).
+  if (curtail) columns.insert(columns.begin() + 3, {"curtailed_asn", false});
   if (lots) columns.insert(columns.end(), {{"aoql", false}, {"aoql_quality", true}, {"ati_at_aql", false}});
   return columns;
 }
 
 }  // namespace
 
-std::string report_for_people(const DesignProblem& problem, const std::vector<FamilyResult>& results,
-                              bool wide) {
+std::string report_for_people(const DesignProblem& problem, const std::vector<FamilyResult>& results, bool wide,
+                              std::optional<analysis::Curtailment> curtail) {
   const std::string head =
       "Smallest plans with lots at the AQL of " + shortest_text(problem.aql) + "% accepted with at least " +
       shortest_text(100 - problem.alpha) + "% and at the LTPD of " + shortest_text(problem.ltpd) +
       "% with at most " + shortest_text(problem.beta) + "%; " + shortest_text(problem.major) +
       "% of the nonconforming units major, testing efficiency " + shortest_text(problem.efficiency) + "%" +
       (problem.equal_stages ? ", equal stages for two" : "") + lots_text(problem) + ".";
-  return wrapped_text(head, 0) + "\n" +
-         aligned_table(family_columns(problem), family_lines(problem, results, true), wide);
+  const std::string curtailed =
+      curtail ? wrapped_text("Curtailed ASN: the ASN at the AQL when " +
+                                 std::string(analysis::curtailment_summary(*curtail)) +
+                                 "; the plans are the smallest by the full ASN.",
+                             0)
+              : "";
+  return wrapped_text(head, 0) + curtailed + "\n" +
+         aligned_table(family_columns(problem, curtail), family_lines(problem, results, true, curtail), wide);
 }
 
-std::string report_tab_separated(const DesignProblem& problem, const std::vector<FamilyResult>& results) {
-  return tab_separated_table(family_columns(problem), family_lines(problem, results, false));
+std::string report_tab_separated(const DesignProblem& problem, const std::vector<FamilyResult>& results,
+                                 std::optional<analysis::Curtailment> curtail) {
+  return tab_separated_table(family_columns(problem, curtail), family_lines(problem, results, false, curtail));
 }
 
 }  // namespace lotvista::design

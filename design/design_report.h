@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/curtailed_inspection.h"
 #include "analysis/rectifying_inspection.h"
 #include "design/search/plan_search.h"
 #include "platform/format.h"
@@ -17,8 +18,11 @@ namespace lotvista::design {
 // With a lot size, each plan's AOQL, where it is reached and its ATI at the AQL too.
 // The table for people shows the columns every reader needs, within 100
 // characters; `wide` (and --tsv always) shows them all.
-std::string report_for_people(const DesignProblem& problem, const std::vector<FamilyResult>& results, bool wide);
-std::string report_tab_separated(const DesignProblem& problem, const std::vector<FamilyResult>& results);
+// With a rule of curtailment, each plan's curtailed ASN at the AQL beside its ASN.
+std::string report_for_people(const DesignProblem& problem, const std::vector<FamilyResult>& results, bool wide,
+                              std::optional<analysis::Curtailment> curtail = std::nullopt);
+std::string report_tab_separated(const DesignProblem& problem, const std::vector<FamilyResult>& results,
+                                 std::optional<analysis::Curtailment> curtail = std::nullopt);
 
 // What the tables of both designs share.
 std::string fixed(double value, int decimals);

@@ -65,6 +65,12 @@ DesignRequest parse_design_arguments(const std::vector<std::string>& arguments) 
          p.equal_stages = true;
          equal = true;
        }},
+      {"--curtail", true,
+       [&](const std::string& value) {
+         request.curtail = analysis::curtailment_named(value);
+         if (!request.curtail)
+           throw UsageError("option --curtail: '" + value + "' is not one of " + analysis::curtailment_names());
+       }},
       {"--tsv", false, [&](const std::string&) { request.tab_separated = true; }},
       {"--wide", false, [&](const std::string&) { request.wide = true; }},
       {"--jobs", true,
@@ -91,6 +97,8 @@ DesignRequest parse_design_arguments(const std::vector<std::string>& arguments) 
     if (!aql) throw UsageError("the AQL is missing: give --aql PCT");
     if (!ltpd) throw UsageError("the LTPD is missing: give --ltpd PCT");
     if (p.aql >= p.ltpd) throw UsageError("the AQL must be below the LTPD");
+    if (request.curtail && finite)
+      throw UsageError("--curtail curtails the process's inspection, not the isolated lot's: give --finite or --curtail");
     return request;
   }
   // The designs of least total inspection.
@@ -101,6 +109,7 @@ DesignRequest parse_design_arguments(const std::vector<std::string>& arguments) 
   if (aql || alpha) throw UsageError(design + " does not hold the producer's point: give no --aql or --alpha");
   if (equal) throw UsageError("--equal-stages is for the smallest-ASN design, not " + design);
   if (finite) throw UsageError("--finite is for the smallest-ASN design, not " + design);
+  if (request.curtail) throw UsageError("--curtail is for the smallest-ASN design, not " + design);
   InspectionProblem& i = request.inspection;
   i.average = *average;
   i.lot = *p.lot;

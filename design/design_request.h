@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/curtailed_inspection.h"
 #include "design/search/least_inspection.h"
 #include "design/search/plan_search.h"
 #include "platform/command_line.h"
@@ -23,6 +24,7 @@ struct DesignRequest {
   bool tab_separated = false;            // --tsv
   bool wide = false;                     // --wide: every column in the table for people
   int jobs = 0;                          // --jobs: threads, one family each; 0: the machine's cores
+  std::optional<analysis::Curtailment> curtail;  // --curtail: each plan's curtailed ASN beside its ASN
 };
 
 // The arguments after the program's name. Throws UsageError.

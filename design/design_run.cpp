@@ -71,6 +71,11 @@ std::string usage() {
          "  -o BASE            also write BASE-1.in, BASE-2.in, BASE-3.in, batch files\n"
          "                     that lotvista runs as they are (BASE: at most 6 characters,\n"
          "                     no '.' or blank)\n"
+         "  --curtail RULE     beside each plan's ASN at the AQL its curtailed ASN: stage\n"
+         "                     (a further stage is not taken once acceptance is\n"
+         "                     impossible), reject (unit by unit on rejection) or full\n"
+         "                     (both ways, where no unit can be major); the plans stay the\n"
+         "                     smallest by the full ASN\n"
          "  --tsv              the table tab-separated, with one header line and every\n"
          "                     column\n"
          "  --wide             every column in the table, not only those that fit 100\n"
@@ -228,8 +233,8 @@ int smallest_asn(const DesignRequest& request, OutputFiles& files, std::ostream&
       [&](const std::string& name, const DesignedPlan& plan) { return batch_file_text(name, request.problem, plan); },
       [](const DesignedPlan& plan) { return plan.plan; });
   return finish(request, results, texts,
-                request.tab_separated ? report_tab_separated(request.problem, results)
-                                      : report_for_people(request.problem, results, request.wide),
+                request.tab_separated ? report_tab_separated(request.problem, results, request.curtail)
+                                      : report_for_people(request.problem, results, request.wide, request.curtail),
                 files, out, err);
 }
 

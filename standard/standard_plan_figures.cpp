@@ -1,5 +1,6 @@
 #include "standard/standard_plan_figures.h"
 
+#include "analysis/curtailed_inspection.h"
 #include "analysis/finite_lot.h"
 #include "analysis/staged_analysis.h"
 #include "engine/plan_rules.h"
@@ -44,7 +45,8 @@ std::vector<PlanFigures> figure_plans(const StandardRequest& request, const std:
     for (const Sampling sampling : request.samplings) {
       const std::optional<tables::StandardPlan> found = look_up(severity, sampling, letter, request.aql);
       if (!found) continue;
-      PlanFigures f{severity, sampling, *found, false, false, {}, std::nullopt, "", std::nullopt, std::nullopt, {}, true, std::nullopt, {}};
+      PlanFigures f{severity,     sampling,     *found, false, false,        {}, std::nullopt, "",
+                    std::nullopt, std::nullopt, std::nullopt, {}, true,  std::nullopt, {}};
       const tables::StandardPlan& s = f.standard;
       f.full_inspection = s.n1 >= request.lot;
       f.accepts_in_the_gap = s.is_multiple() ? s.re.back() > s.ac.back() + 1
@@ -58,6 +60,9 @@ std::vector<PlanFigures> figure_plans(const StandardRequest& request, const std:
         if (request.aql_percent < 100) {
           f.accepted_at_aql = analysis.acceptance(request.aql_percent, major) * 100;
           f.asn_at_aql = analysis.average_sample_number(request.aql_percent, major);
+          if (request.curtail)
+            f.curtailed_asn_at_aql =
+                analysis::CurtailedInspection(f.staged, *request.curtail).asn(request.aql_percent, major);
         }
         f.risk = analysis::risk_points([&](double percentage) { return analysis.yield(percentage, major); },
                                        request.alpha, request.beta);

@@ -27,6 +27,7 @@ struct PlanFigures {
   std::string console_change;             // why the console would not keep `plan` (no batch file); empty if it does
   std::optional<double> accepted_at_aql;  // percent; nothing for an AQL of 100 or more
   std::optional<double> asn_at_aql;       // units per lot at the AQL
+  std::optional<double> curtailed_asn_at_aql;  // with --curtail: the same under its rule
   analysis::RiskPoints risk;
   // With --finite, the same for one isolated lot of the request's lot size;
   // nothing where the lot cannot hold every sample of the plan.

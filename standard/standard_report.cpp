@@ -84,6 +84,10 @@ std::string report_for_people(const StandardRequest& request, const std::string&
           " The producer, indifference and consumer quality: where the yield falls to " +
           shortest_text(100 - request.alpha) + "%, 50% and " + shortest_text(request.beta) + "%.",
       0);
+  if (request.curtail)
+    out += wrapped_text("Curtailed ASN: the ASN at the AQL when " +
+                            std::string(analysis::curtailment_summary(*request.curtail)) + ".",
+                        0);
   if (request.finite)
     out += wrapped_text("Columns ending in \"lot\": one isolated lot of " + std::to_string(request.lot) +
                             " units, sampled without replacement.",
@@ -99,13 +103,17 @@ std::string report_for_people(const StandardRequest& request, const std::string&
   std::vector<Figures> figures = {
       {"lotvista", true, [](const PlanFigures& f) { return f.plan ? plan_text(*f.plan) : std::string("-"); }},
       {"accepted_at_aql", false, [](const PlanFigures& f) { return percent_cell(f.accepted_at_aql); }}};
-  if (asks_multiple(request))
+  if (asks_multiple(request) || request.curtail)
     figures.push_back({"asn_at_aql", false, [](const PlanFigures& f) { return fixed2(f.asn_at_aql); }});
+  if (request.curtail)
+    figures.push_back(
+        {"curtailed_asn", false, [](const PlanFigures& f) { return fixed2(f.curtailed_asn_at_aql); }});
   figures.insert(
       figures.end(),
       {{"producer_quality", true, [](const PlanFigures& f) { return fixed2(f.risk.producer); }},
        {"indifference_quality", true, [](const PlanFigures& f) { return fixed2(f.risk.indifference); }},
-       {"consumer_quality", request.finite, [](const PlanFigures& f) { return fixed2(f.risk.consumer); }}});
+       {"consumer_quality", request.finite || request.curtail.has_value(),
+        [](const PlanFigures& f) { return fixed2(f.risk.consumer); }}});
   if (request.finite)
     figures.insert(
         figures.end(),
@@ -163,7 +171,7 @@ std::string report_tab_separated(const StandardRequest& request, const std::stri
       std::string(request.finite ? "accepted_at_aql_lot\tproducer_quality_lot\tindifference_quality_lot\t"
                                    "consumer_quality_lot\t"
                                  : "") +
-      "note\n";
+      std::string(request.curtail ? (multiple ? "curtailed_asn\t" : "asn_at_aql\tcurtailed_asn\t") : "") + "note\n";
   for (const PlanFigures& f : plans) {
     const tables::StandardPlan& s = f.standard;
     const auto count = [](bool present, int value) { return "\t" + (present ? std::to_string(value) : "-"); };
@@ -179,7 +187,7 @@ std::string report_tab_separated(const StandardRequest& request, const std::stri
     const std::string stages = std::to_string(ac.size()) + "\t" + numbers(ac) + "\t" + numbers(re) + "\t";
     if (f.full_inspection) {
       out += "\t-\t-\t-\t-\t" + (multiple ? stages + "-\t" : "") + (request.finite ? "-\t-\t-\t-\t" : "") +
-             "100% inspection\n";
+             (request.curtail ? (multiple ? "-\t" : "-\t-\t") : "") + "100% inspection\n";
       continue;
     }
     out += "\t" + fixed2(f.accepted_at_aql) + "\t" + fixed2(f.risk.producer) + "\t" +
@@ -188,6 +196,8 @@ std::string report_tab_separated(const StandardRequest& request, const std::stri
     if (request.finite)
       out += fixed2(f.lot_accepted_at_aql) + "\t" + fixed2(f.lot_risk.producer) + "\t" +
              fixed2(f.lot_risk.indifference) + "\t" + fixed2(f.lot_risk.consumer) + "\t";
+    if (request.curtail)
+      out += (multiple ? "" : fixed2(f.asn_at_aql) + "\t") + fixed2(f.curtailed_asn_at_aql) + "\t";
     std::string note = f.accepts_in_the_gap ? "accepted between Ac and Re" : "";
     if (!f.console_change.empty()) note += std::string(note.empty() ? "" : "; ") + "no batch file: " + f.console_change;
     if (request.finite && !f.lot_holds_plan)

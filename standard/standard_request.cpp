@@ -129,6 +129,12 @@ StandardRequest parse_standard_arguments(const std::vector<std::string>& argumen
       {"--no-reduced", false, [&](const std::string&) { r.reduced_allowed = false, no_reduced = true; }},
       {"--percentages", true,
        [&](const std::string& value) { r.percentages = percentage_list("--percentages", value); }},
+      {"--curtail", true,
+       [&](const std::string& value) {
+         r.curtail = analysis::curtailment_named(value);
+         if (!r.curtail)
+           throw UsageError("option --curtail: '" + value + "' is not one of " + analysis::curtailment_names());
+       }},
       {"-o", true,
        [&](const std::string& value) {
          check_batch_base(value, "-ns");

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/curtailed_inspection.h"
 #include "platform/command_line.h"
 #include "tables/standard_plans.h"
 
@@ -33,6 +34,7 @@ struct StandardRequest {
   bool scheme = false;  // --scheme: the switching scheme over a stream of lots
   bool reduced_allowed = true;      // --no-reduced: normal and tightened only
   std::vector<double> percentages;  // --percentages, ascending; empty: the normal plans' batch files'
+  std::optional<analysis::Curtailment> curtail;  // --curtail: the curtailed ASN at the AQL too
 };
 
 // The arguments after the program's name. Throws UsageError.

@@ -51,4 +51,17 @@ inline long double curtailed_both_ways(int n, int c, long double p) {
   return sum;
 }
 
+// Two samples, no majors, curtailed on rejection: the first sample stops at
+// c1 + 1 minors, c1 = max(a1, min(r1 - 1, a2)) (past it no stage can accept), and
+// a lot with a1 < d1 < r1, d1 <= c1 goes on to a second sample curtailed as one
+// sample of n2 with accept number a2 - d1:
+//   ASN = S(n1, c1) + sum_d1 b(d1; n1) S(n2, a2 - d1).
+inline long double double_curtailed_on_rejection(int n1, int a1, int r1, int n2, int a2, long double p) {
+  const int c1 = std::max(a1, std::min(r1 - 1, a2));
+  long double asn = curtailed_on_rejection(n1, c1, p);
+  for (int d1 = std::max(a1 + 1, 0); d1 < r1 && d1 <= std::min(c1, n1); ++d1)
+    asn += binomial_term(d1, n1, p) * curtailed_on_rejection(n2, a2 - d1, p);
+  return asn;
+}
+
 }  // namespace lotvista::testing
