@@ -7,9 +7,13 @@
 //   chart     before the first 0xFF byte the arguments (split at NUL bytes),
 //             after it a results file, given under every argument that does not
 //             start with '-' and as "f.csv";
-//   design    the arguments; a search that could take long (no lot of at most
-//             300 units, or threads) gets "--jobs 1 --lot 300" after them, and is
-//             left out if that does not make it short;
+//   design    the arguments; a search that could take long gets "--jobs 1
+//             --lot 20" after them (and "--stages 1" if that is not enough), and
+//             is left out if that does not make it short: one family on one
+//             thread in a lot of at most 20 units, least inspection with one
+//             stage (without a plan, the change of a requirement that gives one
+//             searches larger lots: least inspection at an average of 10% against
+//             an LTPD of 10.5% in a lot of 20 takes 30 s with two stages);
 //   standard  the arguments.
 // When the first byte is 0xE0 or more, the rest is the request's bytes as they
 // are (frames.h), whole or not.
@@ -37,10 +41,10 @@ namespace {
 
 enum Call { console = 0, chart = 1, design = 2, standard = 3 };
 
-constexpr int kSmallLot = 300;
+constexpr int kSmallLot = 20;
 
-// Whether the design's search ends soon: refused before any search, or bounded
-// by a small lot on one thread.
+// Whether the design's search ends soon: refused before any search, or one
+// family bounded by a small lot on one thread (least inspection: one stage).
 bool short_design(const std::vector<std::string>& arguments) {
   using lotvista::design::DesignRequest;
   DesignRequest request;
@@ -50,9 +54,10 @@ bool short_design(const std::vector<std::string>& arguments) {
     return true;
   }
   if (request.action != DesignRequest::Action::design) return true;
-  const int lot = request.goal == DesignRequest::Goal::least_inspection ? request.inspection.lot
-                                                                        : request.problem.lot.value_or(kSmallLot + 1);
-  return request.jobs == 1 && lot <= kSmallLot;
+  const bool least_inspection = request.goal == DesignRequest::Goal::least_inspection;
+  const int lot = least_inspection ? request.inspection.lot : request.problem.lot.value_or(kSmallLot + 1);
+  return request.jobs == 1 && lot <= kSmallLot && request.stages.size() == 1 &&
+         (!least_inspection || request.stages.front() == 1);
 }
 
 std::vector<std::string> console_request(const std::uint8_t* data, std::size_t size) {
@@ -92,8 +97,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (call == chart) items = chart_request(data + 1, size - 1);
     if (call == design || call == standard) items = arguments_of(data + 1, size - 1);
     if (call == design && !short_design(items)) {
-      for (const char* bound : {"--jobs", "1", "--lot", "300"}) items.emplace_back(bound);
-      if (!short_design(items)) return 0;
+      for (const char* bound : {"--jobs", "1", "--lot", "20"}) items.emplace_back(bound);
+      if (!short_design(items)) {
+        for (const char* bound : {"--stages", "1"}) items.emplace_back(bound);
+        if (!short_design(items)) return 0;
+      }
     }
     request = lotvista::web::encode_frames(items);
   }
