@@ -4,14 +4,16 @@
 #include <cstdio>
 
 #include "analysis/plan_analysis.h"
-#include "chart/axis.h"
-#include "chart/panel.h"
+#include "drawing/axis.h"
+#include "drawing/panel.h"
 #include "chart/plan_title.h"
 #include "chart/risk_table.h"
-#include "chart/svg.h"
+#include "drawing/svg.h"
 #include "platform/utf8_text.h"
 
 namespace lotvista::chart {
+
+using namespace drawing;  // the drawing of charts, shared with lotvista-standard
 namespace {
 
 constexpr double kFirstPanelTop = 60;

@@ -5,9 +5,11 @@
 #include <cstdio>
 
 #include "analysis/finite_lot.h"
-#include "chart/axis.h"
+#include "drawing/axis.h"
 
 namespace lotvista::chart {
+
+using namespace drawing;  // the drawing of charts, shared with lotvista-standard
 namespace {
 
 LotPoint lot_point(analysis::RectifyingInspection& lots, double percentage, double fraction) {

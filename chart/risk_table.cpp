@@ -4,11 +4,13 @@
 
 #include <cstdio>
 
-#include "chart/panel.h"
+#include "drawing/panel.h"
 #include "platform/utf8_text.h"
 #include "records.h"
 
 namespace lotvista::chart {
+
+using namespace drawing;  // the drawing of charts, shared with lotvista-standard
 namespace {
 
 constexpr double kRowHeight = 20;

@@ -8,7 +8,7 @@
 
 #include "analysis/risk_points.h"
 #include "chart/plan_figures.h"
-#include "chart/svg.h"
+#include "drawing/svg.h"
 
 namespace lotvista::chart {
 
@@ -33,7 +33,7 @@ double risk_table_height(std::size_t rows, bool finite);
 
 // With an isolated lot (finite_lot, its units), the lot's rows first under a
 // heading that names it, then the process's under its own.
-void draw_risk_table(Svg& svg, const std::vector<TableRow>& rows, const analysis::Requirements& requirements,
+void draw_risk_table(drawing::Svg& svg, const std::vector<TableRow>& rows, const analysis::Requirements& requirements,
                      double top, std::optional<int> finite_lot = std::nullopt);
 
 }  // namespace lotvista::chart

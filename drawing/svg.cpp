@@ -1,10 +1,10 @@
-#include "chart/svg.h"
+#include "drawing/svg.h"
 
 #include <cstdio>
 
 #include "platform/utf8_text.h"
 
-namespace lotvista::chart {
+namespace lotvista::drawing {
 
 std::string number(double value) {
   char text[48];
@@ -81,4 +81,4 @@ void Svg::close_group() { out_ += "</g>\n"; }
 
 std::string Svg::finish() { return out_ + "</svg>\n"; }
 
-}  // namespace lotvista::chart
+}  // namespace lotvista::drawing

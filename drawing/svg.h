@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-namespace lotvista::chart {
+namespace lotvista::drawing {
 
 struct Point {
   double x;
@@ -37,4 +37,4 @@ class Svg {
 std::string number(double value);             // "%.2f", and never "-0.00"
 std::string xml_escaped(std::string_view text);
 
-}  // namespace lotvista::chart
+}  // namespace lotvista::drawing

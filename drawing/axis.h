@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace lotvista::chart {
+namespace lotvista::drawing {
 
 struct Tick {
   double value;
@@ -34,4 +34,4 @@ class Axis {
   double to_;
 };
 
-}  // namespace lotvista::chart
+}  // namespace lotvista::drawing

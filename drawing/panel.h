@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "chart/svg.h"
+#include "drawing/svg.h"
 
-namespace lotvista::chart {
+namespace lotvista::drawing {
 
 // Page geometry shared by every panel.
 constexpr double PAGE_WIDTH = 900;
@@ -82,4 +82,4 @@ void draw_marker(Svg& svg, int marker, const std::string& colour, double x, doub
 // Draws the panel with its title at top; it takes PANEL_HEIGHT.
 void draw_panel(Svg& svg, const Panel& panel, double top);
 
-}  // namespace lotvista::chart
+}  // namespace lotvista::drawing

@@ -1,9 +1,9 @@
-#include "chart/axis.h"
+#include "drawing/axis.h"
 
 #include <cmath>
 #include <cstdio>
 
-namespace lotvista::chart {
+namespace lotvista::drawing {
 
 Axis::Axis(double top, double from, double to) : top_(top > 0.0 ? top : 1.0), from_(from), to_(to) {}
 
@@ -51,4 +51,4 @@ std::vector<Tick> Axis::ticks() const {
   return ticks;
 }
 
-}  // namespace lotvista::chart
+}  // namespace lotvista::drawing

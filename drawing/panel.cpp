@@ -1,8 +1,8 @@
-#include "chart/panel.h"
+#include "drawing/panel.h"
 
-#include "chart/axis.h"
+#include "drawing/axis.h"
 
-namespace lotvista::chart {
+namespace lotvista::drawing {
 namespace {
 
 void draw_axes(Svg& svg, const Axis& x, const Axis& y, double plot_top, double plot_bottom) {
@@ -171,4 +171,4 @@ void draw_panel(Svg& svg, const Panel& panel, double top) {
   svg.close_group();
 }
 
-}  // namespace lotvista::chart
+}  // namespace lotvista::drawing
