@@ -30,6 +30,7 @@ class FarTail {
   void end() { slack_ = 0.0; }
   // A plan within the slack was met: a larger r1 may still have a plan.
   void met_near_plan() { near_miss_ = true; }
+  bool met() const { return near_miss_; }
 
   double tail() const { return tail_; }
   double slack() const { return slack_; }

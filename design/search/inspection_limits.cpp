@@ -40,9 +40,19 @@ void InspectionSearch::accepted_by_stage(QualityTerms& at, const SamplingPlan& p
   by_stage[0] = at.never_accepted() ? 0.0 : at.of(p.n1).at_most(p.a1);
   if (p.stages == 2) by_stage[1] = scorer_.acceptance(at, p);
   if (p.stages == 3) {
-    by_stage[1] = scorer_.acceptance(at, analysis::cut_after(p, 2));
+    by_stage[1] = accepted_by_two(at, p);
     by_stage[2] = scorer_.acceptance(at, p);
   }
+}
+
+// The acceptance of the plan cut after its second stage, as the engine sums
+// it; at the average the last one is kept, as the search tries many r2 and a3
+// after one a2.
+double InspectionSearch::accepted_by_two(QualityTerms& at, const SamplingPlan& p) {
+  const SamplingPlan cut = analysis::cut_after(p, 2);
+  if (&at != &average()) return scorer_.acceptance(at, cut);
+  if (!same_plan(last_cut_.plan, cut)) last_cut_ = {cut, scorer_.acceptance(at, cut)};
+  return last_cut_.value;
 }
 
 // h and the ATI of the plan at the terms' quality, formed by the analysis

@@ -52,6 +52,7 @@ enum class InspectionRule {
   third_stage_ratio_bound,      // three stages: the most stage 3 may accept leaves the ATI past (I2, I3)
   largest_a3_past_ati,          // three stages: the ATI at the largest a3 of an r2 past the best (I2)
   least_a3_fails_limit,         // three stages: a3 = r2 - 1 fails: every larger r2, a2 at the first r2 (I1)
+  near_plan_by_fast_ati,        // a plan of the far tail whose fast ATI lies above the best, within the slack (I2, I4)
   count
 };
 using InspectionRuleCounts = RuleCounts<InspectionRule>;

@@ -150,12 +150,34 @@ void InspectionSearch::start_r1(SampleTerms& first, int a1, int r1, double& q) {
 void InspectionSearch::offer(const SamplingPlan& plan, std::optional<double> plan_ati) {
   InspectedPlan candidate;
   candidate.scored.plan = plan;
-  candidate.scored.asn_at_aql = scorer_.asn_at_aql(plan);
+  // The ASN does not depend on the last accept number: a search that tries
+  // several after the same stages has it already.
+  const SamplingPlan asn_plan = without_last_accept(plan);
+  if (!same_plan(last_asn_.plan, asn_plan)) last_asn_ = {asn_plan, scorer_.asn_at_aql(plan)};
+  candidate.scored.asn_at_aql = last_asn_.value;
   candidate.scored.largest_sample = analysis::largest_sample(plan);
   candidate.ati = plan_ati ? *plan_ati : ati(plan);
   if (tail_state_.in_tail() && (!best_ || candidate.ati <= best_->ati + tie_ + tail_state_.slack()))
     tail_state_.met_near_plan();
   if (!best_ || less_inspection(candidate, *best_, problem_.lot)) best_ = candidate;
+}
+
+// A plan of the far tail whose ATI is at least `least`, a fast sum's ATI less
+// fast_margin_, so at most least + 2 fast_margin_ (the margin is far beyond
+// the fast sum's error either way). When `least` lies above the best by more
+// than the tie, the plan can neither be better nor tie (I2), and offering it
+// could only tell the far tail that a plan near the best was met (I4): where
+// the far tail knows that already, or the plan's ATI is within the slack at
+// most, that is done here without its ATI. A plan left out this way leaves
+// the loop over its accept number going on to smaller ones, which are no
+// better (I2) and are judged the same way.
+bool InspectionSearch::near_by_fast_ati(double least) {
+  if (!best_ || !tail_state_.in_tail()) return false;
+  const double top = best_->ati + tie_;
+  if (least <= top) return false;
+  if (!tail_state_.met() && least + 2 * fast_margin_ > top + tail_state_.slack()) return false;
+  tail_state_.met_near_plan();
+  return pruned_(InspectionRule::near_plan_by_fast_ati);
 }
 
 // The accept number at `field` from `highest` down: a smaller one only raises
@@ -166,10 +188,12 @@ void InspectionSearch::offer_downwards(SamplingPlan& p, Count SamplingPlan::*fie
   for (int a = highest; a >= lowest; --a) {
     p.*field = static_cast<Count>(a);
     if (field == &SamplingPlan::a1) p.r1 = static_cast<Count>(a + 1);
-    if (least_ati && beyond(least_ati(p))) {
+    const double least = least_ati ? least_ati(p) : 0.0;
+    if (least_ati && beyond(least)) {
       if (a > lowest) pruned_(InspectionRule::smaller_accept_past_ati);
       break;
     }
+    if (least_ati && near_by_fast_ati(least)) continue;
     const double plan_ati = ati(p);
     if (beyond(plan_ati)) {
       if (a > lowest) pruned_(InspectionRule::smaller_accept_past_ati);
@@ -177,6 +201,19 @@ void InspectionSearch::offer_downwards(SamplingPlan& p, Count SamplingPlan::*fie
     }
     offer(p, plan_ati);
   }
+}
+
+bool InspectionSearch::same_plan(const SamplingPlan& a, const SamplingPlan& b) {
+  return a.stages == b.stages && a.n1 == b.n1 && a.a1 == b.a1 && a.r1 == b.r1 && a.n2 == b.n2 && a.a2 == b.a2 &&
+         a.r2 == b.r2 && a.n3 == b.n3 && a.a3 == b.a3;
+}
+
+// The plan without its last stage's accept number (and, of two stages, the
+// reject number that follows it), on which the ASN does not depend.
+SamplingPlan InspectionSearch::without_last_accept(SamplingPlan p) {
+  if (p.stages == 2) p.a2 = p.r2 = 0;
+  if (p.stages == 3) p.a3 = 0;
+  return p;
 }
 
 SamplingPlan InspectionSearch::one_stage_plan(int n, int a) {

@@ -38,18 +38,22 @@ class InspectionSearch {
   bool beyond_by(double lower_bound, double slack) const { return best_ && lower_bound > best_->ati + tie_ + slack; }
   void start_r1(SampleTerms& first, int a1, int r1, double& q);
   double largest_slack() const { return FarTail::TAIL * problem_.lot + tie_; }
+  bool near_by_fast_ati(double least);
   void offer(const SamplingPlan& plan, std::optional<double> plan_ati = std::nullopt);
   using AtiBound = std::function<double(const SamplingPlan&)>;
   void offer_downwards(SamplingPlan& p, Count SamplingPlan::*field, int highest, int lowest,
                        const AtiBound& least_ati = {});
   InspectedPlan confirmed(const InspectedPlan& found);
   static SamplingPlan one_stage_plan(int n, int a);
+  static bool same_plan(const SamplingPlan& a, const SamplingPlan& b);
+  static SamplingPlan without_last_accept(SamplingPlan p);
   void report(int stages, int first, int last) const;
 
   // inspection_limits.cpp: the limit and the ATI of a plan
   bool holds(const SamplingPlan& plan);
   QualityTerms& at_grid(std::size_t k);
   void accepted_by_stage(QualityTerms& at, const SamplingPlan& p, double by_stage[3]);
+  double accepted_by_two(QualityTerms& at, const SamplingPlan& three_stage_plan);
   analysis::LotStream stream(QualityTerms& at, const SamplingPlan& p);
   bool aoq_within(const SamplingPlan& plan);
   double least_two_stage_ati(const SamplingPlan& p);
@@ -91,6 +95,14 @@ class InspectionSearch {
   std::vector<std::unique_ptr<QualityTerms>> grid_terms_;  // their terms, made when first needed
   std::size_t witness_ = SIZE_MAX;                         // where the last plan's AOQ passed the limit
   std::optional<InspectedPlan> best_;
+  // A figure of the last plan it was formed for (stages 0: none yet): the ASN
+  // at the average of a plan without its last accept number (offer), and the
+  // acceptance at the average of a plan cut after two stages (accepted_by_two).
+  struct LastFigure {
+    SamplingPlan plan{};
+    double value = 0;
+  };
+  LastFigure last_asn_, last_cut_;
   // The least n2 at each a2 of the last r1 of this n1 and a1. A larger r1 sends
   // the lots with d1 = r1 to the second sample instead of rejecting them, so at
   // the same a2 and n2 it accepts more at every quality: its least n2 is no less.

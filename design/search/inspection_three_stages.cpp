@@ -115,7 +115,7 @@ bool InspectionSearch::three_stage_second(int n, int a1, int r1, double q2,
   for (int a2 = a1; a2 <= top_a2; ++a2) {
     p.a2 = static_cast<Count>(a2);
     if (at_ltpd) by_two_at_ltpd = at_ltpd->accepted_by_stage_two(a2);
-    const double by_two = scorer_.acceptance(average(), analysis::cut_after(p, 2));  // r2 does not change it
+    const double by_two = accepted_by_two(average(), p);  // r2 does not change it
     // Lots accepted by the second stage cost n or 2n, rejected at the first N, and
     // all others at least 3n, whatever r2 and a3 are (I2).
     if (beyond(first_accepted * n + (by_two - first_accepted) * 2 * n + rejected_first * problem_.lot +

@@ -155,7 +155,8 @@ bool InspectionSearch::two_stage_second(int n1, int a1, int r1, double q, double
     if (beyond(n1 + q * *n2)) return !(pruned_(InspectionRule::second_chance_past_ati) && first);
     if (beyond(n1 + rejected_first * (problem_.lot - n1) + q * *n2))
       return pruned_(InspectionRule::rejected_first_past_ati);
-    if (!beyond(least_two_stage_ati(p))) offer(p);
+    const double least = least_two_stage_ati(p);
+    if (!beyond(least) && !near_by_fast_ati(least)) offer(p);
   }
   return true;
 }
