@@ -172,13 +172,20 @@ describe('the design panel', () => {
     await page.close();
   });
 
-  test('shows that a long search is working, and stops it', async () => {
+  test('shows that a long search is working and each family as it ends, and stops it', async () => {
     const page = await open(browser, '#design&aql=26.45&ltpd=34.38&major=1&efficiency=70&alpha=1');
     await page.waitForFunction(() => /^Searching/.test(document.getElementById('design-status').textContent));
     assert.equal(await page.$eval('#d-stop', (button) => button.hidden), false);
+    // One stage ends in a moment, two take seconds: the first is shown meanwhile.
+    const oneStage = tsvRows(native('lotvista-design', ['--aql', '26.45', '--ltpd', '34.38', '--major', '1',
+      '--efficiency', '70', '--alpha', '1', '--stages', '1', '--tsv', '--jobs', '1'], scratch()).out);
+    await page.waitForFunction(() => document.querySelectorAll('#design-table tbody tr').length > 0);
+    assert.equal(await page.evaluate(() => document.body.dataset.designing), 'true');
+    assert.deepEqual(await planTable(page, 'design-table'), oneStage);
     const before = await counter(page, 'designs');
     await page.click('#d-stop');
     await page.waitForFunction(() => document.getElementById('design-status').textContent === 'Stopped.');
+    assert.deepEqual(await planTable(page, 'design-table'), oneStage);
     // The page designs again at once, in a new worker.
     await page.click('#d-aql', { clickCount: 3 });
     await page.keyboard.type('1');
@@ -267,6 +274,9 @@ describe('the README\'s lessons in the page alone', () => {
       await page.waitForFunction((counts) => Number(document.body.dataset.designs || 0) > counts[0] ||
         Number(document.body.dataset.lookups || 0) > counts[1], { timeout: 60000 }, before);
       await page.waitForFunction(() => document.body.dataset.designing !== 'true');
+      // The address redraws the plan panel too: a click counted against that
+      // update would go on before the plan it keeps is added.
+      await page.waitForFunction(() => document.body.dataset.busy === 'false');
       for (const label of labels) await clickAndSettle(page, label);
     }
     return download(page, 'download-files-chart', 'side_by_side.svg');

@@ -1,5 +1,16 @@
-// The design panel: lotvista-design in the search worker.
+// The design panel: lotvista-design in the search worker, one family at a
+// time, so that each family's plan is shown as soon as it is found.
 let designRuns = 0;
+
+// The families of the stages field as the program reads it (1, 2 and 3 where
+// it is empty), or nothing where the program is to say what is wrong with it.
+function designFamilies(args) {
+  const at = args.indexOf('--stages');
+  if (at < 0) return ['1', '2', '3'];
+  if (!/^[123](,[123])*$/.test(args[at + 1])) return null;
+  return [...new Set(args[at + 1].split(','))].sort();
+}
+
 async function design() {
   const base = $('d-base').value.trim() || 'design';
   const args = [...formArguments($('design-form')), '--tsv', '--jobs', '1', '-o', base];
@@ -8,19 +19,38 @@ async function design() {
   $('design-status').textContent = 'Searching…';
   $('design-messages').textContent = '';
   document.body.dataset.designing = 'true';
-  try {
-    const reply = await searchWorker.call('design', args.map(bytes));
-    if (run !== designRuns) return;
-    const status = text(reply.status);
-    $('design-status').textContent = status === '0' ? 'The plans found:' : status === '1' ? 'No family has a plan:' : '';
-    const err = text(reply.err).split('\n').filter((line) => line !== '' && !/: wrote /.test(line));
-    $('design-messages').textContent = err.join('\n');
-    showPlans($('design-table'), status === '2' ? '' : text(reply.out), (values) => {
+  // The replies so far, joined as one run of the program over those families.
+  const joined = { status: '1', out: '', err: [], files: [] };
+  const show = () => {
+    $('design-messages').textContent = joined.err.join('\n');
+    showPlans($('design-table'), joined.status === '2' ? '' : joined.out, (values) => {
       const name = `${base}-${values.stages}.in`;
-      return reply['file:' + name] && { batch: reply['file:' + name], stages: Number(values.stages),
+      return joined['file:' + name] && { batch: joined['file:' + name], stages: Number(values.stages),
         what: `${values.stages}-stage plan` };
     });
-    showFiles('design-files', reply);
+    showFiles('design-files', { ...joined, files: bytes(joined.files.join('\n')) });
+  };
+  try {
+    const families = designFamilies(args);
+    const at = args.indexOf('--stages');
+    for (const stages of families ?? [null]) {
+      const familyArgs = stages === null ? args : at < 0 ? [...args, '--stages', stages]
+        : args.map((arg, k) => (k === at + 1 ? stages : arg));
+      const reply = await searchWorker.call('design', familyArgs.map(bytes));
+      if (run !== designRuns) return;
+      const status = text(reply.status), out = text(reply.out);
+      if (status === '0' || status === '2') joined.status = status;
+      joined.out += joined.out === '' ? out : out.slice(out.indexOf('\n') + 1);
+      joined.err.push(...text(reply.err).split('\n').filter((line) => line !== '' && !/: wrote /.test(line)));
+      for (const name of text(reply.files).split('\n').filter((line) => line !== '')) {
+        joined.files.push(name);
+        joined['file:' + name] = reply['file:' + name];
+      }
+      show();
+      if (status === '2') break;
+    }
+    $('design-status').textContent = joined.status === '0' ? 'The plans found:'
+      : joined.status === '1' ? 'No family has a plan:' : '';
   } catch (error) {
     if (run !== designRuns) return;
     $('design-status').textContent = error.message === 'stopped' ? 'Stopped.' : 'The search failed: ' + error.message;
@@ -32,4 +62,3 @@ async function design() {
     }
   }
 }
-
