@@ -176,6 +176,7 @@ int run_chart(const std::vector<std::string>& arguments, ChartFiles& files, std:
   }
   if (request.action == ChartRequest::Action::help) return show(out, err, kProgram, usage());
   if (request.action == ChartRequest::Action::version) return show(out, err, kProgram, std::string(kVersion) + "\n");
+  warn(err, kProgram, proportion_warning(arguments, {"--aql", "--ltpd", "--average"}, {"--alpha", "--beta"}));
   try {
     return chart(request, files, out, err);
   } catch (const Refusal& e) {

@@ -274,6 +274,7 @@ int run_design(const std::vector<std::string>& arguments, std::ostream& out, std
   }
   if (request.action == DesignRequest::Action::help) return show(out, err, kProgram, usage());
   if (request.action == DesignRequest::Action::version) return show(out, err, kProgram, std::string(kVersion) + "\n");
+  warn(err, kProgram, proportion_warning(arguments, {"--aql", "--ltpd", "--average", "--aoql"}, {"--alpha", "--beta"}));
   if (request.jobs == 0) request.jobs = machine_cores();
   ProgressLine line(progress, err);
   if (request.goal == DesignRequest::Goal::least_inspection) return least_total_inspection(request, files, out, err, line);

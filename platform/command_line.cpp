@@ -1,8 +1,10 @@
 #include "platform/command_line.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 #include "platform/utf8_text.h"
@@ -69,9 +71,53 @@ std::optional<double> number_of(const std::string& text) {
   return value;
 }
 
+std::string number_hint(const std::string& text) {
+  if (text.size() > 1 && text.back() == '%' && number_of(text.substr(0, text.size() - 1)))
+    return ": write " + text.substr(0, text.size() - 1) + ", since the value is a percentage already";
+  std::string pointed = text;
+  for (char& c : pointed)
+    if (c == ',') c = '.';
+  if (pointed != text && number_of(pointed)) return ": write " + pointed + ", with a decimal point";
+  return "";
+}
+
+std::string proportion_warning(const std::vector<std::string>& arguments, const std::vector<std::string>& qualities,
+                               const std::vector<std::string>& risks) {
+  struct Given {
+    std::string option, text;
+    double value;
+    bool risk;
+  };
+  std::vector<Given> given;
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    const std::string& argument = arguments[i];
+    const std::size_t equals = argument.find('=');
+    const std::string name = argument.substr(0, equals);
+    const bool risk = std::find(risks.begin(), risks.end(), name) != risks.end();
+    if (!risk && std::find(qualities.begin(), qualities.end(), name) == qualities.end()) continue;
+    const std::string text =
+        equals != std::string::npos ? argument.substr(equals + 1) : i + 1 < arguments.size() ? arguments[++i] : "";
+    if (const std::optional<double> value = number_of(text)) given.push_back({name, text, *value, risk});
+  }
+  bool qualities_given = false, every_quality_below_1 = true;
+  for (const Given& g : given)
+    if (!g.risk) {
+      qualities_given = true;
+      every_quality_below_1 = every_quality_below_1 && g.value < 1;
+    }
+  for (const Given& g : given) {
+    if (!(g.risk ? g.value < 1 : qualities_given && every_quality_below_1)) continue;
+    char as_percentage[32];
+    std::snprintf(as_percentage, sizeof as_percentage, "%.6g", g.value * 100);
+    return "values are percentages: " + g.option + " " + g.text + " is " + g.text + " %, not " + as_percentage +
+           " %";
+  }
+  return "";
+}
+
 double percentage_option(const std::string& option, const std::string& text, double low, double high, Range range) {
   const std::optional<double> value = number_of(text);
-  if (!value) throw UsageError("option " + option + " needs a number, not '" + text + "'");
+  if (!value) throw UsageError("option " + option + " needs a number, not '" + text + "'" + number_hint(text));
   const double v = *value;
   const bool inside = range == Range::open     ? v > low && v < high
                       : range == Range::closed ? v >= low && v <= high
@@ -137,6 +183,10 @@ int refuse(std::ostream& err, const std::string& program, const std::string& mes
 int fail(std::ostream& err, const std::string& program, const std::string& message) {
   err << program << ": " << printable(message) << "\n" << std::flush;
   return EXIT_NOT_DONE;
+}
+
+void warn(std::ostream& err, const std::string& program, const std::string& message) {
+  if (!message.empty()) err << program << ": " << printable(message) << "\n" << std::flush;
 }
 
 bool write_out(std::ostream& out, const std::string& text) { return static_cast<bool>(out << text << std::flush); }

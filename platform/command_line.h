@@ -52,8 +52,22 @@ enum class Range {
 };
 
 // The option's value as a percentage in the range; throws UsageError naming the
-// option, the text and the range otherwise.
+// option, the text and the range otherwise, and for a number written with a
+// percent sign or a decimal comma, what to type instead.
 double percentage_option(const std::string& option, const std::string& text, double low, double high, Range range);
+
+// For a number written as on paper, what to type instead (": write 1, ..." for
+// "1%", ": write 1.0, ..." for "1,0"); empty for anything else.
+std::string number_hint(const std::string& text);
+
+// The warning, without the program's name, for percentages that look like
+// proportions: a risk option (--alpha) below 1, or quality options (--aql,
+// --ltpd) that are all below 1, as a user of proportions would write them:
+// "values are percentages: --aql 0.01 is 0.01 %, not 1 %", naming the first such
+// option of the arguments. Empty when there is nothing to warn of. The arguments
+// are those that parse_command_line took.
+std::string proportion_warning(const std::vector<std::string>& arguments, const std::vector<std::string>& qualities,
+                               const std::vector<std::string>& risks);
 
 // The whole text as a whole number written without a point or an exponent
 // ("2000", not "2000.0" or "2e3"); nothing for anything else.
@@ -80,6 +94,9 @@ int refuse(std::ostream& err, const std::string& program, const std::string& mes
 
 // "PROGRAM: MESSAGE" on err; returns EXIT_NOT_DONE.
 int fail(std::ostream& err, const std::string& program, const std::string& message);
+
+// "PROGRAM: MESSAGE" on err, where there is a message; the run goes on.
+void warn(std::ostream& err, const std::string& program, const std::string& message);
 
 // Writes text to out and flushes it; false when it did not get there (a full
 // disk, a closed pipe).

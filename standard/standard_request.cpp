@@ -90,7 +90,8 @@ StandardRequest parse_standard_arguments(const std::vector<std::string>& argumen
          if (!column) {
            std::string all;
            for (const std::string& c : tables::aql_columns()) all += (all.empty() ? "" : " ") + c;
-           throw UsageError("option --aql: '" + value + "' is not one of the standard's AQLs: " + all);
+           throw UsageError("option --aql: '" + value + "' is not one of the standard's AQLs: " + all +
+                            number_hint(value));
          }
          r.aql = *column;
          r.aql_percent = *percent;

@@ -83,6 +83,8 @@ int run_standard(const std::vector<std::string>& arguments, std::ostream& out, s
   if (request.action == StandardRequest::Action::help) return show(out, err, kProgram, usage());
   if (request.action == StandardRequest::Action::version)
     return show(out, err, kProgram, std::string(kVersion) + "\n");
+  // The AQL is one of the standard's columns, 0.010 to 1000: below 1 is common.
+  warn(err, kProgram, proportion_warning(arguments, {}, {"--alpha", "--beta"}));
   const std::string letter = tables::code_letter(request.lot, request.level);
   const std::vector<PlanFigures> plans = figure_plans(request, letter);
   if (!request.base.empty()) {

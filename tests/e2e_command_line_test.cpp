@@ -36,7 +36,9 @@ TEST(CommandLine, BothCompanionsRefuseTheSameFaultsAlike) {
       {"--beta=120", "option --beta: 120 is not a percentage strictly between 0 and 100"},
       {"--beta 1e999", "option --beta needs a number, not '1e999'"},
       {"--aql 5 --ltpd 5", "the AQL must be below the LTPD"},
-      {"--ltpd 5%", "option --ltpd needs a number, not '5%'"},
+      {"--ltpd 5%", "option --ltpd needs a number, not '5%': write 5, since the value is a percentage already"},
+      {"--ltpd=5,5", "option --ltpd needs a number, not '5,5': write 5.5, with a decimal point"},
+      {"--ltpd 5,5,5", "option --ltpd needs a number, not '5,5,5'"},
       {"-o", "option -o needs a value"},
       {"--tsv=yes", "option --tsv takes no value"},
       {"--version=1", "option --version takes no value"},
@@ -133,6 +135,39 @@ TEST(CommandLine, WindowsRefusesOutputNamesItDoesNotTake) {
             std::string::npos);
 }
 #endif
+
+// Percentages written as proportions (0.05 for 5 %, as R's packages take them)
+// are taken as they are, as percentages, but each companion says so once on
+// standard error: for a risk below 1, or for AQL, LTPD and average all below 1.
+// The run goes on; nothing is said where a value of 1 or more shows percentages.
+TEST(CommandLine, PercentagesThatLookLikeProportionsAreNamedOnce) {
+  ScratchDirectory dir;
+  ASSERT_TRUE(run_batch(dir, "plan80", kExampleBatch));
+  const struct {
+    std::string binary, arguments, warning;
+  } cases[] = {
+      {LOTVISTA_CHART_BINARY, "plan80.csv --tsv --aql 0.5 --ltpd=0.9",
+       "lotvista-chart: values are percentages: --aql 0.5 is 0.5 %, not 50 %\n"},
+      {LOTVISTA_CHART_BINARY, "plan80.csv --tsv --aql 0.5 --ltpd 5", ""},
+      {LOTVISTA_CHART_BINARY, "plan80.csv --tsv --beta 10 --alpha 0.05 --aql 0.5",
+       "lotvista-chart: values are percentages: --alpha 0.05 is 0.05 %, not 5 %\n"},
+      {LOTVISTA_CHART_BINARY, "plan80.csv --tsv --lot 2000 --average 0.02",
+       "lotvista-chart: values are percentages: --average 0.02 is 0.02 %, not 2 %\n"},
+      {LOTVISTA_DESIGN_BINARY, "--aql 1 --ltpd 5 --stages 1 --beta 0.1",
+       "lotvista-design: values are percentages: --beta 0.1 is 0.1 %, not 10 %\n"},
+      {LOTVISTA_DESIGN_BINARY, "--aql 1 --ltpd 5 --stages 1 --alpha 1", ""},
+      {LOTVISTA_STANDARD_BINARY, "--lot 1000 --aql 0.65 --alpha=0.1",
+       "lotvista-standard: values are percentages: --alpha 0.1 is 0.1 %, not 10 %\n"},
+      // The standard's AQLs below 1 are its own columns: no warning for them.
+      {LOTVISTA_STANDARD_BINARY, "--lot 1000 --aql 0.010", ""},
+  };
+  for (const auto& c : cases) {
+    const Command run = run_tool(dir, c.binary, c.arguments);
+    EXPECT_EQ(run.status, 0) << c.arguments << ": " << run.err;
+    EXPECT_NE(run.out, "") << c.arguments;
+    EXPECT_EQ(run.err, c.warning) << c.arguments;
+  }
+}
 
 // The console program takes no arguments but these two; anything else is
 // refused before the dialog starts.
