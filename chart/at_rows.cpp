@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <functional>
 
+#include "analysis/curtailed_inspection.h"
 #include "analysis/finite_lot.h"
 #include "analysis/plan_analysis.h"
 #include "analysis/rectifying_inspection.h"
@@ -20,6 +21,7 @@ struct AtFigures {
   std::optional<double> asn;
   std::optional<double> aoq, ati;                          // with a lot: the stream's
   std::optional<analysis::FiniteLot::Evaluation> lot;      // with --finite: the isolated lot's
+  std::optional<analysis::CurtailedLots> curtailed;        // with --curtail
 };
 
 std::string number(const char* format, std::optional<double> value) {
@@ -35,7 +37,7 @@ struct AtColumn {
 };
 
 // The columns, in order, for the plans and qualities shown.
-std::vector<AtColumn> columns(bool several, bool counts, bool lots, bool finite) {
+std::vector<AtColumn> columns(bool several, bool counts, bool lots, bool finite, bool curtailed) {
   std::vector<AtColumn> c;
   if (several) c.push_back({"file", [](const AtFigures& f) { return printable(f.plan->name); }});
   c.push_back({"major_share", [](const AtFigures& f) { return share_text(*f.share); }});
@@ -46,10 +48,19 @@ std::vector<AtColumn> columns(bool several, bool counts, bool lots, bool finite)
                  }});
   c.push_back({"acceptance", [](const AtFigures& f) { return number("%.6f", f.acceptance); }});
   c.push_back({"asn", [](const AtFigures& f) { return number("%.3f", f.asn); }});
+  if (curtailed)
+    c.push_back({"curtailed_asn", [](const AtFigures& f) {
+                   return number("%.3f", f.curtailed ? std::optional<double>(f.curtailed->asn) : std::nullopt);
+                 }});
   if (lots) {
     c.push_back({"aoq", [](const AtFigures& f) { return number("%.4f", f.aoq); }});
     c.push_back({"ati", [](const AtFigures& f) { return number("%.3f", f.ati); }});
   }
+  if (lots && curtailed)
+    c.push_back({"curtailed_ati", [](const AtFigures& f) {
+                   return number("%.3f", f.curtailed ? std::optional<double>(f.curtailed->ati(*f.plan->lot))
+                                                     : std::nullopt);
+                 }});
   if (finite) {
     const auto lot = [](double analysis::FiniteLot::Evaluation::*field, const char* format) {
       return [field, format](const AtFigures& f) {
@@ -81,7 +92,8 @@ std::string at_text(const std::vector<PlanFigures>& plans, const std::vector<AtQ
   for (const AtQuality& q : qualities) counts = counts || q.count.has_value();
   const bool lots = !plans.empty() && plans.front().lot.has_value();
   const bool finite = lots && plans.front().finite;
-  const std::vector<AtColumn> shown = columns(plans.size() > 1, counts, lots, finite);
+  const bool curtailed = !plans.empty() && plans.front().curtail.has_value();
+  const std::vector<AtColumn> shown = columns(plans.size() > 1, counts, lots, finite, curtailed);
   std::string out;
   for (std::size_t k = 0; k < shown.size(); ++k) out += (k ? "\t" : "") + shown[k].name;
   out += "\n";
@@ -91,11 +103,15 @@ std::string at_text(const std::vector<PlanFigures>& plans, const std::vector<AtQ
     if (plan.lot) stream.emplace(plan.data.plan, *plan.lot);
     std::optional<analysis::FiniteLot> isolated;
     if (plan.finite) isolated.emplace(plan.data.plan, *plan.lot);
+    std::optional<analysis::CurtailedInspection> curtail;
+    if (plan.curtail) curtail.emplace(analysis::staged_plan(plan.data.plan), *plan.curtail);
     for (const ShareFigures& share : plan.shares) {
       const double m = share.share.fraction;
       for (const AtQuality& q : qualities) {
         AtFigures f{&plan, &share.share, q, process.acceptance(q.percentage, m),
-                    process.average_sample_number(q.percentage, m), std::nullopt, std::nullopt, std::nullopt};
+                    process.average_sample_number(q.percentage, m), std::nullopt, std::nullopt, std::nullopt,
+                    std::nullopt};
+        if (curtail) f.curtailed = curtail->at(q.percentage, m);
         if (stream) f.aoq = stream->aoq(q.percentage, m), f.ati = stream->ati(q.percentage, m);
         if (isolated) f.lot = q.count ? isolated->at_count(*q.count, m) : isolated->at_percentage(q.percentage, m);
         for (std::size_t k = 0; k < shown.size(); ++k) out += (k ? "\t" : "") + shown[k].value(f);

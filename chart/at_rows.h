@@ -26,7 +26,8 @@ std::vector<AtQuality> at_qualities(const std::vector<double>& percentages, cons
 
 // A header line, then per plan, per share shown and per quality one row:
 // [file] major_share quality [count] acceptance asn, with a lot the stream's aoq
-// and ati, with --finite the lot's acceptance_lot asn_lot aoq_lot ati_lot.
+// and ati, with --finite the lot's acceptance_lot asn_lot aoq_lot ati_lot; with
+// --curtail curtailed_asn after asn and, with a lot, curtailed_ati after ati.
 std::string at_text(const std::vector<PlanFigures>& plans, const std::vector<AtQuality>& qualities);
 
 }  // namespace lotvista::chart

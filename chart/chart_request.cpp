@@ -111,8 +111,7 @@ ChartRequest parse_chart_arguments(const std::vector<std::string>& arguments) {
       throw UsageError("option --at-count: " + std::to_string(count) + " nonconforming units are more than a lot of " +
                        std::to_string(*request.lot) + " holds");
   if (!request.at.empty() || !request.at_count.empty()) {
-    if (request.action == ChartRequest::Action::points)
-      throw UsageError("--at prints its own rows in place of the --tsv table: give one of them");
+    // The rows are tab-separated: --tsv with them asks for nothing else.
     if (output_given) throw UsageError("--at prints rows instead of writing a chart: give no -o");
     request.action = ChartRequest::Action::at;
   }

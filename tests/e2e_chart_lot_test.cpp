@@ -277,7 +277,6 @@ TEST(ChartLot, AtListsEachShareAtTheQualitiesAsked) {
                                                               "than a lot of 2000 holds"},
            {"plan80.csv --at 1,,2", "option --at needs values separated by commas, as --at 0.5,1,2.5"},
            {"plan80.csv --at 101", "option --at: 101 is not a percentage from 0 to 100"},
-           {"plan80.csv --at 1 --tsv", "--at prints its own rows in place of the --tsv table: give one of them"},
            {"plan80.csv --at 1 -o x.svg", "--at prints rows instead of writing a chart: give no -o"}}) {
     const Command refused = chart(dir, arguments);
     EXPECT_EQ(refused.status, 2) << arguments;

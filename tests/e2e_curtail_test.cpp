@@ -68,6 +68,45 @@ TEST(ChartCurtail, TheTableGivesTheASNInFullAndCurtailedAtTheRiskPoints) {
   EXPECT_EQ(rows[1][7], "132.00");
 }
 
+TEST(ChartCurtail, AtRowsGiveTheCurtailedASNAndATIBesideTheFullOnes) {
+  ScratchDirectory dir;
+  ASSERT_TRUE(run_batch(dir, "plan80", kBatchInFull));
+  // The batch example at 5 %, no majors: in full n1 + n2 (b(2; 80) + b(3; 80)),
+  // 107.39; curtailed on rejection 79.99 (the two-sample sums). The rows are
+  // tab-separated with or without --tsv.
+  const Command run = chart(dir, "plan80.csv --curtail reject --at 5 --major 0 --tsv");
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(chart(dir, "plan80.csv --curtail reject --at 5 --major 0").out, run.out);
+  const auto rows = tab_rows(run.out);
+  ASSERT_EQ(rows.size(), 2u) << run.out;
+  EXPECT_EQ(rows[0],
+            (std::vector<std::string>{"major_share", "quality", "acceptance", "asn", "curtailed_asn"}));
+  const long double full = 80 + 80 * (binomial_term(2, 80, 0.05L) + binomial_term(3, 80, 0.05L));
+  EXPECT_NEAR(std::stod(rows[1][3]), static_cast<double>(full), 0.0005 + 1e-9);
+  EXPECT_NEAR(std::stod(rows[1][4]),
+              static_cast<double>(double_curtailed_on_rejection(80, 1, 4, 80, 4, 0.05L)), 0.0005 + 1e-9);
+  // In whole fractions 107.39159 and 79.98518.
+  EXPECT_NEAR(std::stod(rows[1][3]), 107.39159, 0.0005 + 1e-9);
+  EXPECT_NEAR(std::stod(rows[1][4]), 79.98518, 0.0005 + 1e-9);
+  // With a lot: curtailed on rejection the ATI is the full one (a rejected lot
+  // is screened whole); curtailed both ways an accepted lot stops early too.
+  const Command lots = chart(dir, "plan80.csv --curtail full --at 1,5 --major 0 --lot 2000");
+  ASSERT_EQ(lots.status, 0) << lots.err;
+  const auto lot_rows = tab_rows(lots.out);
+  ASSERT_EQ(lot_rows.size(), 3u) << lots.out;
+  EXPECT_EQ(lot_rows[0], (std::vector<std::string>{"major_share", "quality", "acceptance", "asn",
+                                                   "curtailed_asn", "aoq", "ati", "curtailed_ati"}));
+  for (std::size_t k = 1; k < lot_rows.size(); ++k) {
+    EXPECT_LT(std::stod(lot_rows[k][4]), std::stod(lot_rows[k][3]));
+    EXPECT_LT(std::stod(lot_rows[k][7]), std::stod(lot_rows[k][6]));
+  }
+  const Command on_rejection = chart(dir, "plan80.csv --curtail reject --at 1,5 --major 0 --lot 2000");
+  const auto rejection_rows = tab_rows(on_rejection.out);
+  ASSERT_EQ(rejection_rows.size(), 3u) << on_rejection.out;
+  for (std::size_t k = 1; k < rejection_rows.size(); ++k)
+    EXPECT_EQ(rejection_rows[k][7], rejection_rows[k][6]);
+}
+
 TEST(ChartCurtail, TheDrawingHasTheCurtailedCurveBesideTheFullOne) {
   ScratchDirectory dir;
   ASSERT_TRUE(run_batch(dir, "p132", kOneSample));
