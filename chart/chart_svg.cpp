@@ -19,10 +19,8 @@ namespace {
 constexpr double kFirstPanelTop = 60;
 
 const char* const kShareColours[SHARE_COUNT] = {"#0072b2", "#e69f00", "#009e73", "#cc79a7", "#d55e00"};
-// Eight colours that people with the common colour blindnesses tell apart too
-// (a muted scheme made for that), each plan also with a marker of its own.
-const char* const kPlanColours[] = {"#332288", "#cc6677", "#117733", "#88ccee",
-                                    "#aa4499", "#999933", "#882255", "#44aa99"};
+// Each plan also with a marker of its own.
+const auto& kPlanColours = PLAN_COLOURS;
 
 std::string share_name(const Share& share) { return share_text(share) + "% major"; }
 

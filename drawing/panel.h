@@ -18,6 +18,12 @@ constexpr double PLOT_HEIGHT = 340;
 constexpr double LEGEND_LEFT = 690;
 constexpr double PANEL_HEIGHT = 440;  // panel title, plot, ticks and axis label
 
+// Eight colours that people with the common colour blindnesses tell apart too
+// (a muted scheme made for that), one for each plan drawn side by side.
+constexpr int PLAN_COLOUR_COUNT = 8;
+inline constexpr const char* PLAN_COLOURS[PLAN_COLOUR_COUNT] = {"#332288", "#cc6677", "#117733", "#88ccee",
+                                                                "#aa4499", "#999933", "#882255", "#44aa99"};
+
 struct ReferenceLine {
   double value;
   std::string label;

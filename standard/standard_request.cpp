@@ -128,6 +128,11 @@ StandardRequest parse_standard_arguments(const std::vector<std::string>& argumen
       {"--finite", false, [&](const std::string&) { r.finite = true; }},
       {"--scheme", false, [&](const std::string&) { r.scheme = true; }},
       {"--no-reduced", false, [&](const std::string&) { r.reduced_allowed = false, no_reduced = true; }},
+      {"--chart", true,
+       [&](const std::string& value) {
+         check_output_name(value);
+         r.chart = value;
+       }},
       {"--percentages", true,
        [&](const std::string& value) { r.percentages = percentage_list("--percentages", value); }},
       {"--curtail", true,

@@ -34,6 +34,7 @@ struct StandardRequest {
   bool scheme = false;  // --scheme: the switching scheme over a stream of lots
   bool reduced_allowed = true;      // --no-reduced: normal and tightened only
   std::vector<double> percentages;  // --percentages, ascending; empty: the normal plans' batch files'
+  std::string chart;                // --chart: the SVG drawing's file; empty: none
   std::optional<analysis::Curtailment> curtail;  // --curtail: the curtailed ASN at the AQL too
 };
 

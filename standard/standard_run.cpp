@@ -5,6 +5,7 @@
 #include "platform/command_line.h"
 #include "platform/utf8_text.h"
 #include "standard/standard_batch_files.h"
+#include "standard/standard_chart.h"
 #include "standard/standard_plan_figures.h"
 #include "standard/standard_report.h"
 #include "standard/standard_scheme.h"
@@ -52,6 +53,9 @@ std::string usage() {
          "  -o BASE            also write BASE-ns.in, BASE-nd.in, ... (n, t, r for the\n"
          "                     severity, s, d for the sampling), batch files that lotvista\n"
          "                     runs as they are (BASE: at most 5 characters, no '.' or blank)\n"
+         "  --chart OUT.svg    also draw the plans' OC and ASN curves (with --scheme the\n"
+         "                     scheme's OC beside the plans' and the lots at each\n"
+         "                     severity) into OUT.svg\n"
          "  --finite           beside each plan's figures, those for one isolated lot of\n"
          "                     --lot N units, sampled without replacement (type A)\n"
          "  --curtail RULE     add the ASN at the AQL in full and curtailed: stage (a\n"
@@ -87,21 +91,27 @@ int run_standard(const std::vector<std::string>& arguments, std::ostream& out, s
   warn(err, kProgram, proportion_warning(arguments, {}, {"--alpha", "--beta"}));
   const std::string letter = tables::code_letter(request.lot, request.level);
   const std::vector<PlanFigures> plans = figure_plans(request, letter);
+  const std::vector<SchemeTable> schemes =
+      request.scheme ? scheme_tables(request, plans) : std::vector<SchemeTable>{};
+  std::vector<std::pair<std::string, std::string>> files;
+  if (!request.chart.empty())
+    files.push_back({request.chart, request.scheme ? scheme_chart(request, letter, schemes)
+                                                   : plans_chart(request, letter, plans)});
   if (!request.base.empty()) {
-    std::vector<std::pair<std::string, std::string>> files;
     for (const PlanFigures& plan : plans) {
       // No plan for the console program to run, or none it would keep (the table says why).
       if (plan.full_inspection || !plan.plan || !plan.console_change.empty()) continue;
       const std::string name = batch_base_name(request.base, plan);
       files.push_back({name + ".in", batch_file_text(name, request, letter, plan)});
     }
+  }
+  if (!files.empty()) {
     std::string error;
     if (!output.write(files, error)) return fail(err, kProgram, error);
     for (const auto& file : files) err << kProgram << ": wrote " << printable(file.first) << "\n";
   }
   std::string table;
   if (request.scheme) {
-    const std::vector<SchemeTable> schemes = scheme_tables(request, plans);
     table = request.tab_separated ? scheme_tab_separated(request, schemes)
                                   : scheme_for_people(request, letter, schemes, request.wide);
   } else {

@@ -85,9 +85,10 @@ std::vector<SchemeTable> scheme_tables(const StandardRequest& request,
         s.why_none = std::string("the lot of ") + std::to_string(request.lot) + " units cannot hold the " +
                      tables::severity_name(f->severity) + " plan's samples";
     }
+    s.reduced_accept = last_accept(s.reduced->standard);
     if (s.why_none.empty()) {
       analysis::SwitchingScheme scheme(
-          {s.normal->staged, s.tightened->staged, s.reduced->staged, last_accept(s.reduced->standard)},
+          {s.normal->staged, s.tightened->staged, s.reduced->staged, s.reduced_accept},
           static_cast<int>(request.lot), request.reduced_allowed);
       std::vector<double> percentages = request.percentages;
       if (percentages.empty())

@@ -18,6 +18,7 @@ struct SchemeTable {
   const PlanFigures* normal = nullptr;  // the plans of `plans` it follows
   const PlanFigures* tightened = nullptr;
   const PlanFigures* reduced = nullptr;
+  int reduced_accept = 0;  // the reduced plan's last accept number as the standard prints it
   std::string why_none;  // empty, or why there is no scheme (a plan's samples do not fit the lot)
   std::vector<analysis::SchemePoint> points;
 };

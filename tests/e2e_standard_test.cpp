@@ -11,6 +11,7 @@
 #include "tests/support/reference_acceptance.h"
 #include "tests/support/reference_finite_lot.h"
 #include "tests/support/reference_staged.h"
+#include "tests/support/svg_reading.h"
 #include "tests/transcript.h"
 
 namespace lotvista {
@@ -130,6 +131,48 @@ TEST(Standard, MultiplePlansBesideTheSingleAndDoubleOnes) {
                             "lotvista plan.\n"),
             std::string::npos)
       << people.out;
+}
+
+// --chart: every plan of the table drawn, OC and ASN, as the independent walk
+// gives them; with --scheme the scheme's OC beside the plans' and the shares.
+TEST(Standard, ChartsDrawThePlansAndTheScheme) {
+  ScratchDirectory dir;
+  const Command run = standard(dir, "--lot 1000 --aql 1.0 --sampling single,double,multiple --chart j.svg");
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err, "lotvista-standard: wrote j.svg\n");
+  const std::string svg = read_file(dir.path() + "/work/j.svg");
+  const auto oc = curves(panel(svg, "oc")), asn = curves(panel(svg, "asn"));
+  ASSERT_EQ(oc.size(), 9u);
+  ASSERT_EQ(asn.size(), 9u);
+  EXPECT_EQ(oc[2].plan + "|" + oc[8].plan, "normal multiple|reduced multiple");
+  const struct {
+    std::size_t curve;
+    analysis::StagedPlan plan;
+  } drawn[] = {
+      {0, {{{80, 2, 3}}}},
+      {1, {{{50, 0, 3}, {50, 3, 4}}}},
+      {2, {{{20, -1, 2}, {20, 0, 3}, {20, 0, 3}, {20, 1, 4}, {20, 2, 4}, {20, 3, 5}, {20, 4, 5}}}},
+      {5, {{{20, -1, 2}, {20, -1, 2}, {20, 0, 2}, {20, 0, 3}, {20, 1, 3}, {20, 1, 3}, {20, 2, 3}}}},
+  };
+  for (const auto& d : drawn) {
+    for (double p : {0.5, 1.0, 2.5, 5.0}) {
+      const StagedReference r = staged_reference(d.plan, p, 0.0);
+      EXPECT_NEAR(value_at(oc[d.curve].line, p), static_cast<double>(r.acceptance) * 100, 0.05) << oc[d.curve].plan;
+      EXPECT_NEAR(value_at(asn[d.curve].line, p), static_cast<double>(r.asn), 0.1) << asn[d.curve].plan;
+    }
+  }
+  const Command scheme = standard(dir, "--lot 1000 --aql 1.0 --sampling single --scheme --chart s.svg");
+  ASSERT_EQ(scheme.status, 0) << scheme.err;
+  const std::string drawing = read_file(dir.path() + "/work/s.svg");
+  const auto scheme_oc = curves(panel(drawing, "oc-single")), shares = curves(panel(drawing, "severity-single"));
+  ASSERT_EQ(scheme_oc.size(), 4u);
+  ASSERT_EQ(shares.size(), 3u);
+  EXPECT_EQ(scheme_oc[0].plan + "|" + scheme_oc[1].plan + "|" + shares[2].plan, "scheme|normal|reduced");
+  EXPECT_NEAR(value_at(scheme_oc[0].line, 1.0), 97.7, 0.1);
+  EXPECT_NEAR(value_at(scheme_oc[0].line, 2.0), 58.4, 0.1);
+  EXPECT_NEAR(value_at(scheme_oc[1].line, 2.0), 78.4, 0.1);
+  EXPECT_NEAR(value_at(shares[2].line, 1.0), 64, 0.5);
+  EXPECT_NEAR(value_at(shares[1].line, 2.0), 79, 0.5);
 }
 
 // The standard's own spelling of the levels and either case name the same level.

@@ -134,6 +134,7 @@ struct Curve {
   DataPoints line;
   DataPoints markers;
   std::string inspection;  // data-inspection: "curtailed" for a curtailed one
+  std::string plan;        // data-plan: lotvista-standard's plan or figure
 };
 
 inline std::pair<double, double> pair_of(const std::string& text, const Mapping& x, const Mapping& y) {
@@ -161,7 +162,7 @@ inline std::vector<Curve> curves(const std::string& panel_text) {
     const std::string group = whole_group(panel_text, at);
     const std::string head = group.substr(0, group.find('>'));
     Curve curve{attribute(head, "data-share"), attribute(head, "data-file"), {}, {},
-                attribute(head, "data-inspection")};
+                attribute(head, "data-inspection"), attribute(head, "data-plan")};
     const std::vector<Element> lines = elements(group, "polyline");
     EXPECT_EQ(lines.size(), 1u);
     const std::string points = lines.empty() ? "" : attribute(lines.front().tag, "points");
