@@ -87,6 +87,20 @@ ChartRequest parse_chart_arguments(const std::vector<std::string>& arguments) {
          for (const std::string& item : listed("--at-count", value, "--at-count 1,2,4"))
            request.at_count.push_back(lot_size_option("--at-count", item, 0, analysis::MAX_LOT, analysis::MAX_LOT_TEXT));
        }},
+      {"--figure", true,
+       [&](const std::string& value) {
+         if (value != "oc" && value != "asn" && value != "aoq" && value != "ati")
+           throw UsageError("option --figure: " + value + " is not a figure; give oc, asn, aoq or ati");
+         request.figure = value;
+       }},
+      {"--width", true,
+       [&](const std::string& value) {
+         const std::optional<double> width = whole_number_of(value);
+         if (!width || *width < MIN_FIGURE_WIDTH || *width > MAX_FIGURE_WIDTH)
+           throw UsageError("option --width: '" + value + "' is not a width from " + std::to_string(MIN_FIGURE_WIDTH) +
+                            " to " + std::to_string(MAX_FIGURE_WIDTH));
+         request.width = static_cast<int>(*width);
+       }},
       risk("--alpha", r.alpha),
       risk("--beta", r.beta),
       requirement("--aql", r.aql),
@@ -104,6 +118,10 @@ ChartRequest parse_chart_arguments(const std::vector<std::string>& arguments) {
     throw UsageError("--curtail curtails the process's inspection, not the isolated lot's: give --finite or --curtail");
   if (request.average && !request.lot)
     throw UsageError("--average marks the ATI at the process average on the lots' panels: give --lot too");
+  if (request.width && request.figure.empty())
+    throw UsageError("--width is the width of a figure drawn alone: give --figure too");
+  if ((request.figure == "aoq" || request.figure == "ati") && !request.lot)
+    throw UsageError("the " + request.figure + " figure is of lots under rectifying inspection: give --lot too");
   if (!request.at_count.empty() && !request.finite)
     throw UsageError("--at-count counts the nonconforming units of an isolated lot: give --lot N --finite too");
   for (const long long count : request.at_count)
@@ -113,6 +131,7 @@ ChartRequest parse_chart_arguments(const std::vector<std::string>& arguments) {
   if (!request.at.empty() || !request.at_count.empty()) {
     // The rows are tab-separated: --tsv with them asks for nothing else.
     if (output_given) throw UsageError("--at prints rows instead of writing a chart: give no -o");
+    if (!request.figure.empty()) throw UsageError("--at prints rows instead of drawing a figure: give no --figure");
     request.action = ChartRequest::Action::at;
   }
   if (r.aql && r.ltpd && *r.aql >= *r.ltpd) throw UsageError("the AQL must be below the LTPD");
@@ -121,6 +140,8 @@ ChartRequest parse_chart_arguments(const std::vector<std::string>& arguments) {
                      std::to_string(request.files.size()));
   if (request.action == ChartRequest::Action::points && output_given)
     throw UsageError("--tsv prints the table instead of writing a chart: give no -o");
+  if (request.action == ChartRequest::Action::points && !request.figure.empty())
+    throw UsageError("--tsv prints the table instead of drawing a figure: give no --figure");
   if (request.action == ChartRequest::Action::draw && request.files.size() > 1 && !output_given)
     throw UsageError("-o OUT.svg is required with more than one results file");
   return request;

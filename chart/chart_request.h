@@ -13,6 +13,8 @@
 namespace lotvista::chart {
 
 constexpr std::size_t MAX_FILES = 8;
+constexpr int MIN_FIGURE_WIDTH = 320;
+constexpr int MAX_FIGURE_WIDTH = 2400;
 
 struct ChartRequest {
   enum class Action { draw, points, at, help, version };
@@ -28,6 +30,8 @@ struct ChartRequest {
   std::optional<analysis::Curtailment> curtail;  // --curtail: curtailed inspection beside the full one
   std::vector<double> at;               // --at: percentages whose figures are printed as rows
   std::vector<long long> at_count;      // --at-count: counts of nonconforming units of the lot, likewise
+  std::string figure;                   // --figure: "oc", "asn", "aoq" or "ati" drawn alone; empty: the chart
+  std::optional<int> width;             // --width: that figure's width, in units of the chart's text
 };
 
 // The arguments after the program's name. Throws UsageError.

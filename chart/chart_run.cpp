@@ -9,6 +9,7 @@
 #include "chart/plan_figures.h"
 #include "chart/results_reader.h"
 #include "chart/risk_table.h"
+#include "drawing/panel.h"
 #include "chart/row_check.h"
 #include "platform/utf8_text.h"
 
@@ -64,6 +65,12 @@ std::string usage() {
          "                 with --tsv, the ASN in full and curtailed at the producer's\n"
          "                 and consumer's qualities; with --at, the curtailed ASN (and\n"
          "                 ATI) after the full one\n"
+         "  --figure NAME  draw one figure alone, under the plan: oc, asn (plans of two\n"
+         "                 or three stages, several files, or with --curtail), aoq or\n"
+         "                 ati (with --lot); the table of risk points is left to --tsv\n"
+         "  --width PX     with --figure: draw it PX wide, 320 to 2400 (default 900),\n"
+         "                 the text at its usual size, the legend under the plot\n"
+         "                 below 640\n"
          "  --max PCT      top of the percentage axis, above 0 and at most 100; rows\n"
          "                 beyond it are not drawn (default: where every curve shown\n"
          "                 has fallen to a yield of 2%, rounded up)\n"
@@ -160,8 +167,19 @@ int chart(const ChartRequest& request, ChartFiles& files, std::ostream& out, std
       throw Refusal(output + ": is the results file " + name + " itself; choose another output name");
   }
   for (PlanFigures& plan : plans) add_curves(plan, top);
+  std::string drawing;
+  if (request.figure.empty()) {
+    drawing = render_chart(plans, top, request.requirements);
+  } else {
+    const std::optional<std::string> figure = render_figure(plans, top, request.requirements, request.figure,
+                                                            request.width.value_or(static_cast<int>(drawing::PAGE_WIDTH)));
+    if (!figure)
+      throw UsageError("option --figure: the plan of " + request.files.front() +
+                       " has one stage and so no ASN figure without --curtail; give oc, or aoq or ati with --lot");
+    drawing = *figure;
+  }
   std::string error;
-  if (!files.write(output, render_chart(plans, top, request.requirements), error)) throw Refusal(error);
+  if (!files.write(output, drawing, error)) throw Refusal(error);
   err << kProgram << ": wrote " << printable(output) << "\n";
   return EXIT_DONE;
 }

@@ -301,16 +301,46 @@ void draw_title(Svg& svg, const std::string& title) {
            "class=\"title\" text-anchor=\"middle\" font-size=\"" + number(size) + "\"");
 }
 
-std::string one_plan(const PlanFigures& plan, double top, const analysis::Requirements& requirements) {
+// The title in lines of at most width characters, broken after a "; " where it
+// can be, else between words.
+std::vector<std::string> title_lines(const std::string& title, std::size_t width) {
+  std::vector<std::string> clauses;
+  std::string line;
+  for (std::size_t start = 0; start < title.size();) {
+    const std::size_t end = title.find("; ", start);
+    const std::string clause = title.substr(start, end == std::string::npos ? std::string::npos : end + 1 - start);
+    const std::string joined = line.empty() ? clause : line + " " + clause;
+    if (!line.empty() && character_count(joined) > width) {
+      clauses.push_back(line);
+      line = clause;
+    } else {
+      line = joined;
+    }
+    start = end == std::string::npos ? title.size() : end + 2;
+  }
+  clauses.push_back(line);
+  std::vector<std::string> lines;
+  for (const std::string& clause : clauses)
+    for (std::string& piece : wrapped(clause, width)) lines.push_back(std::move(piece));
+  return lines;
+}
+
+// What is drawn: the title, the OC panel with the rows of its table of risk
+// points, and the panels after it (ASN, AOQ, ATI, those the plans have).
+struct Figures {
+  std::string title;
+  Panel oc;
+  std::vector<TableRow> table;
+  std::optional<int> finite_lot;  // the isolated lot's units, whose rows the table shows too
+  std::vector<Panel> more;
+};
+
+Figures one_plan(const PlanFigures& plan, double top, const analysis::Requirements& requirements) {
   const SamplingPlan& p = plan.data.plan;
   const bool with_asn = p.stages >= 2 || plan.curtail;
-  const double table_height = risk_table_height(plan.shares.size(), plan.finite);
-  const int panels = 1 + (with_asn ? 1 : 0) + (plan.lot ? 2 : 0);
-  Svg svg(PAGE_WIDTH, kFirstPanelTop + panels * PANEL_HEIGHT + table_height);
-  draw_title(svg, plan_title(p));
-
-  Panel oc = oc_panel(top, requirements);
-  std::vector<TableRow> table;
+  Figures figures{plan_title(p), oc_panel(top, requirements), {}, plan.finite ? plan.lot : std::nullopt, {}};
+  Panel& oc = figures.oc;
+  std::vector<TableRow>& table = figures.table;
   for (const ShareFigures& share : plan.shares) {
     const Share& s = share.share;
     const std::string colour = kShareColours[s.style];
@@ -322,9 +352,6 @@ std::string one_plan(const PlanFigures& plan, double top, const analysis::Requir
   }
   add_finite_legend(oc, plan);
   for (const LegendEntry& entry : requirement_entries(requirements)) oc.legend.push_back(entry);
-  draw_panel(svg, oc, kFirstPanelTop);
-  draw_risk_table(svg, table, requirements, kFirstPanelTop + PANEL_HEIGHT,
-                  plan.finite ? plan.lot : std::nullopt);
 
   if (with_asn) {
     const int all = analysis::largest_sample(p);
@@ -347,10 +374,9 @@ std::string one_plan(const PlanFigures& plan, double top, const analysis::Requir
     }
     add_finite_legend(asn, plan);
     add_curtailed_legend(asn, plan, false);
-    draw_panel(svg, asn, kFirstPanelTop + PANEL_HEIGHT + table_height);
+    figures.more.push_back(asn);
   }
   if (plan.lot) {
-    double y = kFirstPanelTop + (with_asn ? 2 : 1) * PANEL_HEIGHT + table_height;
     std::vector<const ShareFigures*> shown;
     for (const ShareFigures& share : plan.shares) shown.push_back(&share);
     Panel aoq = aoq_panel(top, aoq_top(shown));
@@ -374,25 +400,22 @@ std::string one_plan(const PlanFigures& plan, double top, const analysis::Requir
     add_curtailed_legend(ati, plan, true);
     add_finite_legend(aoq, plan);
     add_finite_legend(ati, plan);
-    draw_panel(svg, aoq, y);
-    draw_panel(svg, ati, y + PANEL_HEIGHT);
+    figures.more.push_back(aoq);
+    figures.more.push_back(ati);
   }
-  return svg.finish();
+  return figures;
 }
 
-std::string side_by_side(const std::vector<PlanFigures>& plans, double top,
-                         const analysis::Requirements& requirements) {
+Figures side_by_side(const std::vector<PlanFigures>& plans, double top, const analysis::Requirements& requirements) {
   const Share share = plans.front().shares.front().share;
-  const double table_height = risk_table_height(plans.size(), plans.front().finite);
   const std::optional<int> lot = plans.front().lot;
-  Svg svg(PAGE_WIDTH, kFirstPanelTop + (lot ? 4 : 2) * PANEL_HEIGHT + table_height);
-  draw_title(svg, std::to_string(plans.size()) + " plans side by side, " + share_text(share) +
-                      "% of the nonconforming units major");
-
-  Panel oc = oc_panel(top, requirements);
+  Figures figures{std::to_string(plans.size()) + " plans side by side, " + share_text(share) +
+                      "% of the nonconforming units major",
+                  oc_panel(top, requirements), {}, plans.front().finite ? lot : std::nullopt, {}};
+  Panel& oc = figures.oc;
   int largest = 0;
   std::vector<LegendEntry> legend;
-  std::vector<TableRow> table;
+  std::vector<TableRow>& table = figures.table;
   for (std::size_t k = 0; k < plans.size(); ++k) {
     const PlanFigures& plan = plans[k];
     const std::string colour = kPlanColours[k];
@@ -408,9 +431,6 @@ std::string side_by_side(const std::vector<PlanFigures>& plans, double top,
   }
   oc.legend = legend;
   add_finite_legend(oc, plans.front());
-  draw_panel(svg, oc, kFirstPanelTop);
-  draw_risk_table(svg, table, requirements, kFirstPanelTop + PANEL_HEIGHT,
-                  plans.front().finite ? plans.front().lot : std::nullopt);
 
   Panel asn = asn_panel(top, nice_ceiling(largest * 1.05));
   for (std::size_t k = 0; k < plans.size(); ++k) {
@@ -429,7 +449,7 @@ std::string side_by_side(const std::vector<PlanFigures>& plans, double top,
   for (LegendEntry& entry : asn.legend) entry.marker = NO_MARKER;  // the curves have no markers
   add_finite_legend(asn, plans.front());
   add_curtailed_legend(asn, plans.front(), false);
-  draw_panel(svg, asn, kFirstPanelTop + PANEL_HEIGHT + table_height);
+  figures.more.push_back(asn);
   if (lot) {
     std::vector<const ShareFigures*> shown;
     for (const PlanFigures& plan : plans) shown.push_back(&plan.shares.front());
@@ -456,18 +476,52 @@ std::string side_by_side(const std::vector<PlanFigures>& plans, double top,
     add_curtailed_legend(ati, plans.front(), true);
     add_finite_legend(aoq, plans.front());
     add_finite_legend(ati, plans.front());
-    draw_panel(svg, aoq, kFirstPanelTop + 2 * PANEL_HEIGHT + table_height);
-    draw_panel(svg, ati, kFirstPanelTop + 3 * PANEL_HEIGHT + table_height);
+    figures.more.push_back(aoq);
+    figures.more.push_back(ati);
   }
-  return svg.finish();
+  return figures;
+}
+
+Figures figures_of(const std::vector<PlanFigures>& plans, double top, const analysis::Requirements& requirements) {
+  return plans.size() == 1 ? one_plan(plans.front(), top, requirements) : side_by_side(plans, top, requirements);
 }
 
 }  // namespace
 
 std::string render_chart(const std::vector<PlanFigures>& plans, double top,
                          const analysis::Requirements& requirements) {
-  return plans.size() == 1 ? one_plan(plans.front(), top, requirements)
-                           : side_by_side(plans, top, requirements);
+  const Figures figures = figures_of(plans, top, requirements);
+  const double table_height = risk_table_height(figures.table.size(), figures.finite_lot.has_value());
+  Svg svg(PAGE_WIDTH,
+          kFirstPanelTop + static_cast<double>(1 + figures.more.size()) * PANEL_HEIGHT + table_height);
+  draw_title(svg, figures.title);
+  draw_panel(svg, figures.oc, kFirstPanelTop);
+  draw_risk_table(svg, figures.table, requirements, kFirstPanelTop + PANEL_HEIGHT, figures.finite_lot);
+  double y = kFirstPanelTop + PANEL_HEIGHT + table_height;
+  for (const Panel& panel : figures.more) {
+    draw_panel(svg, panel, y);
+    y += PANEL_HEIGHT;
+  }
+  return svg.finish();
+}
+
+std::optional<std::string> render_figure(const std::vector<PlanFigures>& plans, double top,
+                                         const analysis::Requirements& requirements, const std::string& figure,
+                                         double width) {
+  const Figures figures = figures_of(plans, top, requirements);
+  const Panel* shown = figure == "oc" ? &figures.oc : nullptr;
+  for (const Panel& panel : figures.more)
+    if (panel.id == figure) shown = &panel;
+  if (!shown) return std::nullopt;
+  const PanelGeometry geometry = geometry_for_width(width);
+  // The chart's 13-unit font takes at most 7.8 units a character.
+  const std::vector<std::string> title = title_lines(figures.title, static_cast<std::size_t>((width - 20) / 7.8));
+  const double panel_top = 14 + 18 * static_cast<double>(title.size());
+  Svg svg(width, panel_top + panel_height(*shown, geometry));
+  for (std::size_t k = 0; k < title.size(); ++k)
+    svg.text(width / 2, 22 + 18 * static_cast<double>(k), title[k], "class=\"title\" text-anchor=\"middle\"");
+  draw_panel(svg, *shown, panel_top, geometry);
+  return svg.finish();
 }
 
 }  // namespace lotvista::chart

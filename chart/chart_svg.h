@@ -7,8 +7,11 @@
 //
 // Several results files: one share, one curve per plan in each of an OC and an
 // ASN panel, the legend naming each plan in short form, one table row per plan.
+//
+// With a lot size, AOQ and ATI panels follow in both.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,5 +23,12 @@ namespace lotvista::chart {
 // The plans with their curves from 0 to top.
 std::string render_chart(const std::vector<PlanFigures>& plans, double top,
                          const analysis::Requirements& requirements);
+
+// One panel of that chart alone ("oc", "asn", "aoq" or "ati"), under the title,
+// drawn width units wide with the text at the chart's sizes; nothing where the
+// plans have no such panel.
+std::optional<std::string> render_figure(const std::vector<PlanFigures>& plans, double top,
+                                         const analysis::Requirements& requirements, const std::string& figure,
+                                         double width);
 
 }  // namespace lotvista::chart

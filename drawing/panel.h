@@ -83,9 +83,30 @@ struct Panel {
   std::string note;  // a line under the axis label, saying how to read the panel
 };
 
+// Where a panel's parts stand across the page: the chart's own (the constants
+// above), or a figure drawn alone at another width, which narrow ones get with
+// the legend under the plot.
+struct PanelGeometry {
+  double page_width = PAGE_WIDTH;
+  double plot_left = PLOT_LEFT;
+  double plot_right = PLOT_RIGHT;
+  double plot_height = PLOT_HEIGHT;
+  double legend_left = LEGEND_LEFT;
+  bool legend_below = false;
+};
+
+// The geometry of a figure drawn alone, width units wide.
+PanelGeometry geometry_for_width(double width);
+
 void draw_marker(Svg& svg, int marker, const std::string& colour, double x, double y);
 
-// Draws the panel with its title at top; it takes PANEL_HEIGHT.
-void draw_panel(Svg& svg, const Panel& panel, double top);
+// Draws the panel with its title at top; it takes PANEL_HEIGHT with the chart's
+// own geometry, and panel_height() with another.
+void draw_panel(Svg& svg, const Panel& panel, double top, const PanelGeometry& geometry = {});
+double panel_height(const Panel& panel, const PanelGeometry& geometry);
+
+// The words of text in lines of at most width characters (a longer word stands
+// alone on its line).
+std::vector<std::string> wrapped(const std::string& text, std::size_t width);
 
 }  // namespace lotvista::drawing

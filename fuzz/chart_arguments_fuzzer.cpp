@@ -5,7 +5,9 @@
 // the version, or gives a request the chart can follow: at most eight files, a
 // share from 0 to 100 percent, risks and requirements strictly between 0 and 100
 // with the AQL below the LTPD, --max above 0 and at most 100, --at percentages
-// from 0 to 100, and --at-count only with --finite and counts within the lot.
+// from 0 to 100, --at-count only with --finite and counts within the lot, and a
+// figure of the four names (the AOQ's and ATI's with a lot) at a width in range,
+// a width only with a figure.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -48,5 +50,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const long long count : request.at_count)
     if (count < 0 || count > *request.lot) broken("--at-count");
   if (request.at.size() > MAX_AT_QUALITIES || request.at_count.size() > MAX_AT_QUALITIES) broken("--at list");
+  const std::string& f = request.figure;
+  if (!f.empty() && f != "oc" && f != "asn" && f != "aoq" && f != "ati") broken("--figure");
+  if ((f == "aoq" || f == "ati") && !request.lot) broken("a lot's figure without a lot");
+  if (request.width && (f.empty() || *request.width < MIN_FIGURE_WIDTH || *request.width > MAX_FIGURE_WIDTH))
+    broken("--width");
   return 0;
 }

@@ -115,6 +115,68 @@ TEST(ChartSideBySide, TwoPlansOneCurveEachInBothPanels) {
   expect_well_formed_and_renderable(dir, "both.svg");
 }
 
+// Each panel drawn alone at a width: the same curves as in the chart, every text
+// inside the page at the chart's sizes (never below 11) and none over another,
+// the legend under the plot on a narrow page, and no table of risk points.
+TEST(ChartFigure, EachPanelAloneAtAWidthHasTheChartsCurvesAndItsTextInside) {
+  ScratchDirectory dir;
+  ASSERT_TRUE(run_batch(dir, "plan80", kExampleBatch));
+  ASSERT_EQ(chart(dir, "plan80.csv --lot 2000 --aql 1 --ltpd 5 -o all.svg").status, 0);
+  const std::string all = read_file(dir.path() + "/work/all.svg");
+  const SamplingPlan plan = testing::plan_of({80, 1, 4}, {80, 4, 5}, 0.95);
+  for (const int width : {320, 360, 639, 640, 900, 1400}) {
+    for (const std::string figure : {"oc", "asn", "aoq", "ati"}) {
+      const std::string what = figure + " at " + std::to_string(width);
+      const std::string name = figure + std::to_string(width) + ".svg";
+      const Command run = chart(dir, "plan80.csv --lot 2000 --aql 1 --ltpd 5 --figure " + figure + " --width " +
+                                         std::to_string(width) + " -o " + name);
+      ASSERT_EQ(run.status, 0) << what << ": " << run.err;
+      const std::string svg = read_file(dir.path() + "/work/" + name);
+      const std::string svg_tag = elements(svg, "svg").at(0).tag;
+      EXPECT_EQ(std::stod(attribute(svg_tag, "width")), width) << what;
+      const double height = std::stod(attribute(svg_tag, "height"));
+      EXPECT_EQ(count_of(svg, "<g id="), 1u) << what << ": one panel, no table";
+      EXPECT_EQ(texts_of_class(svg, "title").empty(), false) << what;
+      for (const TextBox& box : text_boxes(svg)) {
+        EXPECT_GE(box.left, 0) << what << ": " << box.text;
+        EXPECT_LE(box.right, width) << what << ": " << box.text;
+        EXPECT_LE(box.bottom, height) << what << ": " << box.text;
+      }
+      EXPECT_EQ(overlapping_texts(svg), std::vector<std::string>{}) << what;
+      for (const Element& text : elements(svg, "text")) {
+        const std::string size = attribute(text.tag, "font-size");
+        EXPECT_GE(size.empty() ? 13.0 : std::stod(size), 11.0) << what << ": " << text.content;
+      }
+      // The legend stands under the plot below 640 units, at its right from there.
+      const std::string alone = panel(svg, figure);
+      const double plot_bottom = std::stod(attribute(elements(alone, "rect").at(0).tag, "y")) +
+                                 std::stod(attribute(elements(alone, "rect").at(0).tag, "height"));
+      const double legend_top = text_boxes(whole_group(alone, alone.find("<g class=\"legend\""))).at(0).top;
+      EXPECT_EQ(legend_top > plot_bottom, width < 640) << what;
+      // The curves in data units are the chart's own panel's.
+      const std::vector<Curve> shown = curves(alone), drawn = curves(panel(all, figure));
+      ASSERT_EQ(shown.size(), drawn.size()) << what;
+      for (std::size_t k = 0; k < shown.size(); ++k) {
+        EXPECT_EQ(shown[k].share, drawn[k].share) << what;
+        ASSERT_EQ(shown[k].line.size(), drawn[k].line.size()) << what;
+        const double top = figure == "ati" ? 2100 : figure == "asn" ? 168 : 100;
+        for (std::size_t j = 0; j < shown[k].line.size(); ++j) {
+          EXPECT_NEAR(shown[k].line[j].first, drawn[k].line[j].first, 0.04) << what;
+          EXPECT_NEAR(shown[k].line[j].second, drawn[k].line[j].second, top * 0.002) << what;
+        }
+      }
+      if (figure == "oc") {
+        for (const auto& [x, y] : shown.front().line)
+          EXPECT_NEAR(y, 100 * reference_acceptance(plan, x, 0), 0.5) << what << " at " << x;
+      }
+      expect_well_formed_and_renderable(dir, name);
+    }
+  }
+  // Without --width a figure is as wide as the chart.
+  ASSERT_EQ(chart(dir, "plan80.csv --figure oc -o oc.svg").status, 0);
+  EXPECT_EQ(attribute(elements(read_file(dir.path() + "/work/oc.svg"), "svg").at(0).tag, "width"), "900.00");
+}
+
 // Every refusal: one line on standard error naming the file (and the line) or
 // the option, status 1 for a file and 2 for the command line, and no chart or
 // temporary file left behind. The refusals both companions share are in
@@ -184,6 +246,22 @@ TEST(Chart, RefusesBadInputAndLeavesNoFile) {
        "lotvista-chart: option --lot needs a whole number of units, not '2e3'; see --help\n", 2},
       {"a lot of 1", "in.csv --lot 1", good,
        "lotvista-chart: option --lot: 1 is not a lot size from 2 to 1000000000 units; see --help\n", 2},
+      {"a figure of another name", "in.csv --figure yields -o x.svg", good,
+       "lotvista-chart: option --figure: yields is not a figure; give oc, asn, aoq or ati; see --help\n", 2},
+      {"a width without a figure", "in.csv --width 400", good,
+       "lotvista-chart: --width is the width of a figure drawn alone: give --figure too; see --help\n", 2},
+      {"a width too narrow", "in.csv --figure oc --width 319", good,
+       "lotvista-chart: option --width: '319' is not a width from 320 to 2400; see --help\n", 2},
+      {"a width with a point", "in.csv --figure oc --width 400.5", good,
+       "lotvista-chart: option --width: '400.5' is not a width from 320 to 2400; see --help\n", 2},
+      {"the AOQ without a lot", "in.csv --figure aoq", good,
+       "lotvista-chart: the aoq figure is of lots under rectifying inspection: give --lot too; see --help\n", 2},
+      {"a figure with --tsv", "in.csv --figure oc --tsv", good,
+       "lotvista-chart: --tsv prints the table instead of drawing a figure: give no --figure; see --help\n", 2},
+      {"the ASN of a one-stage plan", "in.csv --figure asn", good,
+       "lotvista-chart: option --figure: the plan of in.csv has one stage and so no ASN figure without --curtail; "
+       "give oc, or aoq or ati with --lot; see --help\n",
+       2},
       {"not a results file among several", "in.csv b.csv nonsense.txt -o x.svg", good,
        "lotvista-chart: nonsense.txt:1: not a LotVista results file: expected \"N, = First Stage Sample Size\" on the "
        "first line, found \"hello\"\n"},
@@ -217,12 +295,12 @@ TEST(Chart, HelpNamesEveryOptionVersionAndUsage) {
   EXPECT_EQ(help.status, 0);
   EXPECT_EQ(help.out.rfind("Usage: lotvista-chart RESULTS.csv [-o OUT.svg] [OPTIONS]\n", 0), 0u);
   for (const char* option : {"-o OUT.svg", "--tsv", "--major PCT", "--max PCT", "--lot N", "--alpha PCT", "--beta PCT",
-                             "--aql PCT", "--ltpd PCT", "--help", "--version"}) {
+                             "--aql PCT", "--ltpd PCT", "--figure NAME", "--width PX", "--help", "--version"}) {
     EXPECT_NE(help.out.find(option), std::string::npos) << option;
   }
   const std::string page = read_file(std::string(LOTVISTA_SOURCE_DIR) + "/man/lotvista-chart.1");
   for (const char* option : {"\\-\\-tsv", "\\-\\-major", "\\-\\-max", "\\-\\-alpha", "\\-\\-beta", "\\-\\-aql",
-                             "\\-\\-ltpd"}) {
+                             "\\-\\-ltpd", "\\-\\-figure", "\\-\\-width"}) {
     EXPECT_NE(page.find(option), std::string::npos) << "man page lacks " << option;
   }
   const Command version = chart(dir, "--version");
