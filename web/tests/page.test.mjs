@@ -228,6 +228,100 @@ describe('the security policy', () => {
   });
 });
 
+// The width and height an SVG or a PNG says it has.
+function svgSize(svg) {
+  const head = /<svg [^>]*>/.exec(svg.toString())[0];
+  return ['width', 'height'].map((name) => Number(new RegExp(` ${name}="([0-9.]+)"`).exec(head)[1]));
+}
+function pngSize(png) {
+  assert.deepEqual([...png.subarray(0, 8)], [0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a], 'a PNG signature');
+  return [png.readUInt32BE(16), png.readUInt32BE(20)];
+}
+// The smallest font size of an SVG's texts: its own, or the document's.
+function smallestFont(svg) {
+  const text = svg.toString();
+  const base = Number(/<svg [^>]*font-size="([0-9.]+)"/.exec(text)[1]);
+  const sizes = [...text.matchAll(/<text [^>]*>/g)].map(([tag]) => Number(/font-size="([0-9.]+)"/.exec(tag)?.[1] ?? base));
+  return Math.min(...sizes);
+}
+
+async function box(page, selector) {
+  return page.$eval(selector, (element) => {
+    const r = element.getBoundingClientRect();
+    return { left: r.left, top: r.top, right: r.right, bottom: r.bottom };
+  });
+}
+
+describe('the first screen', () => {
+  test('opens on the batch example, its plan and OC curve within 1280 × 800, with no correction said', async () => {
+    const folder = scratch();
+    const expected = examplePlan(folder);
+    const page = await open(browser, '', { width: 1280, height: 800 });
+    await page.screenshot({ path: path.join(SHOTS, 'first-screen-1280x800.png') });
+    assert.deepEqual(await page.$$eval('#plan-form input', (inputs) => inputs.map((input) => input.value)),
+      [...BATCH_EXAMPLE.slice(0, 6), '', '', '95']);
+    for (const selector of ['#plan-form', '#chart']) {
+      const { left, top, right, bottom } = await box(page, selector);
+      assert.ok(left >= 0 && top >= 0 && right <= 1280 && bottom <= 800, `${selector}: ${left},${top} to ${right},${bottom}`);
+    }
+    assert.deepEqual(await page.$$eval('output.said', (outputs) => outputs.map((o) => o.textContent).filter((t) => t !== '')), []);
+    assert.deepEqual(await download(page, 'download', 'plan80.csv'), expected.file);
+
+    // The figure shown is lotvista-chart's OC drawn at the width it is shown at.
+    const [natural, shown] = await page.$eval('#chart', (img) => [img.naturalWidth, img.getBoundingClientRect().width]);
+    assert.equal(shown, natural);
+    assert.equal(native('lotvista-chart', ['plan80.csv', '--figure', 'oc', '--width', String(natural), '-o', 'oc.svg'],
+      folder).status, 0);
+    const svg = fs.readFileSync(path.join(folder, 'oc.svg'));
+    assert.deepEqual(await download(page, 'download-figure', 'plan80-oc.svg'), svg);
+    assert.deepEqual(pngSize(await download(page, 'download-figure-png', 'plan80-oc.png')), svgSize(svg));
+    assert.match(await page.$eval('#chart', (img) => img.alt), /^Operating characteristic .*; plan 80\/1\/4 \+ 80\/4 at 95 % efficiency\.$/);
+    // The whole chart is still the program's own.
+    assert.equal(native('lotvista-chart', ['plan80.csv', '-o', 'plan80.svg'], folder).status, 0);
+    assert.deepEqual(await download(page, 'download-chart', 'plan80.svg'), fs.readFileSync(path.join(folder, 'plan80.svg')));
+
+    // An empty plan: the console's defaults, one stage, and still nothing said of fields nobody typed.
+    const before = await updates(page);
+    await page.click('#empty-plan');
+    await settled(page, before);
+    assert.match(await text(page, 'plan-kept'), /One stage: n1 = 50, a1 = 0, r1 = 1;/);
+    assert.deepEqual(await page.$$eval('output.said', (outputs) => outputs.map((o) => o.textContent).filter((t) => t !== '')), []);
+    assert.deepEqual(await page.$$eval('#plan-form input', (inputs) => inputs.filter((i) => i.disabled).map((i) => i.id)),
+      ['f-n2', 'f-a2', 'f-r2', 'f-n3', 'f-a3']);
+    checkNoFaults(page);
+    await page.close();
+  });
+
+  test('on a phone each figure is drawn at its width, its text at least 11 px, and every control at least 24 px', async () => {
+    const folder = scratch();
+    examplePlan(folder);
+    const page = await open(browser, '#plan=80,1,4,80,4,5&efficiency=95&lot=2000&percentages=0.5,1,2.5&name=plan80',
+      { width: 390, height: 844 });
+    await page.screenshot({ path: path.join(SHOTS, 'first-screen-390x844.png') });
+    for (const figure of ['oc', 'asn', 'aoq', 'ati']) {
+      const before = await updates(page);
+      await page.click('#tab-' + figure);
+      await settled(page, before);
+      const [natural, shown] = await page.$eval('#chart', (img) => [img.naturalWidth, img.getBoundingClientRect().width]);
+      assert.ok(natural < 390, `${figure}: drawn ${natural} wide`);
+      assert.equal(native('lotvista-chart', ['plan80.csv', '--lot', '2000', '--figure', figure, '--width', String(natural),
+        '-o', figure + '.svg'], folder).status, 0);
+      const svg = fs.readFileSync(path.join(folder, figure + '.svg'));
+      assert.deepEqual(await download(page, 'download-figure', `plan80-${figure}.svg`), svg, figure);
+      assert.ok(smallestFont(svg) * shown / natural >= 11, `${figure}: ${smallestFont(svg)} at ${shown / natural}`);
+      const [scrollWidth, innerWidth] = await page.evaluate(() => [document.documentElement.scrollWidth, innerWidth]);
+      assert.ok(scrollWidth <= innerWidth, `${figure}: ${scrollWidth} px wide in a window of ${innerWidth}`);
+    }
+    const small = await page.$$eval('input, button, select, summary, [role="button"]', (controls) => controls
+      .filter((control) => control.getClientRects().length > 0)
+      .map((control) => [control.id || control.textContent.trim(), control.getBoundingClientRect()])
+      .filter(([, r]) => r.width < 24 || r.height < 24).map(([name, r]) => `${name}: ${r.width} × ${r.height}`));
+    assert.deepEqual(small, []);
+    checkNoFaults(page);
+    await page.close();
+  });
+});
+
 describe('the page on a desktop and on a phone', () => {
   for (const [width, height] of [[1280, 900], [390, 844]]) {
     test(`at ${width} px it needs no sideways scrolling, and every field has a label`, async () => {
@@ -261,7 +355,7 @@ describe('the page on a desktop and on a phone', () => {
   });
 
   test('is used with the keyboard alone: Tab walks the fields in the dialog\'s order', async () => {
-    const page = await open(browser);
+    const page = await open(browser, '#plan=50,0,3,50,1,4,50,3');
     await page.focus('#f-n1');
     const order = [];
     for (let k = 0; k < 9; ++k) {
@@ -269,6 +363,9 @@ describe('the page on a desktop and on a phone', () => {
       await page.keyboard.press('Tab');
     }
     assert.deepEqual(order, ['f-n1', 'f-a1', 'f-r1', 'f-n2', 'f-a2', 'f-r2', 'f-n3', 'f-a3', 'f-efficiency']);
+    const emptied = await updates(page);
+    await page.click('#empty-plan');
+    await settled(page, emptied);
     const before = await updates(page);
     await page.focus('#f-n1');
     await page.keyboard.type('125');

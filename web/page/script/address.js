@@ -60,9 +60,18 @@ function fillFromAddress() {
     }
     return { mode, notUnderstood };
   }
-  const plan = valueOf(values.plan).split(',');
+  // No address at all: the batch example, as a lesson begins.
+  if (location.hash.replace(/^#/, '') === '') {
+    fillPlan(EXAMPLE);
+    for (const input of Object.values(chartInputs)) input.value = '';
+    return mode;
+  }
+  given.clear();
+  const plan = values.plan === undefined ? [] : valueOf(values.plan).split(',');
   PLAN_FIELDS.forEach((name, k) => { fieldInputs[k].value = (plan[k] || '').trim(); });
   fieldInputs[EFFICIENCY].value = valueOf(values.efficiency);
+  // A plan in the address is a plan someone wrote: all the console says of it stands.
+  if (values.plan !== undefined || values.efficiency !== undefined) fieldInputs.forEach((input, k) => given.add(k));
   for (const [name, input] of Object.entries(chartInputs)) input.value = valueOf(values[name]);
   $('f-percentages').value = valueOf(values.percentages).split(',').join(', ').replace(/^, $/, '');
   $('f-name').value = valueOf(values.name);

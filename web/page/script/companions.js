@@ -32,9 +32,8 @@ function planOfBatch(batch, stages) {
 // Puts the plan of a batch file into the plan panel, as the console reads it.
 function usePlan(batch, stages) {
   const plan = planOfBatch(batch, stages);
-  fieldInputs.forEach((input, k) => { input.value = plan.fields[k]; });
-  $('f-percentages').value = plan.percentages.join(', ');
-  $('f-name').value = plan.name;
+  fillPlan({ ...plan, percentages: plan.percentages.join(', ') });
+  fieldInputs.forEach((input, k) => given.add(k));
   addressMode = 'plan';
   schedule({ plan: true });
   $('plan-panel').scrollIntoView();

@@ -16,16 +16,70 @@ function chartOptions(share) {
 
 const svgName = (name) => name.replace(/\.csv$/i, '') + '.svg';
 
-// Draws the plan: its chart and risk points, and those of the share asked for.
+// The figures, one shown at a time and drawn at the width of its box, and what
+// each shows, in words.
+const FIGURES = {
+  oc: { tab: 'OC', alt: 'Operating characteristic (OC): the chance that a lot is accepted against the incoming percentage nonconforming',
+    explained: 'OC, the operating characteristic: the chance that a lot is accepted (its expected first-pass yield) against the incoming percentage nonconforming, one curve for each share of majors. The dashed lines mark the producer\'s (100 − α), indifference (50 %) and consumer\'s (β) yields.' },
+  asn: { tab: 'ASN', alt: 'Average sample number (ASN): the units inspected per lot on average against the incoming percentage nonconforming',
+    explained: 'ASN, the average sample number: how many units are inspected per lot on average, since a second (and third) sample is drawn only when the first leaves the lot undecided.' },
+  aoq: { tab: 'AOQ', alt: 'Average outgoing quality (AOQ) against the incoming percentage nonconforming, with its first peak, the AOQL',
+    explained: 'AOQ, the average outgoing quality: the percentage nonconforming that goes on to the customer when rejected lots are sorted in full; its first peak is the AOQL, the worst it gets on average.' },
+  ati: { tab: 'ATI', alt: 'Average total inspection (ATI): the units inspected per lot when rejected lots are sorted in full',
+    explained: 'ATI, the average total inspection: the units inspected per lot, samples and sorted lots together, when rejected lots are sorted in full.' },
+};
+let figureShown = 'oc';
+
+// Which figures the plan has: the ASN with two or three stages, the AOQ and ATI
+// with a lot size.
+function figuresAvailable() {
+  const lot = chartInputs.lot.value.trim() !== '';
+  return { oc: true, asn: planStages >= 2, aoq: lot, ati: lot };
+}
+
+function showTabs() {
+  const available = figuresAvailable();
+  if (!available[figureShown]) figureShown = 'oc';
+  for (const [name, figure] of Object.entries(FIGURES)) {
+    const tab = $('tab-' + name);
+    tab.hidden = !available[name];
+    tab.setAttribute('aria-selected', String(name === figureShown));
+    tab.tabIndex = name === figureShown ? 0 : -1;
+    tab.textContent = figure.tab;
+  }
+  $('tabs-note').hidden = available.aoq;
+  $('figure-box').setAttribute('aria-labelledby', 'tab-' + figureShown);
+  $('figure-explained').textContent = FIGURES[figureShown].explained;
+}
+
+// The width the figure is drawn at: that of its box, as the chart takes it.
+function figureWidth() {
+  const box = $('figure-box');
+  const style = getComputedStyle(box);
+  const inner = box.getBoundingClientRect().width - ['paddingLeft', 'paddingRight', 'borderLeftWidth',
+    'borderRightWidth'].reduce((sum, side) => sum + parseFloat(style[side]), 0);
+  return Math.max(320, Math.min(2400, Math.floor(inner)));
+}
+
+// Draws the plan: the figure shown and the risk points, and the chart of the share asked for.
 async function drawPlan() {
   const files = [[results.name, results.bytes]];
   const messages = [];
-  const drawn = await chart(['-o', svgName(results.name), ...chartOptions()], files);
+  showTabs();
+  const width = figureWidth();
+  const drawn = await chart(['-o', svgName(results.name), ...chartOptions(), '--figure', figureShown,
+    '--width', String(width)], files);
   const status = text(drawn.status);
-  if (status === '0') showSvg($('chart'), text(drawn.output), drawn.chart);
-  else messages.push(text(drawn.err));
-  $('chart').hidden = status !== '0';
-  $('download-chart').disabled = status !== '0';
+  if (status === '0') {
+    showSvg($('chart'), text(drawn.output).replace(/\.svg$/, `-${figureShown}.svg`), drawn.chart);
+    $('chart').alt = `${FIGURES[figureShown].alt}; plan ${planShort}.`;
+    drawnWidth = width;
+  } else {
+    messages.push(text(drawn.err));
+  }
+  // A refused option keeps the last figure, greyed, until it is mended.
+  $('figure-box').classList.toggle('stale', status !== '0');
+  for (const button of ['download-chart', 'download-figure', 'download-figure-png']) $(button).disabled = status !== '0';
   const points = await chart(['--tsv', ...chartOptions()], files);
   showTsv($('points'), text(points.status) === '0' ? text(points.out) : '');
   const major = chartInputs.major.value.trim();
@@ -47,4 +101,27 @@ async function drawPlan() {
   }
   $('chart-messages').textContent = messages.join('').replace(/\n+$/, '');
 }
+let drawnWidth = 0;
 
+// The whole chart, as lotvista-chart draws it for the plan's results file.
+async function downloadWholeChart() {
+  const drawn = await chart(['-o', svgName(results.name), ...chartOptions()],
+    [[results.name, results.bytes]]);
+  if (text(drawn.status) === '0') download(text(drawn.output), drawn.chart, 'image/svg+xml');
+  else $('chart-messages').textContent = text(drawn.err).replace(/\n+$/, '');
+}
+
+// A figure as a PNG of its own size, drawn from the SVG shown.
+function downloadPng(img) {
+  const shown = charts.get(img);
+  if (!shown) return;
+  const picture = new Image();
+  picture.onload = () => {
+    const canvas = document.createElement('canvas');
+    canvas.width = picture.naturalWidth;
+    canvas.height = picture.naturalHeight;
+    canvas.getContext('2d').drawImage(picture, 0, 0);
+    canvas.toBlob((png) => download(shown.name.replace(/\.svg$/, '.png'), png, 'image/png'), 'image/png');
+  };
+  picture.src = img.src;
+}

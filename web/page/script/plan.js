@@ -3,6 +3,20 @@ const PLAN_FIELDS = ['n1', 'a1', 'r1', 'n2', 'a2', 'r2', 'n3', 'a3'];
 const EFFICIENCY = 8;
 const fieldInputs = [...PLAN_FIELDS.map((name) => $('f-' + name)), $('f-efficiency')];
 
+// The batch example of the README, which the page opens on.
+const EXAMPLE = { fields: ['80', '1', '4', '80', '4', '5', '', '', '95'], percentages: '0.5, 1, 2.5', name: 'plan80' };
+
+// The fields whose values someone gave, typed or in the address: only what the
+// console says of those is shown, not a correction of a value nobody typed.
+const given = new Set();
+
+function fillPlan(plan) {
+  fieldInputs.forEach((input, k) => { input.value = plan.fields[k]; });
+  $('f-percentages').value = plan.percentages;
+  $('f-name').value = plan.name;
+  given.clear();
+}
+
 function percentages() {
   return $('f-percentages').value.split(/[\s,;]+/).filter((value) => value !== '');
 }
@@ -18,6 +32,18 @@ function planInWords(reply) {
   return `The plan kept: ${words}: ${parts.join('; ')}; testing efficiency ${efficiency} %.`;
 }
 
+// The plan as the chart's legend writes it: 80/1/4 + 80/4, 95 %.
+function shortPlan(reply) {
+  const v = (name) => text(reply[name]);
+  const stages = Number(v('stages'));
+  const parts = [`${v('n1')}/${v('a1')}` + (stages >= 2 ? `/${v('r1')}` : '')];
+  if (stages >= 2) parts.push(`${v('n2')}/${v('a2')}` + (stages === 3 ? `/${v('r2')}` : ''));
+  if (stages === 3) parts.push(`${v('n3')}/${v('a3')}`);
+  return `${parts.join(' + ')} at ${Number((Number(v('efficiency')) * 100).toFixed(1))} % efficiency`;
+}
+let planShort = '';
+let planStages = 1;
+
 let results = null;  // the results file of the plan: name and bytes
 
 function showRun(reply) {
@@ -25,10 +51,12 @@ function showRun(reply) {
   fieldInputs.forEach((input, k) => {
     const said = $('said-' + k);
     const asked = lastAsked[k] === '1';
-    said.textContent = asked ? text(reply['said.' + k]).replace(/^\n+|\n+$/g, '') : '';
+    said.textContent = asked && given.has(k) ? text(reply['said.' + k]).replace(/^\n+|\n+$/g, '') : '';
     input.setAttribute('aria-describedby', 'said-' + k);
+    input.disabled = !asked;
   });
   const stages = Number(text(reply.stages));
+  planStages = stages;
   const notAsked = { 2: '(not asked: a reject number r1 of a1 + 1 ends the plan after one stage)',
     3: '(not asked: a reject number r2 of a2 + 1 ends the plan after two stages)' };
   for (const stage of [2, 3]) {
@@ -37,6 +65,7 @@ function showRun(reply) {
     set.closest('fieldset').classList.toggle('not-asked', stages < stage);
   }
   $('plan-kept').textContent = planInWords(reply);
+  planShort = shortPlan(reply);
   const rows = text(reply.rows).split('\n').filter((line) => line !== '').map((line) => line.split('\t'));
   showTable($('yields'), rows, ['Incoming total %', '0 % major', '10 % major', '25 % major', '50 % major',
     '100 % major']);

@@ -19,14 +19,14 @@ async function update(what) {
     showRun(reply);
     writeAddress();
   }
-  if (what.plan || what.chart) await drawPlan();
+  if (what.plan || what.chart || what.figure) await drawPlan();
   if (what.files || what.chart || what.keep.length > 0) await drawFiles();
 }
-// what: { plan, chart, files: true to redo them, keep: plans of batch files whose
+// what: { plan, chart, figure, files: true to redo them, keep: plans of batch files whose
 // results files join those drawn side by side }.
 function schedule(what) {
   const keep = [...(wanted ? wanted.keep : []), ...(what.keep || [])];
-  wanted = { plan: false, chart: false, files: false, ...wanted,
+  wanted = { plan: false, chart: false, figure: false, files: false, ...wanted,
     ...Object.fromEntries(Object.entries(what).filter(([, v]) => v)), keep };
   document.body.dataset.scheduled = String(++scheduled);
   if (!running) runUpdate();
@@ -52,7 +52,44 @@ function runUpdate() {
 // ---- Wiring
 
 const planTyped = () => { addressMode = 'plan'; schedule({ plan: true }); };
+fieldInputs.forEach((input, k) => input.addEventListener('input', () => given.add(k)));
 for (const input of [...fieldInputs, $('f-name'), $('f-percentages')]) input.addEventListener('input', planTyped);
+for (const [button, plan] of [['empty-plan', { fields: Array(9).fill(''), percentages: '', name: '' }],
+  ['example-plan', EXAMPLE]]) {
+  $(button).addEventListener('click', () => { fillPlan(plan); planTyped(); });
+}
+
+// The figures' tabs: a click, or the arrow keys, Home and End among them.
+const tabs = [...document.querySelectorAll('#figure-tabs [role="tab"]')];
+const showFigure = (tab) => {
+  figureShown = tab.dataset.figure;
+  showTabs();
+  schedule({ figure: true });
+};
+for (const tab of tabs) {
+  tab.addEventListener('click', () => showFigure(tab));
+  tab.addEventListener('keydown', (event) => {
+    const shown = tabs.filter((t) => !t.hidden);
+    const at = shown.indexOf(tab);
+    const next = { ArrowRight: at + 1, ArrowLeft: at - 1, Home: 0, End: shown.length - 1 }[event.key];
+    if (next === undefined) return;
+    event.preventDefault();
+    const target = shown[(next + shown.length) % shown.length];
+    target.focus();
+    showFigure(target);
+  });
+}
+// A figure is drawn again for the width its box has now.
+let resizing = 0;
+window.addEventListener('resize', () => {
+  clearTimeout(resizing);
+  resizing = setTimeout(() => { if (results && figureWidth() !== drawnWidth) schedule({ figure: true }); }, 150);
+});
+
+// The bar of panels: each button brings its panel into view.
+for (const button of document.querySelectorAll('#bar [data-panel]')) {
+  button.addEventListener('click', () => $(button.dataset.panel).scrollIntoView());
+}
 for (const input of Object.values(chartInputs)) {
   input.addEventListener('input', () => { addressMode = 'plan'; schedule({ chart: true }); writeAddress(); });
 }
@@ -66,7 +103,13 @@ for (const [mode, run] of [['design', design], ['standard', lookUp]]) {
 $('d-stop').addEventListener('click', () => searchWorker.stop());
 
 $('download').addEventListener('click', () => download(results.name, results.bytes, 'text/csv'));
-for (const image of ['chart', 'share-chart', 'files-chart']) {
+$('download-chart').addEventListener('click', downloadWholeChart);
+$('download-figure-png').addEventListener('click', () => downloadPng($('chart')));
+$('download-figure').addEventListener('click', () => {
+  const shown = charts.get($('chart'));
+  if (shown) download(shown.name, shown.svg, 'image/svg+xml');
+});
+for (const image of ['share-chart', 'files-chart']) {
   $('download-' + image).addEventListener('click', () => {
     const shown = charts.get($(image));
     if (shown) download(shown.name, shown.svg, 'image/svg+xml');
