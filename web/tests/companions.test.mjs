@@ -38,9 +38,12 @@ async function designed(page, before) {
     document.body.dataset.designing === 'false', { timeout: 60000 }, before);
 }
 
-// Clicks the button named and waits for the plan panel to finish.
+// Clicks the button named and waits for the plan panel to finish. The button is
+// brought to the middle of the window first, as a user would see it: at its top
+// edge the bar of panels, which stays in view, would take the click.
 async function clickAndSettle(page, label) {
   const before = await updates(page);
+  await page.$eval(`button[aria-label="${label}"]`, (button) => button.scrollIntoView({ block: 'center' }));
   await page.click(`button[aria-label="${label}"]`);
   await settled(page, before);
 }

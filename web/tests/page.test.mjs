@@ -77,6 +77,57 @@ describe('the plan typed field by field', () => {
   }
 });
 
+// What the console reads other than what was typed, and says nothing of: the page
+// says it under the field and marks the field, and the console's run is the
+// program's own for the same answers.
+describe('values read otherwise than typed', () => {
+  const EXAMPLE_HASH = '#plan=80,1,4,80,4,5&efficiency=95&percentages=0.5,1,2.5&name=read';
+  const cases = [
+    ['a decimal comma in a count', 0, '95,5', 'n1 read as 95: a count is a whole number; the console stops at the ",".'],
+    ['letters after a count', 0, '8o', 'n1 read as 8: the console ignores "o" after the number.'],
+    ['a decimal point in a count', 3, '80.5', 'n2 read as 80: a count is a whole number; the console stops at the ".".'],
+    ['a count that is no number', 1, 'one', 'a1: "one" does not begin with a whole number, so the console reads no value and takes its default.'],
+    ['a decimal comma in the efficiency', 8, '95,5', 'Testing efficiency read as 95: the console\'s decimal sign is a point; type 95.5 for "95,5".'],
+  ];
+  const ids = ['f-n1', 'f-a1', 'f-r1', 'f-n2', 'f-a2', 'f-r2', 'f-n3', 'f-a3', 'f-efficiency'];
+  for (const [what, k, typed, line] of cases) {
+    test(`says so under the field: ${what}`, async () => {
+      const page = await open(browser, EXAMPLE_HASH);
+      await type(page, ids[k], typed);
+      assert.equal(await text(page, 'read-' + k), line);
+      assert.equal(await page.$eval('#' + ids[k], (input) => input.getAttribute('aria-invalid')), 'true');
+      const answers = ['80', '1', '4', '80', '4', '5', '95'];
+      answers[k === 8 ? 6 : k] = typed;
+      const expected = nativeBatch(scratch(), 'read', [...answers, '0.5', '1', '2.5']);
+      assert.equal(await text(page, 'console'), expected.console.toString());
+      const said = await page.$$eval('output.said', (outputs) => outputs.map((o) => o.textContent).join('\n'));
+      for (const message of said.split('\n').filter((m) => m !== '')) assert.ok(expected.console.toString().includes(message), message);
+      // Mended, the line goes and the field is valid again.
+      await type(page, ids[k], answers[k === 8 ? 6 : k] = (k === 8 ? '95' : ['80', '1', '4', '80'][k]));
+      assert.equal(await text(page, 'read-' + k), '');
+      assert.equal(await page.$eval('#' + ids[k], (input) => input.getAttribute('aria-invalid')), null);
+      checkNoFaults(page);
+      await page.close();
+    });
+  }
+
+  test('says how the percentages are read: no number, 100 or more, and what follows a negative one', async () => {
+    const page = await open(browser, EXAMPLE_HASH);
+    await type(page, 'f-percentages', 'a, 200, 1x, -1, 2, 3');
+    assert.equal(await text(page, 'read-percentages'), '"a" is not a number: the console evaluates 0.10 %, its first default. ' +
+      '200 is read as 99: a percentage of 100 or more is set to 99. "1x" is read as 1: the console ignores "x". ' +
+      '-1 ends the list: 2, 3 after it are not read.');
+    assert.equal(await page.$eval('#f-percentages', (input) => input.getAttribute('aria-invalid')), 'true');
+    const expected = nativeBatch(scratch(), 'read', ['80', '1', '4', '80', '4', '5', '95', 'a', '200', '1x', '-1', '2', '3']);
+    assert.equal(await text(page, 'console'), expected.console.toString());
+    assert.deepEqual(await download(page, 'download', 'read.csv'), expected.file);
+    await type(page, 'f-percentages', '0.5, 1');
+    assert.equal(await page.$eval('#f-percentages', (input) => input.getAttribute('aria-invalid')), null);
+    checkNoFaults(page);
+    await page.close();
+  });
+});
+
 describe('the address', () => {
   test('opens the batch example with its risk points, and with a lot size its AOQLs', async () => {
     const folder = scratch();

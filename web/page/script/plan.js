@@ -52,9 +52,10 @@ function showRun(reply) {
     const said = $('said-' + k);
     const asked = lastAsked[k] === '1';
     said.textContent = asked && given.has(k) ? text(reply['said.' + k]).replace(/^\n+|\n+$/g, '') : '';
-    input.setAttribute('aria-describedby', 'said-' + k);
+    input.setAttribute('aria-describedby', `read-${k} said-${k}`);
     input.disabled = !asked;
   });
+  showReadings();
   const stages = Number(text(reply.stages));
   planStages = stages;
   const notAsked = { 2: '(not asked: a reject number r1 of a1 + 1 ends the plan after one stage)',
