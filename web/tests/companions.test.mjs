@@ -42,9 +42,11 @@ async function designed(page, before) {
 // brought to the middle of the window first, as a user would see it: at its top
 // edge the bar of panels, which stays in view, would take the click.
 async function clickAndSettle(page, label) {
+  await page.waitForFunction(() => document.body.dataset.busy === 'false');
   const before = await updates(page);
-  await page.$eval(`button[aria-label="${label}"]`, (button) => button.scrollIntoView({ block: 'center' }));
-  await page.click(`button[aria-label="${label}"]`);
+  const button = await page.waitForSelector(`button[aria-label="${label}"]`, { visible: true });
+  await button.evaluate((element) => element.scrollIntoView({ block: 'center' }));
+  await button.click();
   await settled(page, before);
 }
 
