@@ -214,7 +214,9 @@ TEST(OutputFiles, InterruptedCompanionsLeaveTheEarlierOutputs) {
   dir.write_file("side.svg", "an earlier chart");
   std::vector<std::string> command = {LOTVISTA_CHART_BINARY};
   for (int k = 0; k < 8; ++k) command.push_back("big.csv");
-  for (const char* option : {"-o", "side.svg"}) command.push_back(option);
+  // Eight of the heaviest plans alone now take about 0.3 s, as long as the wait
+  // before the signal; in isolated lots of 16,000 they take many seconds.
+  for (const char* option : {"--lot", "16000", "--finite", "-o", "side.svg"}) command.push_back(option);
   const std::set<std::string> before = entries(work);
   const pid_t chart_run = start(work, command);
   ASSERT_GT(chart_run, 0);
