@@ -149,7 +149,7 @@ describe('the address', () => {
   test('opens with names of no panel and of no field as with none: the prototype\'s names too', async () => {
     const plain = await open(browser);
     const defaults = await text(plain, 'plan-kept');
-    assert.match(defaults, /One stage: n1 = 50, a1 = 0, r1 = 1;/);
+    assert.match(defaults, /Two stages: n1 = 80, a1 = 1, r1 = 4; n2 = 80, a2 = 4, r2 = 5; testing efficiency 95\.0 %/);
     await plain.close();
     for (const hash of ['#constructor', '#__proto__', '#toString', '#hasOwnProperty&valueOf', '#constructor=1&__proto__=x']) {
       const page = await open(browser, hash);

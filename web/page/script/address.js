@@ -60,11 +60,12 @@ function fillFromAddress() {
     }
     return { mode, notUnderstood };
   }
-  // No address at all: the batch example, as a lesson begins.
-  if (location.hash.replace(/^#/, '') === '') {
+  for (const [name, input] of Object.entries(chartInputs)) input.value = valueOf(values[name]);
+  // An address of no plan (none at all, or only the curves' options): the batch
+  // example, as a lesson begins.
+  if (!['plan', 'efficiency', 'percentages', 'name'].some((name) => values[name] !== undefined)) {
     fillPlan(EXAMPLE);
-    for (const input of Object.values(chartInputs)) input.value = '';
-    return mode;
+    return { mode, notUnderstood };
   }
   given.clear();
   const plan = values.plan === undefined ? [] : valueOf(values.plan).split(',');
@@ -72,7 +73,6 @@ function fillFromAddress() {
   fieldInputs[EFFICIENCY].value = valueOf(values.efficiency);
   // A plan in the address is a plan someone wrote: all the console says of it stands.
   if (values.plan !== undefined || values.efficiency !== undefined) fieldInputs.forEach((input, k) => given.add(k));
-  for (const [name, input] of Object.entries(chartInputs)) input.value = valueOf(values[name]);
   $('f-percentages').value = valueOf(values.percentages).split(',').join(', ').replace(/^, $/, '');
   $('f-name').value = valueOf(values.name);
   return { mode, notUnderstood };
