@@ -256,6 +256,8 @@ TEST(Chart, RefusesBadInputAndLeavesNoFile) {
        "lotvista-chart: option --width: '400.5' is not a width from 320 to 2400; see --help\n", 2},
       {"the AOQ without a lot", "in.csv --figure aoq", good,
        "lotvista-chart: the aoq figure is of lots under rectifying inspection: give --lot too; see --help\n", 2},
+      {"a figure with --at", "in.csv --figure oc --at 1", good,
+       "lotvista-chart: --at prints rows instead of drawing a figure: give no --figure; see --help\n", 2},
       {"a figure with --tsv", "in.csv --figure oc --tsv", good,
        "lotvista-chart: --tsv prints the table instead of drawing a figure: give no --figure; see --help\n", 2},
       {"the ASN of a one-stage plan", "in.csv --figure asn", good,
