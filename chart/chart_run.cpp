@@ -167,19 +167,19 @@ int chart(const ChartRequest& request, ChartFiles& files, std::ostream& out, std
       throw Refusal(output + ": is the results file " + name + " itself; choose another output name");
   }
   for (PlanFigures& plan : plans) add_curves(plan, top);
-  std::string drawing;
+  std::string svg;
   if (request.figure.empty()) {
-    drawing = render_chart(plans, top, request.requirements);
+    svg = render_chart(plans, top, request.requirements);
   } else {
-    const std::optional<std::string> figure = render_figure(plans, top, request.requirements, request.figure,
-                                                            request.width.value_or(static_cast<int>(drawing::PAGE_WIDTH)));
+    const int width = request.width.value_or(static_cast<int>(drawing::PAGE_WIDTH));
+    const std::optional<std::string> figure = render_figure(plans, top, request.requirements, request.figure, width);
     if (!figure)
       throw UsageError("option --figure: the plan of " + request.files.front() +
                        " has one stage and so no ASN figure without --curtail; give oc, or aoq or ati with --lot");
-    drawing = *figure;
+    svg = *figure;
   }
   std::string error;
-  if (!files.write(output, drawing, error)) throw Refusal(error);
+  if (!files.write(output, svg, error)) throw Refusal(error);
   err << kProgram << ": wrote " << printable(output) << "\n";
   return EXIT_DONE;
 }
