@@ -5,7 +5,8 @@
 # plans for J at AQL 1.0 beside the least-ASN design, and docs/lots.svg, the
 # least-ASN plan beside the plan of least inspection in lots of 2,000, and
 # docs/isolated_lot.svg, the batch example's plan for one isolated lot of 200
-# units beside the process. Builds the programs, runs the batch files in a
+# units beside the process, and docs/scheme.svg, the switching scheme of J at
+# AQL 1.0 against its single plans. Builds the programs, runs the batch files in a
 # scratch directory and charts their results files there.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -31,5 +32,7 @@ mkdir -p docs
   "$top/out/release/lotvista-design" --least-inspection --lot 2000 --average 1 --ltpd 5 --stages 2 -o ati >/dev/null
   for base in asn-2 ati-2; do printf 'B\n%s\n\n' "$base" | "$top/out/release/lotvista" >/dev/null; done
   "$top/out/release/lotvista-chart" asn-2.csv ati-2.csv --lot 2000 --average 1 -o "$top/docs/lots.svg"
+  # The switching scheme of J at AQL 1.0 against its single plans.
+  "$top/out/release/lotvista-standard" --lot 1000 --aql 1 --sampling single --scheme --chart "$top/docs/scheme.svg" >/dev/null
 )
-echo "wrote docs/plan80.svg, docs/side_by_side.svg, docs/standard_plans.svg, docs/lots.svg and docs/isolated_lot.svg"
+echo "wrote docs/plan80.svg, docs/side_by_side.svg, docs/standard_plans.svg, docs/lots.svg, docs/isolated_lot.svg and docs/scheme.svg"

@@ -175,6 +175,18 @@ TEST(Standard, ChartsDrawThePlansAndTheScheme) {
   EXPECT_NEAR(value_at(shares[1].line, 2.0), 79, 0.5);
 }
 
+// The README's chart of the switching scheme, drawn now, with no text over another.
+TEST(Standard, SchemeChartInDocsIsUpToDate) {
+  ScratchDirectory dir;
+  ASSERT_EQ(standard(dir, "--lot 1000 --aql 1 --sampling single --scheme --chart scheme.svg").status, 0);
+  const std::string docs = read_file(std::string(LOTVISTA_SOURCE_DIR) + "/docs/scheme.svg");
+  EXPECT_TRUE(read_file(dir.path() + "/work/scheme.svg") == docs)
+      << "docs/scheme.svg differs from the chart drawn now: either a figure of the scheme changed (compare "
+         "`lotvista-standard --lot 1000 --aql 1 --sampling single --scheme --percentages 1,2` with the README) "
+         "or the drawing did; once the change is meant, bash scripts/make_docs_chart.sh";
+  EXPECT_EQ(overlapping_texts(docs), std::vector<std::string>{});
+}
+
 // The standard's own spelling of the levels and either case name the same level.
 TEST(Standard, LevelsAsTheStandardWritesThem) {
   ScratchDirectory dir;
