@@ -19,7 +19,7 @@ if(WIN32)
     install(FILES ${LOTVISTA_PAGE} DESTINATION . RENAME LotVista.html)
   endif()
   install(FILES examples/plan80.in examples/one125.in DESTINATION examples)
-  install(FILES docs/plan80.svg docs/side_by_side.svg docs/standard_plans.svg docs/lots.svg docs/isolated_lot.svg docs/page.png
+  install(FILES docs/plan80.svg docs/side_by_side.svg docs/standard_plans.svg docs/lots.svg docs/isolated_lot.svg docs/scheme.svg docs/page.png
     docs/page-design.png DESTINATION docs)
   find_program(LOTVISTA_GROFF groff)
   if(LOTVISTA_GROFF)
@@ -66,7 +66,7 @@ else()
     DESTINATION ${CMAKE_INSTALL_DOCDIR})
   install(FILES packaging/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME lotvista)
   # The README's pictures, where its links find them.
-  install(FILES docs/plan80.svg docs/side_by_side.svg docs/standard_plans.svg docs/lots.svg docs/isolated_lot.svg docs/page.png
+  install(FILES docs/plan80.svg docs/side_by_side.svg docs/standard_plans.svg docs/lots.svg docs/isolated_lot.svg docs/scheme.svg docs/page.png
     docs/page-design.png DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs)
   install(FILES examples/plan80.in examples/one125.in DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
   if(LOTVISTA_PAGE)
