@@ -167,7 +167,7 @@ if wanted web; then
   fi
   rm -rf out/web/screenshots
   (cd web/tests && LOTVISTA_PAGE="$page" LOTVISTA_PROGRAMS="$PWD/../../out/test" \
-    LOTVISTA_SHOTS="$PWD/../../out/web/screenshots" LOTVISTA_EXAMPLES="$PWD/../../examples" node --test module.test.mjs page.test.mjs companions.test.mjs)
+    LOTVISTA_SHOTS="$PWD/../../out/web/screenshots" LOTVISTA_EXAMPLES="$PWD/../../examples" node --test module.test.mjs page.test.mjs companions.test.mjs accessibility.test.mjs)
   echo "The page's screenshots are in out/web/screenshots/"
   ran+=(web)
 else

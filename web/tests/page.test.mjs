@@ -207,13 +207,40 @@ describe('results files', () => {
 
     const refused = native('lotvista-chart', ['notes.csv', '--tsv'], folder);
     assert.equal(refused.status, 1);
-    const messages = await page.$$eval('#file-messages li', (items) => items.map((item) => item.textContent));
+    const messages = await page.$$eval('#file-messages li > span', (items) => items.map((item) => item.textContent));
     assert.deepEqual(messages, ['plan80.csv: read', refused.err.trim(), 'resaved.csv: read', 'one125.csv: read']);
     const drawn = native('lotvista-chart', ['plan80.csv', 'resaved.csv', 'one125.csv', '-o', 'side_by_side.svg'], folder);
     assert.equal(drawn.status, 0, drawn.err);
     assert.deepEqual(await download(page, 'download-files-chart', 'side_by_side.svg'), fs.readFileSync(path.join(folder, 'side_by_side.svg')));
     const points = native('lotvista-chart', ['plan80.csv', 'resaved.csv', 'one125.csv', '--tsv'], folder);
     assert.deepEqual(await tableRows(page, 'files-points'), tsvRows(points.out));
+    checkNoFaults(page);
+    await page.close();
+  });
+
+  test('more than eight: the first eight are drawn and the page says so; Remove takes one away', async () => {
+    const folder = scratch();
+    const plan80 = examplePlan(folder);
+    const names = Array.from({ length: 9 }, (_, k) => `p${k + 1}.csv`);
+    names.forEach((name, k) => fs.writeFileSync(path.join(folder, name),
+      plan80.file.toString().replace('  80, = First', ` ${String(60 + 5 * k).padStart(3)}, = First`)));
+    const page = await open(browser, '#plan=80,1,4,80,4,5&efficiency=95');
+    const before = await updates(page);
+    await (await page.$('#f-files')).uploadFile(...names.map((name) => path.join(folder, name)));
+    await settled(page, before);
+    const messages = await page.$$eval('#file-messages li > span', (items) => items.map((item) => item.textContent));
+    assert.equal(messages[0], '9 results files: the page draws 8 side by side at most, the first 8 read; remove some to draw the others.');
+    assert.equal(messages.length, 10);
+    const drawnFirst = native('lotvista-chart', [...names.slice(0, 8), '-o', 'first.svg'], folder);
+    assert.equal(drawnFirst.status, 0, drawnFirst.err);
+    assert.deepEqual(await download(page, 'download-files-chart', 'side_by_side.svg'), fs.readFileSync(path.join(folder, 'first.svg')));
+
+    const removed = await updates(page);
+    await page.click('button[aria-label="Remove p1.csv"]');
+    await settled(page, removed);
+    assert.equal((await page.$$('#file-messages li')).length, 8);
+    assert.equal(native('lotvista-chart', [...names.slice(1), '-o', 'rest.svg'], folder).status, 0);
+    assert.deepEqual(await download(page, 'download-files-chart', 'side_by_side.svg'), fs.readFileSync(path.join(folder, 'rest.svg')));
     checkNoFaults(page);
     await page.close();
   });
@@ -231,7 +258,7 @@ describe('results files', () => {
     await input.uploadFile(...['-plan80.csv', 'huge.csv', '--help'].map((name) => path.join(folder, name)));
     await settled(page, before);
 
-    const messages = await page.$$eval('#file-messages li', (items) => items.map((item) => item.textContent));
+    const messages = await page.$$eval('#file-messages li > span', (items) => items.map((item) => item.textContent));
     assert.deepEqual(messages, ['-plan80.csv: read',
       'huge.csv: this file is too large for the page: 140 MB; the programs take it', '--help: read']);
     const drawn = native('lotvista-chart', ['-o', 'side_by_side.svg', '--', '-plan80.csv', '--help'], folder);
