@@ -3,9 +3,10 @@
 #   Linux:   lotvista_<version>_amd64.deb: the four programs in bin/, their man
 #            pages in share/man/man1/, the copyright file, README and examples in
 #            share/doc/lotvista/, the page in share/lotvista/lotvista.html.
-#   Windows: LotVista-<version>-win64.zip: the four .exe files, LotVista.html (the
-#            page), README.txt, LICENSE.txt, examples/, and docs/ with the man pages
-#            as text and the example chart.
+#   Windows: LotVista-<version>-win64.zip, one folder LotVista-<version>-win64 with
+#            the four .exe files, LotVista.html (the page), README.txt (the README's
+#            opening and its section "On Windows"), LICENSE.txt, examples/, and docs/
+#            with the man pages as text and the example charts.
 # The page is built apart (scripts/web.sh); LOTVISTA_PAGE names it.
 include(GNUInstallDirs)
 set(pages lotvista lotvista-chart lotvista-design lotvista-standard)
@@ -13,7 +14,25 @@ set(LOTVISTA_PAGE "" CACHE FILEPATH "The page, lotvista.html, built by scripts/w
 
 if(WIN32)
   install(TARGETS lotvista lotvista-chart lotvista-design lotvista-standard RUNTIME DESTINATION .)
-  install(FILES README.md DESTINATION . RENAME README.txt)
+  # README.txt is the README's opening paragraph and its section "On Windows" (the
+  # one place that says how the zip is used), as plain text with CR LF line ends.
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/README.md)
+  file(READ ${PROJECT_SOURCE_DIR}/README.md readme)
+  string(FIND "${readme}" "\n## " first_section)
+  string(SUBSTRING "${readme}" 0 ${first_section} opening)
+  string(REGEX REPLACE "^# LotVista\n\n([^\n]*(\n[^\n]+)*).*" "\\1" opening "${opening}")
+  string(FIND "${readme}" "\n## On Windows\n" windows_start)
+  if(windows_start EQUAL -1)
+    message(FATAL_ERROR "README.md has no section \"On Windows\" for the zip's README.txt")
+  endif()
+  math(EXPR windows_start "${windows_start} + 15")
+  string(SUBSTRING "${readme}" ${windows_start} -1 windows)
+  string(FIND "${windows}" "\n## " windows_end)
+  string(SUBSTRING "${windows}" 0 ${windows_end} windows)
+  string(REPLACE "`" "" windows_text "LotVista ${PROJECT_VERSION} for Windows\n\n${opening}\n${windows}")
+  string(REPLACE "\n" "\r\n" windows_text "${windows_text}")
+  file(WRITE ${CMAKE_BINARY_DIR}/README.txt "${windows_text}")
+  install(FILES ${CMAKE_BINARY_DIR}/README.txt DESTINATION .)
   install(FILES LICENSE DESTINATION . RENAME LICENSE.txt)
   if(LOTVISTA_PAGE)
     install(FILES ${LOTVISTA_PAGE} DESTINATION . RENAME LotVista.html)

@@ -68,7 +68,26 @@ for path in lotvista.exe lotvista-chart.exe lotvista-design.exe lotvista-standar
   grep -qx "$base/$path" <<<"$listing" || fail "$zip lacks $base/$path"
 done
 (cd "$work" && cmake -E tar xf "$zip")
-cmp -s "$work/$base/README.txt" "$top/README.md" || fail "README.txt in the zip is not the README"
+# README.txt is written for Windows: the README's section "On Windows", whose
+# every path into the unpacked folder is a file or folder of the zip.
+readme_txt=$(tr -d '\r' <"$work/$base/README.txt")
+section=$(awk '/^## / { inside = ($0 == "## On Windows"); next } inside' "$top/README.md" | tr -d '`')
+[ -n "$section" ] || fail "README.md has no section On Windows"
+while IFS= read -r line; do
+  grep -qxF -- "$line" <<<"$readme_txt" || fail "README.txt in the zip lacks the README's Windows line '$line'"
+done <<<"$section"
+for text in "out/release" "scripts/" "man lotvista" "sudo "; do
+  ! grep -qF -- "$text" <<<"$readme_txt" || fail "README.txt in the zip says '$text', which has no place on Windows"
+done
+paths=$(grep -oE 'C:\\LotVista[^ :`'"'"']*' <<<"$section" | sed -E 's/[.,)]+$//' | sort -u)
+[ -n "$paths" ] || fail "the README's Windows section names no path into the unpacked folder"
+while IFS= read -r path; do
+  relative=$(sed -e 's/\\/\//g' -e 's/^C:\///' <<<"$path")
+  [ -e "$work/$relative" ] || fail "the README's Windows section names $path, which the zip does not hold ($relative)"
+done <<<"$paths"
+while IFS= read -r path; do
+  [ -e "$work/$base/${path//\\//}" ] || fail "the README's Windows section names $path, which the zip does not hold"
+done < <(grep -oE '(docs|examples)\\[A-Za-z0-9._-]*[A-Za-z0-9]' <<<"$section" | sort -u)
 cmp -s "$work/$base/LICENSE.txt" "$top/LICENSE" || fail "LICENSE.txt in the zip is not the licence"
 grep -q "^NAME" "$work/$base/docs/lotvista-design.txt" || fail "the man pages in the zip are not text"
 cmp -s "$work/$base/LotVista.html" "$root/usr/share/lotvista/lotvista.html" || fail "LotVista.html in the zip is not the page of the .deb"
