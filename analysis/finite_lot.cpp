@@ -7,37 +7,25 @@
 #include "analysis/plan_analysis.h"
 
 namespace lotvista::analysis {
-namespace {
 
-// A stage of the plan: its sample, and the cumulative counts of found minors that
-// accept (at most `accept`) and reject (at least `reject`); between them the
-// next stage decides.
-struct Stage {
-  long long sample;
-  int accept;
-  int reject;
-};
+// Each stage's sample, and the cumulative counts of found minors that accept (at
+// most `accept`) and reject (at least `reject`); between them the next stage
+// decides.
+FiniteLot::FiniteLot(const SamplingPlan& plan, long long lot) : FiniteLot(staged_plan(plan), lot) {}
 
-std::vector<Stage> stages_of(const SamplingPlan& p) {
-  if (p.stages == 1) return {{p.n1, p.a1, p.a1 + 1}};
-  if (p.stages == 2) return {{p.n1, p.a1, p.r1}, {p.n2, p.a2, p.a2 + 1}};
-  return {{p.n1, p.a1, p.r1}, {p.n2, p.a2, p.r2}, {p.n3, p.a3, p.a3 + 1}};
-}
-
-}  // namespace
-
-FiniteLot::FiniteLot(const SamplingPlan& plan, long long lot) : plan_(plan), lot_(lot) {
+FiniteLot::FiniteLot(const StagedPlan& plan, long long lot)
+    : stages_(plan.stages), efficiency_(plan.efficiency), lot_(lot) {
   if (lot < largest_sample(plan)) throw std::invalid_argument("the lot must hold the plan's units");
 }
 
 FiniteLot::Evaluation FiniteLot::at_count(long long defectives, double major_fraction) const {
   if (defectives < 0 || defectives > lot_) throw std::invalid_argument("a lot holds 0 to N nonconforming units");
-  LotSampling lot(lot_, defectives, plan_.efficiency, major_fraction);
+  LotSampling lot(lot_, defectives, efficiency_, major_fraction);
   LotSampling::Open open = LotSampling::start();
-  for (const Stage& stage : stages_of(plan_)) open = lot.stage(open, stage.sample, stage.accept, stage.reject);
+  for (const PlanStage& stage : stages_) open = lot.stage(open, stage.size, stage.accept, stage.reject);
   const double accepted = std::clamp(open.accepted, 0.0, 1.0), rejected = 1.0 - accepted;
   const double d = static_cast<double>(defectives), n = static_cast<double>(lot_);
-  const double left = d * accepted - open.accepted_found + rejected * d * (1.0 - plan_.efficiency);
+  const double left = d * accepted - open.accepted_found + rejected * d * (1.0 - efficiency_);
   return {accepted, open.asn, std::max(0.0, left) / n * 100, open.accepted_units + rejected * n};
 }
 

@@ -38,6 +38,7 @@
 
 #include "analysis/lot_sampling.h"
 #include "analysis/rectifying_inspection.h"
+#include "analysis/staged_plan.h"
 #include "records.h"
 
 namespace lotvista::analysis {
@@ -55,6 +56,9 @@ class FiniteLot {
  public:
   // lot: at least the plan's largest number of units (a plan may take them all).
   FiniteLot(const SamplingPlan& plan, long long lot);
+  // A plan of 1 to 7 stages (staged_plan.h); the dialog's plan is the same
+  // plan of its stages.
+  FiniteLot(const StagedPlan& plan, long long lot);
 
   struct Evaluation {
     double acceptance = 0;  // from 0 to 1
@@ -81,7 +85,8 @@ class FiniteLot {
   long long lot() const { return lot_; }
 
  private:
-  SamplingPlan plan_;
+  std::vector<PlanStage> stages_;
+  double efficiency_;
   long long lot_;
 };
 

@@ -10,6 +10,7 @@
 
 #include "analysis/plan_analysis.h"
 #include "analysis/lot_sampling.h"
+#include "analysis/staged_analysis.h"
 #include "tests/support/exact_lot.h"
 #include "tests/support/plans.h"
 #include "tests/support/reference_finite_lot.h"
@@ -231,6 +232,32 @@ TEST(FiniteLot, TheLargestAoqIsTheLargestOverTheCounts) {
   double scanned = 0;
   for (long long d = 0; d <= 10000; ++d) scanned = std::max(scanned, large.at_count(d, 0.0).aoq);
   EXPECT_DOUBLE_EQ(large.largest_aoq(0.0, 10.0).aoql, scanned);
+}
+
+// Plans of more stages: seven stages of 15 units that accept nothing and cannot
+// reach their reject numbers until the last are one sample of 105 units; and in
+// a lot of a billion units the standard's multiple plan has the process's curve.
+TEST(FiniteLot, SevenStagesAsOneSampleAndInALargeLot) {
+  StagedPlan one_sample;
+  for (int k = 1; k <= 6; ++k) one_sample.stages.push_back({15, -1, 15 * k + 1});
+  one_sample.stages.push_back({15, 4, 5});
+  const FiniteLot lot(one_sample, 300);
+  for (long long d : {0, 2, 5, 12, 40}) {
+    const long double expected = testing::one_stage_lot_acceptance(300, d, 105, 4);
+    EXPECT_NEAR(lot.at_count(d, 0.0).acceptance, static_cast<double>(expected), 1e-12) << d;
+    EXPECT_NEAR(lot.at_count(d, 0.0).asn, 105.0, 1e-9) << d;
+  }
+  StagedPlan multiple;
+  multiple.efficiency = 0.9;
+  const int accept[] = {-1, 0, 0, 1, 2, 3, 4}, reject[] = {2, 3, 3, 4, 4, 5, 5};
+  for (int k = 0; k < 7; ++k) multiple.stages.push_back({20, accept[k], reject[k]});
+  const FiniteLot large(multiple, 1000000000);
+  StagedAnalysis process(multiple);
+  for (double percentage : {0.5, 1.0, 2.0, 4.0}) {
+    const FiniteLot::Evaluation e = large.at_percentage(percentage, 0.1);
+    EXPECT_NEAR(e.acceptance, process.acceptance(percentage, 0.1), 1e-6) << percentage;
+    EXPECT_NEAR(e.asn, *process.average_sample_number(percentage, 0.1), 1e-4) << percentage;
+  }
 }
 
 TEST(FiniteLot, TheLotMustHoldThePlansUnits) {

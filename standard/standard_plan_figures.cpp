@@ -67,8 +67,8 @@ std::vector<PlanFigures> figure_plans(const StandardRequest& request, const std:
         f.risk = analysis::risk_points([&](double percentage) { return analysis.yield(percentage, major); },
                                        request.alpha, request.beta);
         f.lot_holds_plan = analysis::largest_sample(f.staged) <= request.lot;
-        if (request.finite && f.lot_holds_plan && f.plan) {
-          const analysis::FiniteLot lot(*f.plan, request.lot);
+        if (request.finite && f.lot_holds_plan) {
+          const analysis::FiniteLot lot(f.staged, request.lot);
           if (request.aql_percent < 100)
             f.lot_accepted_at_aql = lot.at_percentage(request.aql_percent, major).acceptance * 100;
           f.lot_risk = analysis::risk_points(

@@ -148,8 +148,6 @@ std::string report_for_people(const StandardRequest& request, const std::string&
     if (!f.plan)
       notes.push_back(which + ": seven stages; the console program takes three at most, so no lotvista plan" +
                       (request.base.empty() ? "." : " and no batch file."));
-    if (request.finite && f.lot_holds_plan && !f.plan)
-      notes.push_back(which + ": no figures for the isolated lot of seven stages.");
     if (f.accepts_in_the_gap)
       notes.push_back(which +
                       ": a lot whose count ends between Ac and Re is accepted, but inspection returns to "
