@@ -31,6 +31,7 @@ enum class AsnRule {
   one_stage_least_a1,           // one stage: only the least a1 meeting the producer's point (A1)
   first_accepts_too_many,       // P(d1 <= a1) at the LTPD past beta, so for every larger a1 (A1, A3)
   first_passes_too_few,         // P(d1 <= a1) plus the most P2 the ASN allows short of the level (A2, A3)
+  equal_stages_pass_too_few,    // equal stages: P(d1 <= a1) plus P(no major, count within the limit in 2n) short (A3)
   second_chance_past_asn,       // n1 + P2 times the fewest later units past the best ASN (A2)
   first_rejects_too_many,       // P(no major, d1 < r1) at the AQL short of the level (A3)
   reject_past_units,            // r1 - 1 >= n1 (A6)

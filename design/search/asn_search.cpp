@@ -139,6 +139,17 @@ int AsnSearch::first_sample_limit() const {
 // The most units a later sample can add to the first n1.
 int AsnSearch::later_sample_limit(int n1) const { return std::min(limits_.max_sample, lot_ - n1); }
 
+// Of plans whose stages all have n units: the most they accept at the AQL
+// after the first stage. Such a lot has no major among the first 2n units and
+// at most the largest accept number counted there: accepted at the second
+// stage, d1 + d2 is at most a2; at the third, d1 + d2 is at most d1 + d2 + d3,
+// at most a3 (A3, and every accept number within the dialog's limit). So the
+// plan accepts at most P(d1 <= a1) plus P(no major and that count in 2n units),
+// which falls as n grows and does not depend on the plan's numbers.
+double AsnSearch::later_stages_accept_at_most(int n) {
+  return scorer_.at_aql().of(2 * n).at_most(limits_.max_accept);
+}
+
 // No plan with a larger ASN is looked for.
 double AsnSearch::best_asn() const { return best_ ? std::min(best_->asn_at_aql, ceiling_) : ceiling_; }
 

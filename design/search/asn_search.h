@@ -45,6 +45,7 @@ class AsnSearch {
   int later_sample_limit(int n1) const;
   double best_asn() const;
   bool first_stage_passes_too_few(double first_accepts, double largest_p2) const;
+  double later_stages_accept_at_most(int n);
   void offer(const SamplingPlan& plan);
   DesignedPlan confirmed(const DesignedPlan& found) const;
   bool producer_possible(double upper) const { return upper >= level_ - tail_state_.slack() - MARGIN; }

@@ -32,9 +32,12 @@ void AsnSearch::three_stage_first(int n) {
   SampleTerms& at_l = scorer_.at_ltpd().of(n);
   const int top_a1 = std::min(limits_.max_accept, n - 1);
   const double largest_p2 = (best_asn() + TIE) / n - 1;  // ASN >= n (1 + P2)
+  const double later_most = later_stages_accept_at_most(n);
   for (int a1 = -1; a1 <= top_a1; ++a1) {
     if (!consumer_possible(at_l.at_most(a1)) && pruned_(AsnRule::first_accepts_too_many)) break;
     if (first_stage_passes_too_few(at_a.at_most(a1), largest_p2) && pruned_(AsnRule::first_passes_too_few))
+      continue;
+    if (first_stage_passes_too_few(at_a.at_most(a1), later_most) && pruned_(AsnRule::equal_stages_pass_too_few))
       continue;
     double p2 = 0.0;
     int largest_total = -1;  // the last S of the bound, where the next is sought first

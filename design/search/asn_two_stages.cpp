@@ -23,9 +23,12 @@ void AsnSearch::two_stage_first(int n1) {
   const int top_a1 = std::min(limits_.max_accept, n1 - 1);
   const int fewest_n2 = std::max(1, smallest_total_ - n1);
   const double largest_p2 = (best_asn() + TIE - n1) / fewest_n2;
+  const double later_most = problem_.equal_stages ? later_stages_accept_at_most(n1) : 1.0;
   for (int a1 = -1; a1 <= top_a1; ++a1) {
     if (!consumer_possible(first_l.at_most(a1)) && pruned_(AsnRule::first_accepts_too_many)) break;
     if (first_stage_passes_too_few(first_a.at_most(a1), largest_p2) && pruned_(AsnRule::first_passes_too_few))
+      continue;
+    if (first_stage_passes_too_few(first_a.at_most(a1), later_most) && pruned_(AsnRule::equal_stages_pass_too_few))
       continue;
     // P2 as second_sample_chance sums it, one term more for each r1.
     double p2 = 0.0;

@@ -149,6 +149,8 @@ const SmallCase kSmallCases[] = {
     {"11.18 % / 73.97 %, alpha 12, beta 6: the least a2 that passes", with(problem(11.18, 73.97), 12, 6), {12, 6}},
     {"14.54 % / 62.76 %, alpha 2, beta 14: the first stage's least acceptance at the AQL",
      with(problem(14.54, 62.76), 2, 14), {10, 8}},
+    {"6.37 % / 37.36 %, alpha 2, equal stages, accept numbers up to 3: what two stages of 8 accept in all",
+     with(problem(6.37, 37.36), 2, 10, true), {19, 3}},
 };
 
 // Most cases have a plan in each family, so the comparison is not of two empty answers.
@@ -292,7 +294,7 @@ TEST(PlanSearch, TightRequirementsKeepTheirKnownBestPlans) {
 const char* const kAsnRuleNames[] = {
     "fewest_units", "majors_cap_first_sample", "accept_limit_caps_first_sample", "first_sample_past_asn",
     "one_stage_least_a1",
-    "first_accepts_too_many", "first_passes_too_few", "second_chance_past_asn",
+    "first_accepts_too_many", "first_passes_too_few", "equal_stages_pass_too_few", "second_chance_past_asn",
     "first_rejects_too_many", "reject_past_units", "far_tail_ends_r1", "second_sample_cap", "second_majors_cap",
     "consumer_fails_at_cap", "second_bound_ends_r1", "second_bound_at_cap", "second_bound_least_n2",
     "second_sample_range_empty", "consumer_fails_at_producer_cap", "a2_range_fails_aql", "first_passing_a2_best",
