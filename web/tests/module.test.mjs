@@ -127,6 +127,7 @@ describe('the page\'s module', () => {
     assert.notEqual(fits.room, 0);
     fs.writeFileSync(path.join(folder, 'big.csv'), big);
     const nativeBig = native('lotvista-chart', ['big.csv', '--tsv'], folder);
+    fs.rmSync(path.join(folder, 'big.csv'));
     assert.deepEqual([fits.text('status'), fits.text('err')], [String(nativeBig.status), nativeBig.err]);
     assert.equal(call(module, 'console', EXAMPLE_REQUEST).text('status'), '0');
   });

@@ -257,6 +257,7 @@ describe('results files', () => {
     const before = await updates(page);
     await input.uploadFile(...['-plan80.csv', 'huge.csv', '--help'].map((name) => path.join(folder, name)));
     await settled(page, before);
+    fs.rmSync(path.join(folder, 'huge.csv'));
 
     const messages = await page.$$eval('#file-messages li > span', (items) => items.map((item) => item.textContent));
     assert.deepEqual(messages, ['-plan80.csv: read',
