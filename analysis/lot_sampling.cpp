@@ -57,7 +57,7 @@ const std::vector<double>& LotSampling::hypergeometric(long long lowest, long lo
   }
   last.population = population, last.draws = draws, last.successes = successes, last.lowest = lowest;
   std::vector<double>& terms = last.terms;
-  terms.assign(static_cast<std::size_t>(highest - lowest + 1), 0.0);
+  terms.resize(static_cast<std::size_t>(highest - lowest + 1));  // every entry is written below
   const auto at = [&](long long x) -> double& { return terms[static_cast<std::size_t>(x - lowest)]; };
   at(mode) = anchor;
   for (long long x = mode; x < highest; ++x)
@@ -95,6 +95,14 @@ const std::vector<double>& LotSampling::found_row(long long x, int columns) {
                       : found_term(x, j));
   }
   return row;
+}
+
+double LotSampling::all_found(long long x) {
+  if (found_minor_ == 1.0) return 1.0;  // every nonconforming unit a found minor
+  if (all_found_.empty()) all_found_.reserve(32);
+  while (static_cast<long long>(all_found_.size()) <= x)
+    all_found_.push_back(found_term(static_cast<long long>(all_found_.size()), static_cast<long long>(all_found_.size())));
+  return all_found_[static_cast<std::size_t>(x)];
 }
 
 long long LotSampling::most_that_matter(long long highest, int reject, int least_minors) const {
@@ -152,7 +160,7 @@ LotSampling::Open LotSampling::stage(const Open& before, long long sample, int a
         // Where every nonconforming unit is found, all x are (j = x): one term,
         // no row kept; where none is minor, none is a found minor (j = 0).
         if (missed_ <= 0) {
-          if (minors + x < reject) place(x, found_term(x, x));
+          if (minors + x < reject) place(x, all_found(x));
           continue;
         }
         const std::vector<double>& row = found_row(x, reject - minors);

@@ -56,6 +56,8 @@ class LotSampling {
   // j from 0 to at least min(x, columns - 1); kept, and extended when asked for more.
   const std::vector<double>& found_row(long long x, int columns);
   double found_term(long long x, long long j) const;
+  // Where nothing is missed: found_term(x, x), kept.
+  double all_found(long long x);
   // The most nonconforming units among a stage's sample that can leave a lot
   // open or accepted with `least_minors` found so far: every one of them is
   // found where nothing is missed, so more reject.
@@ -67,6 +69,7 @@ class LotSampling {
   double missed_;
   double minor_share_;  // found_minor_ / (found_minor_ + missed_): a unit not a found major is a found minor
   std::vector<std::vector<double>> found_;  // rows of found_row, kept
+  std::vector<double> all_found_;           // all_found(x), kept
   // The last draw's terms, from which the next draw with one success fewer starts.
   struct Draw {
     long long population = -1, draws = -1, successes = -1, lowest = 0;
