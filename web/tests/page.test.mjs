@@ -188,6 +188,29 @@ describe('the address', () => {
   });
 });
 
+describe('curtailed inspection', () => {
+  test('draws and lists the curtailed ASN as lotvista-chart does, under the rule chosen', async () => {
+    const folder = scratch();
+    examplePlan(folder);
+    const page = await open(browser, '#plan=80,1,4,80,4,5&efficiency=95&name=plan80&percentages=0.5,1,2.5&curtail=reject');
+    assert.equal(await page.$eval('#f-curtail', (select) => select.value), 'reject');
+    for (const rule of ['reject', 'full']) {
+      if (rule !== 'reject') {
+        const before = await updates(page);
+        await page.select('#f-curtail', rule);
+        await settled(page, before);
+      }
+      assert.equal(native('lotvista-chart', ['plan80.csv', '--curtail', rule, '-o', 'cut.svg'], folder).status, 0);
+      assert.deepEqual(await download(page, 'download-chart', 'plan80.svg'), fs.readFileSync(path.join(folder, 'cut.svg')), rule);
+      const points = tsvRows(native('lotvista-chart', ['plan80.csv', '--tsv', '--curtail', rule], folder).out);
+      assert.deepEqual(await tableRows(page, 'points'), points, rule);
+      assert.match(page.url(), new RegExp(`curtail=${rule}`));
+    }
+    checkNoFaults(page);
+    await page.close();
+  });
+});
+
 describe('results files', () => {
   test('are drawn side by side as lotvista-chart draws them, with its messages for those it refuses', async () => {
     const folder = scratch();

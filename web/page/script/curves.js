@@ -1,8 +1,8 @@
 // The curves panel: lotvista-chart's options, and the plan drawn.
 const chartInputs = { lot: $('f-lot'), average: $('f-average'), major: $('f-major'), aql: $('f-aql'),
-  ltpd: $('f-ltpd'), alpha: $('f-alpha'), beta: $('f-beta'), max: $('f-max') };
+  ltpd: $('f-ltpd'), alpha: $('f-alpha'), beta: $('f-beta'), max: $('f-max'), curtail: $('f-curtail') };
 const CHART_OPTIONS = { lot: '--lot', average: '--average', aql: '--aql', ltpd: '--ltpd', alpha: '--alpha',
-  beta: '--beta', max: '--max' };
+  beta: '--beta', max: '--max', curtail: '--curtail' };
 
 function chartOptions(share) {
   const options = [];
@@ -30,12 +30,15 @@ const FIGURES = {
 };
 let figureShown = 'oc';
 
-// Which figures the plan has: the ASN with two or three stages, the AOQ and ATI
-// with a lot size.
+// Which figures the plan has: the ASN with two or three stages or curtailed
+// inspection, the AOQ and ATI with a lot size.
 function figuresAvailable() {
   const lot = chartInputs.lot.value.trim() !== '';
-  return { oc: true, asn: planStages >= 2, aoq: lot, ati: lot };
+  return { oc: true, asn: planStages >= 2 || chartInputs.curtail.value !== '', aoq: lot, ati: lot };
 }
+
+// With curtailed inspection, what the dashed curves of the ASN and ATI are.
+const CURTAILED = ' Dashed: the same when the inspector stops as soon as the decision cannot change (curtailed inspection).';
 
 function showTabs() {
   const available = figuresAvailable();
@@ -49,7 +52,8 @@ function showTabs() {
   }
   $('tabs-note').hidden = available.aoq;
   $('figure-box').setAttribute('aria-labelledby', 'tab-' + figureShown);
-  $('figure-explained').textContent = FIGURES[figureShown].explained;
+  const curtailed = chartInputs.curtail.value !== '' && (figureShown === 'asn' || figureShown === 'ati');
+  $('figure-explained').textContent = FIGURES[figureShown].explained + (curtailed ? CURTAILED : '');
 }
 
 // The width the figure is drawn at: that of its box, as the chart takes it.
