@@ -291,32 +291,45 @@ bool run_batch_file(const ScratchDirectory& dir, const std::string& base) {
 }
 
 // The chart's verdicts on a lot are the design's: each plan designed for a lot
-// of 200 (AQL 1 %, LTPD 5 %) meets both points in that lot, at the same
-// acceptances, though the process's curve would not.
+// meets both points in that lot, at the same acceptances, though for a lot of 200
+// (AQL 1 %, LTPD 5 %) the process's curve would not; also with majors and an
+// efficiency below 100 %.
 TEST(ChartLot, TheLotsVerdictsAreTheDesignsForThatLot) {
-  ScratchDirectory dir;
-  const Command designed = design(dir, "--aql 1 --ltpd 5 --lot 200 --finite --tsv");
-  ASSERT_EQ(designed.status, 0) << designed.err;
-  ASSERT_EQ(design(dir, "--aql 1 --ltpd 5 --lot 200 --finite -o fin").status, 0);
-  const auto plans = tab_rows(designed.out);
-  ASSERT_EQ(plans.size(), 4u);
-  for (int k = 1; k <= 3; ++k) {
-    const std::string base = "fin-" + std::to_string(k);
-    ASSERT_TRUE(run_batch_file(dir, base)) << base;
-    const auto rows = tab_rows(chart(dir, base + ".csv --lot 200 --finite --aql 1 --ltpd 5 --major 0 --tsv").out);
-    ASSERT_EQ(rows.size(), 2u);
-    const auto cell = [&](const std::string& name) {
-      const auto at = std::find(rows[0].begin(), rows[0].end(), name);
-      return at == rows[0].end() ? std::string("missing ") + name : rows[1][static_cast<std::size_t>(at - rows[0].begin())];
-    };
-    EXPECT_EQ(cell("accepted_at_aql_lot"), plans[static_cast<std::size_t>(k)][9]) << base;
-    EXPECT_EQ(cell("accepted_at_ltpd_lot"), plans[static_cast<std::size_t>(k)][10]) << base;
-    EXPECT_EQ(cell("meets_lot"), "yes") << base;
-    EXPECT_EQ(cell("meets"), "no") << base << ": the process's curve is not the lot's";
-    ASSERT_EQ(chart(dir, base + ".csv --lot 200 --finite --aql 1 --ltpd 5 --major 0 -o " + base + ".svg").status, 0);
-    const std::string svg = read_file(dir.path() + "/work/" + base + ".svg");
-    const std::string row = whole_group(svg, svg.find("<g class=\"table-row\" data-share=\"0\" data-lot=\"isolated\">"));
-    EXPECT_EQ(texts_of_class(row, "table-cell").back(), "yes") << base;
+  struct Case {
+    std::string requirement;  // as both programs take it
+    std::string lot, major, efficiency;
+    bool process_fails;
+  };
+  for (const Case& c : {Case{"--aql 1 --ltpd 5", "200", "0", "100", true},
+                        Case{"--aql 0.5 --ltpd 4", "1000", "5", "90", false}}) {
+    ScratchDirectory dir;
+    const std::string asked = c.requirement + " --lot " + c.lot + " --finite --major " + c.major;
+    const Command designed = design(dir, asked + " --efficiency " + c.efficiency + " --tsv");
+    ASSERT_EQ(designed.status, 0) << designed.err;
+    ASSERT_EQ(design(dir, asked + " --efficiency " + c.efficiency + " -o fin").status, 0);
+    const auto plans = tab_rows(designed.out);
+    ASSERT_EQ(plans.size(), 4u);
+    for (int k = 1; k <= 3; ++k) {
+      const std::string base = "fin-" + std::to_string(k);
+      ASSERT_TRUE(run_batch_file(dir, base)) << base;
+      const auto rows = tab_rows(chart(dir, base + ".csv " + asked + " --tsv").out);
+      ASSERT_EQ(rows.size(), 2u);
+      const auto cell = [&](const std::string& name) {
+        const auto at = std::find(rows[0].begin(), rows[0].end(), name);
+        return at == rows[0].end() ? std::string("missing ") + name : rows[1][static_cast<std::size_t>(at - rows[0].begin())];
+      };
+      EXPECT_EQ(cell("accepted_at_aql_lot"), plans[static_cast<std::size_t>(k)][9]) << asked << " " << base;
+      EXPECT_EQ(cell("accepted_at_ltpd_lot"), plans[static_cast<std::size_t>(k)][10]) << asked << " " << base;
+      EXPECT_EQ(cell("meets_lot"), "yes") << asked << " " << base;
+      if (c.process_fails) {
+        EXPECT_EQ(cell("meets"), "no") << base << ": the process's curve is not the lot's";
+      }
+      ASSERT_EQ(chart(dir, base + ".csv " + asked + " -o " + base + ".svg").status, 0);
+      const std::string svg = read_file(dir.path() + "/work/" + base + ".svg");
+      const std::string row = whole_group(
+          svg, svg.find("<g class=\"table-row\" data-share=\"" + c.major + "\" data-lot=\"isolated\">"));
+      EXPECT_EQ(texts_of_class(row, "table-cell").back(), "yes") << asked << " " << base;
+    }
   }
 }
 
