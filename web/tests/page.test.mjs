@@ -424,6 +424,75 @@ describe('the first screen', () => {
   });
 });
 
+describe('the address and the printed page', () => {
+  test('Back and Forward step through the plans drawn, one entry per plan, not per keystroke', async () => {
+    const page = await open(browser);
+    const example = await text(page, 'plan-kept');
+    const pause = () => new Promise((resolve) => setTimeout(resolve, 1200));
+    await pause();
+    await type(page, 'f-n1', '125');  // three keys, one plan
+    const first = await text(page, 'plan-kept');
+    await pause();
+    await type(page, 'f-a1', '2');
+    const second = await text(page, 'plan-kept');
+    assert.match(second, /n1 = 125, a1 = 2,/);
+    for (const [step, expected] of [['goBack', first], ['goBack', example], ['goForward', first], ['goForward', second]]) {
+      const before = await updates(page);
+      await page[step]();
+      await settled(page, before);
+      assert.equal(await text(page, 'plan-kept'), expected, step);
+    }
+    checkNoFaults(page);
+    await page.close();
+  });
+
+  test('Copy link gives the address of what is shown, which opens the same plan', async () => {
+    const context = browser.defaultBrowserContext();
+    await context.overridePermissions('file://', ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
+    const page = await open(browser, '#plan=80,1,4,80,4,5&efficiency=95&lot=2000&name=copied');
+    await type(page, 'f-r2', '6');
+    await page.click('#copy-link');
+    await page.waitForFunction(() => document.getElementById('link-status').textContent !== '');
+    assert.equal(await text(page, 'link-status'), 'Link copied.');
+    const link = await page.evaluate(() => navigator.clipboard.readText());
+    assert.equal(link, page.url());
+    const again = await browser.newPage();
+    await again.goto(link);
+    await settled(again, 0);
+    assert.equal(await text(again, 'plan-kept'), await text(page, 'plan-kept'));
+    assert.equal(await again.$eval('#f-lot', (input) => input.value), '2000');
+    await again.close();
+    checkNoFaults(page);
+    await page.close();
+  });
+
+  test('names what the address holds that the page cannot take, in one line at the top', async () => {
+    const page = await open(browser, '#plan=80,1,4&colour=red&lott=2000&verbose');
+    assert.equal(await text(page, 'address-note'),
+      'Left out of the address: "colour=red", "lott=2000", "verbose" are not the page\'s.');
+    const look = await open(browser, '#standard&lot=1000&aql=1&level=IV');
+    assert.equal(await text(look, 'address-note'),
+      'Left out of the address: "level=IV" is not one of II, I, III, S1, S2, S3, S4, so II is taken.');
+    const clean = await open(browser, '#plan=80,1,4&lot=2000');
+    assert.equal(await text(clean, 'address-note'), '');
+    for (const shown of [page, look, clean]) { checkNoFaults(shown); await shown.close(); }
+  });
+
+  test('prints the plan, its figure and the risk points on at most two A4 pages, without the forms', async () => {
+    const page = await open(browser, '#plan=80,1,4,80,4,5&efficiency=95&lot=2000&percentages=0.5,1,2.5&name=plan80');
+    const pdf = Buffer.from(await page.pdf({ format: 'A4' }));
+    const pages = pdf.toString('latin1').match(/\/Type\s*\/Page[^s]/g).length;
+    assert.ok(pages >= 1 && pages <= 2, `${pages} pages`);
+    await page.emulateMediaType('print');
+    const shown = await page.$$eval('#plan-form, #chart-form, #design-panel, #chart, #points, #plan-kept', (elements) =>
+      Object.fromEntries(elements.map((e) => [e.id, e.getClientRects().length > 0])));
+    assert.deepEqual(shown, { 'plan-form': false, 'plan-kept': true, chart: true, 'chart-form': false, points: true,
+      'design-panel': false });
+    checkNoFaults(page);
+    await page.close();
+  });
+});
+
 describe('the page on a desktop and on a phone', () => {
   for (const [width, height] of [[1280, 900], [390, 844]]) {
     test(`at ${width} px it needs no sideways scrolling, and every field has a label`, async () => {

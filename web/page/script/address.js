@@ -46,6 +46,7 @@ function boxOf(value) {
 function fillFromAddress() {
   const { mode, values } = readAddress();
   addressMode = mode;
+  openEntry();
   const notUnderstood = [];
   if (mode !== 'plan') {
     for (const [name, id] of Object.entries(PANEL_FIELDS[mode])) {
@@ -58,9 +59,11 @@ function fillFromAddress() {
         input.value = valueOf(values[name]);
       }
     }
+    sayLeftOut(mode, values);
     return { mode, notUnderstood };
   }
   for (const [name, input] of Object.entries(chartInputs)) input.value = valueOf(values[name]);
+  sayLeftOut(mode, values);
   // An address of no plan (none at all, or only the curves' options): the batch
   // example, as a lesson begins.
   if (!['plan', 'efficiency', 'percentages', 'name'].some((name) => values[name] !== undefined)) {
@@ -100,7 +103,44 @@ function writeAddress() {
       if (input.type === 'checkbox') { if (input.checked) parts.push(name); } else put(name, input.value.trim());
     }
   }
-  const address = parts.length > 0 ? '#' + parts.join('&') : location.pathname + location.search;
-  if (address !== location.hash) history.replaceState(null, '', address);
+  if (parts.length === 0) parts.push('plan=');  // the empty plan, not the example
+  const address = '#' + parts.join('&');
+  if (address === location.hash) return;
+  if (entryOpen) history.replaceState(null, '', address);
+  else history.pushState(null, '', address);
+  openEntry();
+}
+
+// One history entry per plan drawn, not per keystroke: a change after a pause of
+// a second opens a new entry, the changes within the pause replace it. The entry
+// the page opens on, or steps back or forward to, takes what it draws first.
+const ENTRY_PAUSE_MS = 1000;
+let entryOpen = true;
+let entryTimer = 0;
+function openEntry() {
+  entryOpen = true;
+  clearTimeout(entryTimer);
+  entryTimer = setTimeout(() => { entryOpen = false; }, ENTRY_PAUSE_MS);
+}
+
+// What the address holds that the page cannot take, named in one line at the
+// top: names of nothing here, and a choice that is not among the choices.
+function sayLeftOut(mode, values) {
+  const known = mode === 'plan' ? ['plan', 'efficiency', 'percentages', 'name', ...Object.keys(chartInputs)]
+    : Object.keys(PANEL_FIELDS[mode]);
+  const said = [];
+  const unknown = Object.keys(values).filter((name) => !known.includes(name))
+    .map((name) => (values[name] === true ? quoted(name) : quoted(`${name}=${values[name]}`)));
+  if (unknown.length > 0) said.push(`${unknown.join(', ')} ${unknown.length === 1 ? 'is' : 'are'} not the page's`);
+  if (mode !== 'plan') {
+    for (const [name, id] of Object.entries(PANEL_FIELDS[mode])) {
+      const input = $(id);
+      if (input.tagName !== 'SELECT' || typeof values[name] !== 'string' || input.value === values[name]) continue;
+      const choices = [...input.options].map((option) => option.textContent);
+      input.value = '';
+      said.push(`${quoted(`${name}=${values[name]}`)} is not one of ${choices.join(', ')}, so ${input.selectedOptions[0].textContent} is taken`);
+    }
+  }
+  $('address-note').textContent = said.length === 0 ? '' : `Left out of the address: ${said.join('; ')}.`;
 }
 

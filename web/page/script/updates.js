@@ -86,6 +86,17 @@ window.addEventListener('resize', () => {
   resizing = setTimeout(() => { if (results && figureWidth() !== drawnWidth) schedule({ figure: true }); }, 150);
 });
 
+// The address of what is shown, to the clipboard where the browser allows it.
+$('copy-link').addEventListener('click', async () => {
+  writeAddress();
+  try {
+    await navigator.clipboard.writeText(location.href);
+    $('link-status').textContent = 'Link copied.';
+  } catch (error) {
+    $('link-status').textContent = 'Copy the address bar: the browser keeps the clipboard to itself.';
+  }
+});
+
 // The bar of panels: each button brings its panel into view.
 for (const button of document.querySelectorAll('#bar [data-panel]')) {
   button.addEventListener('click', () => $(button.dataset.panel).scrollIntoView());
