@@ -57,8 +57,9 @@ export ASAN_OPTIONS=halt_on_error=1:abort_on_error=0:detect_leaks=1
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 
 # The tools of the plain and sanitized suites: the chart tests check every SVG
-# with xmllint and rsvg-convert, the install test renders the man pages with groff.
-suite_tools=()
+# with xmllint and rsvg-convert, the install tests render the man pages with groff
+# and man, and the README's install command builds the page too.
+read -r -a suite_tools <<<"$(web_build_packages)"
 have cmake || suite_tools+=(cmake)
 have g++ || suite_tools+=(g++)
 have make || suite_tools+=(make)
@@ -67,6 +68,8 @@ have make || suite_tools+=(make)
 have xmllint || suite_tools+=(libxml2-utils)
 have rsvg-convert || suite_tools+=(librsvg2-bin)
 have groff || suite_tools+=(groff-base)
+have man || suite_tools+=(man-db)
+have git || suite_tools+=(git)
 have script || suite_tools+=(bsdutils)
 
 # One run of the suite: configure the build folder with the given options, build,
