@@ -236,6 +236,25 @@ describe('the standard\'s panel', () => {
     });
   }
 
+  test('shows the switching scheme beside the plans, as lotvista-standard --scheme gives and draws it', async () => {
+    const folder = scratch();
+    const scheme = native('lotvista-standard',
+      ['--lot', '1000', '--aql', '1', '--sampling', 'single', '--scheme', '--tsv', '--chart', 'scheme.svg'], folder);
+    assert.equal(scheme.status, 0, scheme.err);
+    const page = await open(browser, '#standard&lot=1000&aql=1&sampling=single&scheme');
+    await page.waitForFunction(() => Number(document.body.dataset.lookups || 0) > 0);
+    assert.equal(await page.$eval('#standard-scheme', (element) => element.hidden), false);
+    assert.deepEqual(await tableRows(page, 'scheme-table'), tsvRows(scheme.out));
+    assert.deepEqual(await download(page, 'download-scheme-chart', 'scheme.svg'), fs.readFileSync(path.join(folder, 'scheme.svg')));
+    // Unticked, the scheme is not shown.
+    await page.click('#s-scheme');
+    await page.evaluate(() => document.getElementById('standard-form').requestSubmit());
+    await page.waitForFunction(() => Number(document.body.dataset.lookups || 0) > 1);
+    assert.equal(await page.$eval('#standard-scheme', (element) => element.hidden), true);
+    checkNoFaults(page);
+    await page.close();
+  });
+
   test('looks up while a design searches, and Stop ends the design alone', async () => {
     const folder = scratch();
     const table = native('lotvista-standard', ['--lot', '1000', '--aql', '1', '--tsv', '-o', 'std'], folder);

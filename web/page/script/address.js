@@ -7,7 +7,8 @@ const PANEL_FIELDS = {
     efficiency: 'd-efficiency', stages: 'd-stages', lot: 'd-lot', average: 'd-average', aoql: 'd-aoql',
     'equal-stages': 'd-equal-stages', 'least-inspection': 'd-least-inspection', name: 'd-base' },
   standard: { lot: 's-lot', aql: 's-aql', level: 's-level', severity: 's-severity', sampling: 's-sampling',
-    alpha: 's-alpha', beta: 's-beta', major: 's-major', efficiency: 's-efficiency', name: 's-base' },
+    alpha: 's-alpha', beta: 's-beta', major: 's-major', efficiency: 's-efficiency', name: 's-base',
+    scheme: 's-scheme' },
 };
 let addressMode = 'plan';
 

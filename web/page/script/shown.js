@@ -11,6 +11,10 @@ const COLUMNS = {
   ati_at_average: 'ATI at the average', accepted_at_average: 'Accepted at the average, %',
   asn_at_average: 'ASN at the average', note: 'Note', ati_at_average: 'ATI at the average', severity: 'Severity', sampling: 'Sampling',
   code_letter: 'Code letter', source_letter: 'Plan of letter', actions: 'Plan',
+  percentage: 'Incoming, %', accepted: 'Lots accepted, %', normal_accepted: 'Normal plan alone, %',
+  asn: 'Units sampled per lot', on_normal: 'On normal, %', on_tightened: 'On tightened, %',
+  on_reduced: 'On reduced, %', aoq: 'AOQ, %', ati: 'ATI', lots_until_stop: 'Lots until inspection stops',
+  accepted_before_stop: 'Accepted before it stops, %',
 };
 
 // header: the columns' names; each is shown in words where it has them.

@@ -15,6 +15,10 @@ async function lookUpPlans(run) {
   const args = formArguments($('standard-form'));
   const tsv = await lookupWorker.call('standard', [...args, '--tsv', '-o', base].map(bytes));
   const words = await lookupWorker.call('standard', args.map(bytes));
+  // The scheme takes the three severities together, for a stream of lots.
+  const scheme = $('s-scheme').checked ? await lookupWorker.call('standard',
+    [...args.filter((arg, k) => arg !== '--severity' && args[k - 1] !== '--severity'), '--scheme', '--tsv',
+      '--chart', 'scheme.svg'].map(bytes)) : null;
   if (run !== lookupRuns) return;
   const status = text(tsv.status);
   $('standard-messages').textContent = text(tsv.err).split('\n').filter((line) => line !== '' && !/: wrote /.test(line)).join('\n');
@@ -25,6 +29,13 @@ async function lookUpPlans(run) {
   });
   $('standard-report').textContent = text(words.status) === '0' ? text(words.out) : '';
   showFiles('standard-files', tsv);
+  $('standard-scheme').hidden = !scheme || text(scheme.status) !== '0';
+  if (scheme) {
+    const said = text(scheme.err).split('\n').filter((line) => line !== '' && !/: wrote /.test(line));
+    if (said.length > 0) $('standard-messages').textContent += ($('standard-messages').textContent ? '\n' : '') + said.join('\n');
+    showTsv($('scheme-table'), text(scheme.status) === '0' ? text(scheme.out) : '');
+    if (text(scheme.status) === '0') showSvg($('scheme-chart'), 'scheme.svg', text(scheme['file:scheme.svg']));
+  }
   document.body.dataset.lookups = String(++lookups);
 }
 

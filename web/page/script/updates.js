@@ -120,7 +120,7 @@ $('download-figure').addEventListener('click', () => {
   const shown = charts.get($('chart'));
   if (shown) download(shown.name, shown.svg, 'image/svg+xml');
 });
-for (const image of ['share-chart', 'files-chart']) {
+for (const image of ['share-chart', 'files-chart', 'scheme-chart']) {
   $('download-' + image).addEventListener('click', () => {
     const shown = charts.get($(image));
     if (shown) download(shown.name, shown.svg, 'image/svg+xml');
