@@ -2,7 +2,8 @@
 // once (some take minutes): least inspection near the average in lots of
 // 100,000, an AOQL near the average there, a tight least-ASN requirement at a
 // high AQL with equal stages, and a family without a plan where majors decide,
-// with its search for the nearest change of one requirement.
+// with its search for the nearest change of one requirement; and isolated
+// lots (--finite) of 435 and 10,000 units near their limits.
 // Pin to one core for steady figures: taskset -c 2 out/bench/bench/slow_designs_benchmark
 #include <benchmark/benchmark.h>
 
@@ -42,13 +43,29 @@ DesignProblem asn(double aql, double ltpd, double major, double efficiency, doub
   return p;
 }
 
+// One isolated lot of `lot` units (--finite).
+DesignProblem isolated(double aql, double ltpd, int lot, double efficiency, double beta) {
+  DesignProblem p = asn(aql, ltpd, 0, efficiency, 5, false);
+  p.lot = lot, p.finite = true, p.beta = beta;
+  return p;
+}
+
 void once(benchmark::internal::Benchmark* b) { b->DenseRange(1, 3)->Iterations(1)->Unit(benchmark::kSecond); }
+void stages(benchmark::internal::Benchmark* b, int first, int last) {
+  b->DenseRange(first, last)->Iterations(1)->Unit(benchmark::kSecond);
+}
 
 BENCHMARK_CAPTURE(BM_LeastInspection, Average5Ltpd6, in_lots_of_100000(5, 6, std::nullopt))->Apply(once);
 BENCHMARK_CAPTURE(BM_LeastInspection, Average2Ltpd2_5, in_lots_of_100000(2, 2.5, std::nullopt))->Apply(once);
 BENCHMARK_CAPTURE(BM_LeastInspection, Average1Aoql1_2, in_lots_of_100000(1, std::nullopt, 1.2))->Apply(once);
 BENCHMARK_CAPTURE(BM_LeastAsn, NoPlan26_45Ltpd34_38Majors, asn(26.45, 34.38, 1, 70, 1, false))->Apply(once);
 BENCHMARK_CAPTURE(BM_LeastAsn, Aql37_58Ltpd40_09EqualStages, asn(37.58, 40.09, 0, 100, 5, true))->Apply(once);
+BENCHMARK_CAPTURE(BM_LeastAsn, Lot435At90Aql16_68Ltpd28_18Beta1, isolated(16.68, 28.18, 435, 90, 1))
+    ->Apply([](benchmark::internal::Benchmark* b) { stages(b, 2, 3); });
+BENCHMARK_CAPTURE(BM_LeastAsn, Lot10000Aql0_5Ltpd1, isolated(0.5, 1, 10000, 100, 10))
+    ->Apply([](benchmark::internal::Benchmark* b) { stages(b, 2, 2); });
+BENCHMARK_CAPTURE(BM_LeastAsn, Lot10000Aql0_5Ltpd0_75, isolated(0.5, 0.75, 10000, 100, 10))
+    ->Apply([](benchmark::internal::Benchmark* b) { stages(b, 3, 3); });
 
 }  // namespace
 
