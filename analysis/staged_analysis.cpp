@@ -143,6 +143,19 @@ std::vector<double> StagedAnalysis::accepted_by_stage(double percentage, double 
   return by_stage;
 }
 
+LotStream StagedAnalysis::stream(double percentage, double major_fraction, int lot) {
+  const std::vector<double> by_stage = accepted_by_stage(percentage, major_fraction);
+  std::vector<int> inspected;
+  int units = 0;
+  for (const PlanStage& s : plan().stages) inspected.push_back(units += s.size);
+  return lot_stream(by_stage.data(), inspected.data(), plan().stage_count(), lot);
+}
+
+double StagedAnalysis::aoq(double percentage, double major_fraction, int lot) {
+  const double e = plan().efficiency;
+  return percentage * ((1.0 - e) + e * stream(percentage, major_fraction, lot).h);
+}
+
 std::optional<double> StagedAnalysis::average_sample_number(double percentage, double major_fraction) {
   const ShareUnits share = units(percentage, major_fraction);
   if (share.outcome == ShareOutcome::never_accepted) return std::nullopt;

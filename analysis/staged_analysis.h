@@ -27,6 +27,7 @@
 #include <optional>
 #include <vector>
 
+#include "analysis/rectifying_inspection.h"
 #include "analysis/staged_plan.h"
 #include "engine/sample_terms.h"
 #include "engine/unit_probabilities.h"
@@ -82,6 +83,11 @@ class StagedAnalysis {
   // Units inspected per lot; nothing where no unit is conforming.
   std::optional<double> average_sample_number(double percentage, double major_fraction);
   int largest_sample() const { return analysis::largest_sample(plan()); }
+  // The stream of lots of `lot` units (at least largest_sample()) under
+  // rectifying inspection, as rectifying_inspection.h states it: h and the ATI
+  // from the acceptance by each stage; the AOQ, percent, is p ((1 - e) + e h).
+  LotStream stream(double percentage, double major_fraction, int lot);
+  double aoq(double percentage, double major_fraction, int lot);
 
  private:
   ShareUnits units(double percentage, double major_fraction) const;

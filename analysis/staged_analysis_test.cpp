@@ -1,5 +1,5 @@
-// Plans of 1 to 7 stages: the dialog's plans give the figures they always had,
-// bit for bit, and plans of more stages agree with closed forms, with a plain
+// Plans of 1 to 7 stages: the dialog's plans give the figures they always had
+// (acceptance, ASN, AOQ and ATI), bit for bit, and plans of more stages agree with closed forms, with a plain
 // forward walk of the tests' own, and with the standard's published comparisons.
 #include "analysis/staged_analysis.h"
 
@@ -10,6 +10,7 @@
 
 #include "analysis/plan_analysis.h"
 #include "analysis/plan_cut.h"
+#include "analysis/rectifying_inspection.h"
 #include "tests/support/bits.h"
 #include "tests/support/family_plans.h"
 #include "tests/support/plans.h"
@@ -37,6 +38,8 @@ void expect_same_figures(const SamplingPlan& plan) {
       << testing::plan_fields(plan) << ": " << *plan_problem(staged);
   StagedAnalysis general(staged);
   PlanAnalysis dialog(plan);
+  const int lot = 3 * largest_sample(plan) + 7;
+  RectifyingInspection rectifying(plan, lot);
   std::vector<std::unique_ptr<PlanAnalysis>> cuts;
   for (int k = 1; k <= plan.stages; ++k)
     cuts.push_back(std::make_unique<PlanAnalysis>(k == plan.stages ? plan : cut_after(plan, k)));
@@ -52,6 +55,8 @@ void expect_same_figures(const SamplingPlan& plan) {
       for (int k = 0; k < plan.stages; ++k)
         ASSERT_EQ(bits(by_stage[k]), bits(cuts[k]->acceptance(percentage, major)))
             << where() << " stage " << k + 1;
+      ASSERT_EQ(bits(general.aoq(percentage, major, lot)), bits(rectifying.aoq(percentage, major))) << where();
+      ASSERT_EQ(bits(general.stream(percentage, major, lot).ati), bits(rectifying.ati(percentage, major))) << where();
       const auto asn = general.average_sample_number(percentage, major);
       const auto old = dialog.average_sample_number(percentage, major);
       ASSERT_EQ(asn.has_value(), old.has_value()) << where();
@@ -120,6 +125,10 @@ TEST(StagedAnalysis, StagesThatNeitherAcceptNorRejectAreOneSample) {
       for (int k = 0; k < 7; ++k) asn += 15 * std::pow(1 - p_major, 15.0L * k);
       EXPECT_NEAR(analysis.acceptance(percentage, major), (double)binomial, 1e-13) << percentage;
       EXPECT_NEAR(*analysis.average_sample_number(percentage, major), (double)asn, 1e-10) << percentage;
+      // In lots of 1,000 only the seventh stage accepts, after 105 units.
+      const double pa = static_cast<double>(binomial);
+      EXPECT_NEAR(analysis.aoq(percentage, major, 1000), percentage * (0.2 + 0.8 * pa * (1 - 0.105)), 1e-11);
+      EXPECT_NEAR(analysis.stream(percentage, major, 1000).ati, pa * 105 + (1 - pa) * 1000, 1e-9);
     }
   }
 }

@@ -32,13 +32,11 @@ SwitchingScheme::SwitchingScheme(const SchemePlans& plans, int lot, bool reduced
 }
 
 SwitchingScheme::Lot SwitchingScheme::lot_at(Severity& severity, double percentage, double major_fraction) {
-  const std::vector<double> by_stage = severity.analysis.accepted_by_stage(percentage, major_fraction);
-  const LotStream stream =
-      lot_stream(by_stage.data(), severity.inspected.data(), static_cast<int>(by_stage.size()), lot_);
+  const LotStream stream = severity.analysis.stream(percentage, major_fraction, lot_);
   const double e = severity.analysis.plan().efficiency;
   const std::optional<double> asn = severity.analysis.average_sample_number(percentage, major_fraction);
-  return {by_stage.back(), asn.value_or(severity.inspected.front()), percentage * ((1.0 - e) + e * stream.h),
-          stream.ati};
+  return {severity.analysis.acceptance(percentage, major_fraction), asn.value_or(severity.inspected.front()),
+          percentage * ((1.0 - e) + e * stream.h), stream.ati};
 }
 
 SchemePoint SwitchingScheme::at(double percentage, double major_fraction) {
