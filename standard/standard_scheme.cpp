@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "analysis/curtailed_inspection.h"
+
 #include "platform/format.h"
 #include "report/table_layout.h"
 #include "standard/standard_batch_files.h"
@@ -95,6 +97,18 @@ std::vector<SchemeTable> scheme_tables(const StandardRequest& request,
         for (const auto& row : batch_percentages(request, *s.normal)) percentages.push_back(row.first);
       for (const double percentage : percentages)
         s.points.push_back(scheme.at(percentage, request.major / 100));
+      if (request.curtail) {
+        const analysis::CurtailedInspection normal(s.normal->staged, *request.curtail),
+            tightened(s.tightened->staged, *request.curtail), reduced(s.reduced->staged, *request.curtail);
+        for (const analysis::SchemePoint& p : s.points) {
+          const auto asn = [&](const analysis::CurtailedInspection& plan) {
+            return plan.asn(p.percentage, request.major / 100).value_or(0);
+          };
+          const analysis::SwitchingFigures& w = p.switching;
+          s.curtailed_asn.push_back(w.normal * asn(normal) + w.tightened * asn(tightened) +
+                                    w.reduced * asn(reduced));
+        }
+      }
     }
     schemes.push_back(s);
   }
@@ -109,9 +123,23 @@ std::string scheme_for_people(const StandardRequest& request, const std::string&
                           (request.reduced_allowed ? "" : ", with no reduced inspection") +
                           "; lots until inspection stops from a normal start.",
                       0);
+  if (request.curtail)
+    out += wrapped_text("Curtailed ASN: the scheme's ASN when " +
+                            std::string(analysis::curtailment_summary(*request.curtail)) + ".",
+                        0);
+  // With --curtail the curtailed ASN follows the ASN, and the normal plan's own
+  // acceptance makes room for it (--wide shows it).
+  const auto shown = [&](const Column& c) {
+    return wide || (!c.wide && !(request.curtail && std::string(c.name) == "normal_accepted"));
+  };
+  const auto curtailed_after = [&](const Column& c) {
+    return request.curtail && std::string(c.name) == "asn";
+  };
   std::vector<TableColumn> columns;
-  for (const Column& c : kColumns)
-    if (wide || !c.wide) columns.push_back({c.name, false});
+  for (const Column& c : kColumns) {
+    if (shown(c)) columns.push_back({c.name, false});
+    if (curtailed_after(c)) columns.push_back({"curtailed_asn", false});
+  }
   for (const SchemeTable& s : schemes) {
     out += "\n";
     if (!s.normal) continue;
@@ -121,10 +149,12 @@ std::string scheme_for_people(const StandardRequest& request, const std::string&
       continue;
     }
     std::vector<TableRow> rows;
-    for (const analysis::SchemePoint& p : s.points) {
+    for (std::size_t k = 0; k < s.points.size(); ++k) {
       TableRow row;
-      for (const Column& c : kColumns)
-        if (wide || !c.wide) row.cells.push_back(c.cell(p, "%"));
+      for (const Column& c : kColumns) {
+        if (shown(c)) row.cells.push_back(c.cell(s.points[k], "%"));
+        if (curtailed_after(c)) row.cells.push_back(formatted("%.2f", s.curtailed_asn[k]));
+      }
       rows.push_back(row);
     }
     out += "\n" + aligned_table(columns, rows);
@@ -135,17 +165,21 @@ std::string scheme_for_people(const StandardRequest& request, const std::string&
 std::string scheme_tab_separated(const StandardRequest& request, const std::vector<SchemeTable>& schemes) {
   std::string out = "sampling";
   for (const Column& c : kColumns) out += std::string("\t") + c.name;
+  if (request.curtail) out += "\tcurtailed_asn";
   out += "\tnote\n";
   for (const SchemeTable& s : schemes) {
     if (!s.why_none.empty()) {
       out += sampling_name(s.sampling);
       for (std::size_t k = 0; k < sizeof kColumns / sizeof *kColumns; ++k) out += "\t-";
+      if (request.curtail) out += "\t-";
       out += "\t" + s.why_none + "\n";
       continue;
     }
-    for (const analysis::SchemePoint& p : s.points) {
+    for (std::size_t k = 0; k < s.points.size(); ++k) {
+      const analysis::SchemePoint& p = s.points[k];
       out += sampling_name(s.sampling);
       for (const Column& c : kColumns) out += "\t" + c.cell(p, "");
+      if (request.curtail) out += "\t" + formatted("%.2f", s.curtailed_asn[k]);
       out += std::string("\t") + (request.reduced_allowed ? "" : "no reduced inspection") + "\n";
     }
   }

@@ -21,6 +21,9 @@ struct SchemeTable {
   int reduced_accept = 0;  // the reduced plan's last accept number as the standard prints it
   std::string why_none;  // empty, or why there is no scheme (a plan's samples do not fit the lot)
   std::vector<analysis::SchemePoint> points;
+  // With --curtail: at each point the plans' curtailed ASNs weighted by the
+  // shares of lots at their severities, as the scheme weights their ASNs.
+  std::vector<double> curtailed_asn;
 };
 
 // The three severities' plans (figure_plans) of each sampling, in order.

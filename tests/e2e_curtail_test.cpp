@@ -226,6 +226,26 @@ TEST(StandardCurtail, TheCurtailedASNAtTheAQLBesideTheFullOne) {
   for (const std::string& line : lines_of(people.out)) EXPECT_LE(line.size(), 100u) << line;
 }
 
+TEST(StandardCurtail, TheSchemesCurtailedASNWeighsThePlansByTheirShares) {
+  ScratchDirectory dir;
+  // Letter J at AQL 1.0, single: normal 80 Ac 2, tightened 80 Ac 1, reduced 32
+  // Ac 1 Re 3 (a lot in the gap accepted: accept number 2). At 1 %, weighted by
+  // the printed shares of lots at each severity.
+  const Command run =
+      standard(dir, "--lot 1000 --aql 1 --sampling single --scheme --percentages 1 --tsv --curtail reject");
+  ASSERT_EQ(run.status, 0) << run.err;
+  const auto rows = tab_rows(run.out);
+  ASSERT_EQ(rows.size(), 2u) << run.out;
+  const auto share = [&](const char* column) { return std::stold(cell(rows, rows[1], column)) / 100; };
+  const long double expected = share("on_normal") * curtailed_on_rejection(80, 2, 0.01L) +
+                               share("on_tightened") * curtailed_on_rejection(80, 1, 0.01L) +
+                               share("on_reduced") * curtailed_on_rejection(32, 2, 0.01L);
+  // The shares are printed to 0.01 %: 3 of 0.005 % of at most 80 units.
+  EXPECT_NEAR(std::stod(cell(rows, rows[1], "curtailed_asn")), static_cast<double>(expected), 0.015);
+  EXPECT_LT(std::stod(cell(rows, rows[1], "curtailed_asn")), std::stod(cell(rows, rows[1], "asn")));
+  EXPECT_EQ(rows[0].back(), "note");
+}
+
 TEST(DesignCurtail, EachPlansCurtailedASNBesideItsASN) {
   ScratchDirectory dir;
   // The smallest one-stage plan for AQL 1 %, LTPD 5 % is n 132, a 3.
