@@ -1,5 +1,5 @@
 // The page checked by axe-core (pinned in package-lock.json) at a desktop's and a
-// phone's width, every panel with something in it: the example plan with a lot,
+// phone's width, and in the dark colour scheme, every panel with something in it: the example plan with a lot,
 // a design and a standard's look-up shown, a results file opened. No violation
 // of impact serious or critical may remain.
 import { after, before, describe, test } from 'node:test';
@@ -30,10 +30,11 @@ async function waitFor(page, key, before) {
 }
 
 describe('accessibility', () => {
-  for (const [width, height] of [[1280, 800], [390, 844]]) {
-    test(`axe-core finds nothing serious at ${width} px, over every panel in use`, async () => {
+  for (const [width, height, scheme] of [[1280, 800, 'light'], [390, 844, 'light'], [1280, 800, 'dark']]) {
+    test(`axe-core finds nothing serious at ${width} px in the ${scheme} colour scheme, over every panel in use`, async () => {
       const page = await open(browser, '#plan=80,1,4,80,4,5&efficiency=95&lot=2000&percentages=0.5,1,2.5&name=plan80',
         { width, height });
+      await page.emulateMediaFeatures([{ name: 'prefers-color-scheme', value: scheme }]);
       // A design and a look-up shown, their tables and messages with them.
       const designs = await page.evaluate(() => Number(document.body.dataset.designs || 0));
       await page.evaluate(() => { location.hash = 'design&aql=1&ltpd=5&major=60&stages=1,2'; });

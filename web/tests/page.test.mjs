@@ -424,6 +424,51 @@ describe('the first screen', () => {
   });
 });
 
+describe('plans compared while typing', () => {
+  test('Keep, then edit: both drawn as lotvista-chart draws the two results files; Remove takes the kept one away', async () => {
+    const folder = scratch();
+    const kept = examplePlan(folder);
+    fs.writeFileSync(path.join(folder, 'plan80-k1.csv'), kept.file);
+    const page = await open(browser, '#plan=80,1,4,80,4,5&efficiency=95&percentages=0.5,1,2.5&name=plan80');
+    const before = await updates(page);
+    await page.click('#keep-plan');
+    await settled(page, before);
+    await type(page, 'f-n2', '100');
+    nativeBatch(folder, 'plan80', ['80', '1', '4', '100', '4', '5', '95', '0.5', '1', '2.5']);
+    const drawn = native('lotvista-chart', ['plan80-k1.csv', 'plan80.csv', '-o', 'side_by_side.svg'], folder);
+    assert.equal(drawn.status, 0, drawn.err);
+    assert.deepEqual(await download(page, 'download-files-chart', 'side_by_side.svg'),
+      fs.readFileSync(path.join(folder, 'side_by_side.svg')));
+    const removed = await updates(page);
+    await page.click('button[aria-label="Remove plan80-k1.csv"]');
+    await settled(page, removed);
+    assert.equal(await page.$eval('#files-figure', (figure) => figure.hidden), true);
+    checkNoFaults(page);
+    await page.close();
+  });
+
+  test('Use on a least-inspection design brings its lot, average and LTPD into the curves, with its AOQL and ATI', async () => {
+    const folder = scratch();
+    const options = ['--least-inspection', '--lot', '2000', '--average', '1', '--ltpd', '5', '--stages', '2'];
+    assert.equal(native('lotvista-design', [...options, '--jobs', '1', '-o', 'ati'], folder).status, 0);
+    nativeBatch(folder, 'ati-2', fs.readFileSync(path.join(folder, 'ati-2.in'), 'utf8').trim().split('\n')
+      .map((line) => line.trim().split(/\s+/)[0]).slice(1, -1));
+    const page = await open(browser, '#design&least-inspection&lot=2000&average=1&ltpd=5&stages=2&name=ati');
+    await page.waitForFunction(() => Number(document.body.dataset.designs || 0) > 0 &&
+      document.body.dataset.designing === 'false', { timeout: 60000 });
+    const before = await updates(page);
+    await page.click('button[aria-label="Use the 2-stage plan"]');
+    await settled(page, before);
+    assert.deepEqual(await page.$$eval('#f-lot, #f-average, #f-ltpd', (inputs) => inputs.map((i) => i.value)), ['2000', '1', '5']);
+    const points = native('lotvista-chart', ['ati-2.csv', '--tsv', '--lot', '2000', '--average', '1', '--ltpd', '5'], folder);
+    assert.equal(points.status, 0, points.err);
+    assert.deepEqual(await tableRows(page, 'points'), tsvRows(points.out));
+    assert.ok(tsvRows(points.out)[0].includes('ati_at_average') && tsvRows(points.out)[0].includes('aoql'));
+    checkNoFaults(page);
+    await page.close();
+  });
+});
+
 describe('the address and the printed page', () => {
   test('Back and Forward step through the plans drawn, one entry per plan, not per keystroke', async () => {
     const page = await open(browser);

@@ -30,9 +30,12 @@ function planOfBatch(batch, stages) {
 }
 
 // Puts the plan of a batch file into the plan panel, as the console reads it.
-function usePlan(batch, stages) {
+// curves: the curves' options the plan was found for (a design's lot, average
+// and requirements), which go into the curves panel with it.
+function usePlan(batch, stages, curves = null) {
   const plan = planOfBatch(batch, stages);
   fillPlan({ ...plan, percentages: plan.percentages.join(', ') });
+  if (curves) for (const [name, value] of Object.entries(curves)) chartInputs[name].value = value;
   fieldInputs.forEach((input, k) => given.add(k));
   addressMode = 'plan';
   schedule({ plan: true });
@@ -76,7 +79,8 @@ function showPlans(table, tsv, batchOf) {
     const cell = row.insertCell(0);
     const found = batchOf(values);
     if (!found) continue;
-    for (const [label, act] of [['Use', () => usePlan(found.batch, found.stages)], ['Keep', () => keepPlan(found.batch, found.stages)]]) {
+    for (const [label, act] of [['Use', () => usePlan(found.batch, found.stages, found.curves)],
+      ['Keep', () => keepPlan(found.batch, found.stages)]]) {
       const button = document.createElement('button');
       button.type = 'button';
       button.className = 'plain';

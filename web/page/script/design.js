@@ -11,6 +11,15 @@ function designFamilies(args) {
   return [...new Set(args[at + 1].split(','))].sort();
 }
 
+// The design's lot, average and requirements as the curves' options, so that
+// Use shows the plan with the AOQL and ATI it was found for.
+function designCurves() {
+  const value = (id) => $(id).value.trim();
+  const curves = { aql: value('d-aql'), ltpd: value('d-ltpd'), alpha: value('d-alpha'), beta: value('d-beta') };
+  if (value('d-lot') !== '') Object.assign(curves, { lot: value('d-lot'), average: value('d-average') });
+  return curves;
+}
+
 async function design() {
   const base = $('d-base').value.trim() || 'design';
   const args = [...formArguments($('design-form')), '--tsv', '--jobs', '1', '-o', base];
@@ -26,7 +35,7 @@ async function design() {
     showPlans($('design-table'), joined.status === '2' ? '' : joined.out, (values) => {
       const name = `${base}-${values.stages}.in`;
       return joined['file:' + name] && { batch: joined['file:' + name], stages: Number(values.stages),
-        what: `${values.stages}-stage plan` };
+        what: `${values.stages}-stage plan`, curves: designCurves() };
     });
     showFiles('design-files', { ...joined, files: bytes(joined.files.join('\n')) });
   };

@@ -47,6 +47,8 @@ async function drawFiles() {
     item.append(' ', removeButton(file));
     list.appendChild(item);
   }
+  // With a plan kept, the plan being typed is drawn beside it, last.
+  if (opened.some((file) => file.kept) && results) accepted.splice(MAX_SIDE_BY_SIDE - 1, Infinity, results);
   accepted.splice(MAX_SIDE_BY_SIDE);
   $('files-figure').hidden = true;
   showTsv($('files-points'), '');
@@ -75,6 +77,18 @@ function addToOpened(files) {
     taken.add(name);
     opened.push({ name, bytes: file.bytes });
   }
+}
+
+// Pins the plan being typed: its results file as the console wrote it, named
+// NAME-k1.csv, NAME-k2.csv, ..., joins the files drawn side by side, and the
+// plans typed next are drawn beside it.
+let keptPlans = 0;
+function keepThisPlan() {
+  if (!results) return;
+  const name = results.name.replace(/\.csv$/i, '') + `-k${++keptPlans}.csv`;
+  addToOpened([{ name, bytes: results.bytes }]);
+  opened[opened.length - 1].kept = true;
+  schedule({ files: true });
 }
 
 function addOpened(files) {
