@@ -98,16 +98,18 @@ describe('the design panel', () => {
     await designed(page, before);
     assert.match(page.url(), /#design&aql=1&ltpd=5$/);
 
+    // Use brings the design's requirement into the curves too.
     await clickAndSettle(page, 'Use the 2-stage plan');
-    assert.equal(native('lotvista-chart', ['design-2.csv', '-o', 'design-2.svg'], folder).status, 0);
+    assert.equal(native('lotvista-chart', ['design-2.csv', '--aql', '1', '--ltpd', '5', '-o', 'design-2.svg'], folder).status, 0);
     assert.deepEqual(await download(page, 'download-chart', 'design-2.svg'),
       fs.readFileSync(path.join(folder, 'design-2.svg')));
-    assert.match(page.url(), /#plan=60,0,4,82,3,4&efficiency=100&percentages=[0-9.,]+&name=design-2$/);
+    assert.match(page.url(), /#plan=60,0,4,82,3,4&efficiency=100&aql=1&ltpd=5&percentages=[0-9.,]+&name=design-2$/);
 
     // Use took the page to the plan; the design's table is still there.
     await clickAndSettle(page, 'Keep the 1-stage plan');
     await clickAndSettle(page, 'Keep the 2-stage plan');
-    const drawn = native('lotvista-chart', ['design-1.csv', 'design-2.csv', '-o', 'side_by_side.svg'], folder);
+    const drawn = native('lotvista-chart', ['design-1.csv', 'design-2.csv', '--aql', '1', '--ltpd', '5', '-o',
+      'side_by_side.svg'], folder);
     assert.equal(drawn.status, 0, drawn.err);
     assert.deepEqual(await download(page, 'download-files-chart', 'side_by_side.svg'),
       fs.readFileSync(path.join(folder, 'side_by_side.svg')));
