@@ -1,7 +1,8 @@
 // The chart's work on one results file, without the file itself: risk points,
 // curves and the SVG (chart), or the risk points alone (points), for the batch
 // example and for the heaviest plan the dialog accepts. Targets: under 50 ms and
-// under 1 s. Run: out/bench/bench/chart_benchmark (see HACKING.md)
+// under 1 s, and the same with the curtailed ASN drawn beside the full one
+// (--curtail reject). Run: out/bench/bench/chart_benchmark (see HACKING.md)
 #include <benchmark/benchmark.h>
 
 #include "analysis/plan_analysis.h"
@@ -45,10 +46,12 @@ ResultsData results_of(const SamplingPlan& plan, std::initializer_list<double> p
 
 const std::vector<Share> kAllShares = file_shares();
 
-void chart_of(benchmark::State& state, const ResultsData& data) {
+void chart_of(benchmark::State& state, const ResultsData& data,
+              std::optional<analysis::Curtailment> curtail = std::nullopt) {
   const analysis::Requirements requirements;
   for (auto _ : state) {
     std::vector<PlanFigures> plans = {figure_plan("plan.csv", data, kAllShares, requirements)};
+    if (curtail) add_curtailed(plans.front(), *curtail);
     const double top = chart_top(plans, std::nullopt);
     add_curves(plans.front(), top);
     benchmark::DoNotOptimize(render_chart(plans, top, requirements));
@@ -74,6 +77,16 @@ BENCHMARK(BM_Chart_HeaviestPlan)->Unit(benchmark::kMillisecond);
 
 void BM_Points_HeaviestPlan(benchmark::State& state) { points_of(state, results_of(heaviest_plan(), {5, 10})); }
 BENCHMARK(BM_Points_HeaviestPlan)->Unit(benchmark::kMillisecond);
+
+void BM_ChartCurtailed_BatchExample(benchmark::State& state) {
+  chart_of(state, results_of(example_plan(), {0.5, 1, 2.5}), analysis::Curtailment::reject);
+}
+BENCHMARK(BM_ChartCurtailed_BatchExample)->Unit(benchmark::kMillisecond);
+
+void BM_ChartCurtailed_HeaviestPlan(benchmark::State& state) {
+  chart_of(state, results_of(heaviest_plan(), {5, 10}), analysis::Curtailment::reject);
+}
+BENCHMARK(BM_ChartCurtailed_HeaviestPlan)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace lotvista::chart
