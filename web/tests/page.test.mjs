@@ -168,7 +168,7 @@ describe('the address', () => {
     await page.close();
   });
 
-  test('adds a share of majors, and a refused option is said as the chart says it', async () => {
+  test('adds a share of majors, and a refused option is said in the page\'s words, the last figure kept greyed', async () => {
     const folder = scratch();
     examplePlan(folder);
     const page = await open(browser, '#plan=80,1,4,80,4,5&efficiency=95&name=plan80&percentages=0.5,1,2.5&major=12.5');
@@ -178,11 +178,39 @@ describe('the address', () => {
     const added = tsvRows(native('lotvista-chart', ['plan80.csv', '--tsv', '--major', '12.5'], folder).out);
     assert.deepEqual(await tableRows(page, 'points'), [...five, added[1]]);
 
-    await type(page, 'f-lot', '100');
-    const refused = native('lotvista-chart', ['plan80.csv', '--lot', '100', '-o', 'x.svg'], folder);
-    assert.equal(refused.status, 2);
-    assert.equal(await text(page, 'chart-messages'), refused.err.trim());
-    assert.match(page.url(), /&lot=100&/);
+    const cases = [
+      ['f-lot', '100', ['f-lot'], 'Lot size: a lot of 100 units is 60 units short of the 160 units the plan of plan80.csv may inspect.'],
+      ['f-lot', '-5', ['f-lot'], 'Lot size: -5 is not a lot size from 2 to 1000000000 units.'],
+      ['f-lot', '', ['f-average', 'f-lot'], 'Process average is of lots under rectifying inspection: type a lot size too.'],
+      ['f-average', '', null],
+      ['f-ltpd', '0.5', ['f-aql', 'f-ltpd'], 'The AQL must be below the LTPD: type a smaller AQL or a larger LTPD.'],
+      ['f-ltpd', 'x', ['f-ltpd'], 'LTPD: needs a number, not \'x\'.'],
+    ];
+    await type(page, 'f-aql', '1');
+    let shown = await page.$eval('#chart', (img) => img.src);
+    await type(page, 'f-average', '1');
+    // Each value put in at once, as a paste does, with no value between.
+    const put = async (id, value) => {
+      const before = await updates(page);
+      await page.$eval('#' + id, (input, v) => { input.value = v; input.dispatchEvent(new Event('input')); }, value);
+      await settled(page, before);
+    };
+    for (const [id, value, marked, words] of cases) {
+      await put(id, value);
+      if (marked === null) {  // mends one refusal, to show the next
+        shown = await page.$eval('#chart', (img) => img.src);
+        continue;
+      }
+      assert.equal(await text(page, 'chart-messages'), words, value);
+      assert.deepEqual(await page.$$eval('#chart-form input[aria-invalid="true"]', (inputs) => inputs.map((i) => i.id)).then((ids) => ids.sort()), marked, value);
+      assert.equal(await page.$eval('#figure-box', (box) => box.classList.contains('stale')), true);
+      assert.equal(await page.$eval('#chart', (img) => img.src), shown, `the last figure stays: ${value}`);
+    }
+    assert.match(page.url(), /&ltpd=x&/);
+    await type(page, 'f-ltpd', '5');
+    assert.equal(await text(page, 'chart-messages'), '');
+    assert.equal(await page.$eval('#figure-box', (box) => box.classList.contains('stale')), false);
+    assert.deepEqual(await page.$$eval('#chart-form [aria-invalid]', (inputs) => inputs.length), 0);
     checkNoFaults(page);
     await page.close();
   });

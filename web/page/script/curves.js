@@ -81,11 +81,12 @@ async function drawPlan() {
   } else {
     messages.push(text(drawn.err));
   }
-  // A refused option keeps the last figure, greyed, until it is mended.
+  // A refused option keeps the last figure and risk points, greyed, until it is mended.
   $('figure-box').classList.toggle('stale', status !== '0');
+  $('points').classList.toggle('stale', status !== '0');
   for (const button of ['download-chart', 'download-figure', 'download-figure-png']) $(button).disabled = status !== '0';
-  const points = await chart(['--tsv', ...chartOptions()], files);
-  showTsv($('points'), text(points.status) === '0' ? text(points.out) : '');
+  const points = status === '0' ? await chart(['--tsv', ...chartOptions()], files) : null;
+  if (points) showTsv($('points'), text(points.status) === '0' ? text(points.out) : '');
   const major = chartInputs.major.value.trim();
   $('share-figure').hidden = true;
   if (major !== '' && status === '0') {
@@ -103,16 +104,49 @@ async function drawPlan() {
       messages.push(text(share.err));
     }
   }
-  $('chart-messages').textContent = messages.join('').replace(/\n+$/, '');
+  showRefusals(messages.join(''));
 }
 let drawnWidth = 0;
+
+// The curves' fields by the chart's option names, in the page's words.
+const CHART_LABELS = { lot: 'Lot size', average: 'Process average', major: 'Another share of majors', aql: 'AQL',
+  ltpd: 'LTPD', alpha: 'Producer\'s risk α', beta: 'Consumer\'s risk β', max: 'Axis up to', curtail: 'Curtailed inspection' };
+
+// A refusal of the chart's options in the page's words: which field, what is
+// allowed, what to type; and the fields it is about.
+function refusalInWords(line) {
+  const said = line.replace(/^lotvista-chart: /, '').replace(/; see --help$/, '');
+  let match = /^option --(\w+):? (.*)$/.exec(said);
+  if (match && CHART_LABELS[match[1]]) {
+    const words = match[2].replace(/^needs /, 'needs ');
+    return { fields: [match[1]], words: `${CHART_LABELS[match[1]]}: ${words}.` };
+  }
+  if (/^the AQL must be below the LTPD/.test(said))
+    return { fields: ['aql', 'ltpd'], words: 'The AQL must be below the LTPD: type a smaller AQL or a larger LTPD.' };
+  match = /^--(\w+) .*give --lot too$/.exec(said);
+  if (match && CHART_LABELS[match[1]])
+    return { fields: [match[1], 'lot'], words: `${CHART_LABELS[match[1]]} is of lots under rectifying inspection: type a lot size too.` };
+  return { fields: [], words: said };
+}
+
+function showRefusals(err) {
+  const lines = err.split('\n').filter((line) => line !== '');
+  const refusals = lines.map(refusalInWords);
+  const marked = new Set(refusals.flatMap((refusal) => refusal.fields));
+  for (const [name, input] of Object.entries(chartInputs)) {
+    if (marked.has(name)) input.setAttribute('aria-invalid', 'true');
+    else input.removeAttribute('aria-invalid');
+    input.setAttribute('aria-describedby', 'chart-messages');
+  }
+  $('chart-messages').textContent = refusals.map((refusal) => refusal.words).join('\n');
+}
 
 // The whole chart, as lotvista-chart draws it for the plan's results file.
 async function downloadWholeChart() {
   const drawn = await chart(['-o', svgName(results.name), ...chartOptions()],
     [[results.name, results.bytes]]);
   if (text(drawn.status) === '0') download(text(drawn.output), drawn.chart, 'image/svg+xml');
-  else $('chart-messages').textContent = text(drawn.err).replace(/\n+$/, '');
+  else showRefusals(text(drawn.err));
 }
 
 // A figure as a PNG of its own size, drawn from the SVG shown.
