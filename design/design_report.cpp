@@ -43,7 +43,7 @@ std::string aligned_table(const std::vector<Column>& columns, const std::vector<
   std::vector<std::size_t> kept;
   for (std::size_t k = 0; k < columns.size(); ++k)
     if (wide || !columns[k].wide) {
-      shown.push_back({columns[k].name, false});
+      shown.push_back({columns[k].name, false, wide ? 0 : columns[k].give_way});
       kept.push_back(k);
     }
   std::vector<TableRow> rows;
@@ -59,7 +59,9 @@ std::string aligned_table(const std::vector<Column>& columns, const std::vector<
     rows.push_back(row);
     if (!line.note.empty()) rows.push_back({{""}, "no batch file: " + line.note});
   }
-  return lotvista::aligned_table(shown, rows);
+  std::vector<std::string> left_out;
+  const std::string table = lotvista::aligned_table(shown, rows, &left_out);
+  return table + left_out_line(left_out);
 }
 
 std::string tab_separated_table(const std::vector<Column>& columns, const std::vector<ReportLine>& lines) {
@@ -135,15 +137,18 @@ namespace {
 // the AOQL take the place of the acceptance at the LTPD.
 std::vector<Column> family_columns(const DesignProblem& problem, std::optional<analysis::Curtailment> curtail) {
   const bool lots = stream_figures(problem);
-  std::vector<Column> columns = {{"accepted_at_aql", curtail.has_value()},
-                                 {"accepted_at_ltpd", lots || curtail.has_value()},
+  // Where a large plan makes the table too wide, the acceptances give way first,
+  // then the columns from the right; the ASN at the AQL stays.
+  std::vector<Column> columns = {{"accepted_at_aql", curtail.has_value(), 2},
+                                 {"accepted_at_ltpd", lots || curtail.has_value(), 3},
                                  {"asn_at_aql", false},
                                  {"asn_at_ltpd", true},
                                  {"largest_sample", true}};
   // The curtailed ASN at the AQL follows the ASN there; the acceptances, which
   // every plan shown meets, make room for it (--wide shows them).
-  if (curtail) columns.insert(columns.begin() + 3, {"curtailed_asn", false});
-  if (lots) columns.insert(columns.end(), {{"aoql", false}, {"aoql_quality", true}, {"ati_at_aql", false}});
+  if (curtail) columns.insert(columns.begin() + 3, {"curtailed_asn", false, 1});
+  if (lots)
+    columns.insert(columns.end(), {{"aoql", false, 1}, {"aoql_quality", true}, {"ati_at_aql", false, 1}});
   return columns;
 }
 

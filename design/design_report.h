@@ -41,9 +41,10 @@ struct ReportLine {
 struct Column {
   std::string name;
   bool wide = false;
+  int give_way = 0;  // where the table for people is too wide: as TableColumn's
 };
 // Aligned for people: the stages, the plan in words, the cells of the columns
-// shown, right-aligned.
+// shown, right-aligned; and the line naming those left out to fit, if any.
 std::string aligned_table(const std::vector<Column>& columns, const std::vector<ReportLine>& lines, bool wide);
 // Tab-separated with one header line: stages, n1 to a3, every column's cells, note.
 std::string tab_separated_table(const std::vector<Column>& columns, const std::vector<ReportLine>& lines);

@@ -43,10 +43,12 @@ namespace {
 // The columns in the order of their cells: the table shows the ATI and the
 // acceptance at the average and the AOQL.
 std::vector<Column> columns(const InspectionProblem& problem) {
-  std::vector<Column> out = {{"ati_at_average", false}, {"accepted_at_average", false}};
+  // Where a large plan makes the table too wide, the acceptance gives way first,
+  // then the AOQL; the ATI stays.
+  std::vector<Column> out = {{"ati_at_average", false}, {"accepted_at_average", false, 2}};
   if (problem.ltpd) out.push_back({"accepted_at_ltpd", true});
   out.insert(out.end(),
-             {{"aoql", false}, {"aoql_quality", true}, {"asn_at_average", true}, {"largest_sample", true}});
+             {{"aoql", false, 1}, {"aoql_quality", true}, {"asn_at_average", true}, {"largest_sample", true}});
   return out;
 }
 

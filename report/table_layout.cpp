@@ -66,12 +66,33 @@ std::vector<std::string> wrapped(const std::string& text, std::size_t room) {
 
 }  // namespace
 
-std::string aligned_table(const std::vector<TableColumn>& columns, const std::vector<TableRow>& rows) {
+std::string aligned_table(const std::vector<TableColumn>& all_columns, const std::vector<TableRow>& all_rows,
+                          std::vector<std::string>* left_out) {
+  std::vector<TableColumn> columns = all_columns;
+  std::vector<TableRow> rows = all_rows;
   std::vector<std::size_t> widths;
   for (const TableColumn& column : columns) widths.push_back(text_width(column_heading(column.name)));
   for (const TableRow& row : rows)
     for (std::size_t k = 0; k < row.cells.size() && k < columns.size(); ++k)
       widths[k] = std::max(widths[k], text_width(row.cells[k]));
+  // The rows of figures' width: the columns and two blanks between them.
+  const auto table_width = [&] {
+    std::size_t width = 0;
+    for (std::size_t k = 0; k < widths.size(); ++k) width += (k == 0 ? 0 : 2) + widths[k];
+    return width;
+  };
+  while (table_width() > TABLE_WIDTH) {
+    std::size_t out = columns.size();
+    for (std::size_t k = 0; k < columns.size(); ++k)
+      if (columns[k].give_way > 0 && (out == columns.size() || columns[k].give_way >= columns[out].give_way))
+        out = k;
+    if (out == columns.size()) break;
+    if (left_out) left_out->push_back(column_heading(columns[out].name));
+    columns.erase(columns.begin() + static_cast<std::ptrdiff_t>(out));
+    widths.erase(widths.begin() + static_cast<std::ptrdiff_t>(out));
+    for (TableRow& row : rows)
+      if (row.cells.size() > out) row.cells.erase(row.cells.begin() + static_cast<std::ptrdiff_t>(out));
+  }
   const auto cells_line = [&](const std::vector<std::string>& cells) {
     std::string line;
     for (std::size_t k = 0; k < cells.size() && k < columns.size(); ++k)
@@ -91,6 +112,15 @@ std::string aligned_table(const std::vector<TableColumn>& columns, const std::ve
     out += lead + wrapped_text(row.text, text_width(lead));
   }
   return out;
+}
+
+std::string left_out_line(const std::vector<std::string>& headings) {
+  if (headings.empty()) return "";
+  std::string names;
+  for (const std::string& heading : headings) names += (names.empty() ? "" : ", ") + heading;
+  return wrapped_text("Left out to keep within " + std::to_string(TABLE_WIDTH) + " columns: " + names +
+                          "; --wide shows every column.",
+                      0);
 }
 
 std::string wrapped_text(const std::string& text, std::size_t indent) {

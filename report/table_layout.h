@@ -19,6 +19,10 @@ std::string column_heading(const std::string& name);
 struct TableColumn {
   std::string name;   // as in --tsv
   bool left = false;  // text columns are aligned left, figures right
+  // 0: always shown. Otherwise the column gives way where the table would be
+  // wider than TABLE_WIDTH: such columns are left out, the highest rank first and
+  // among equal ranks the rightmost, until the table fits or none is left.
+  int give_way = 0;
 };
 
 // A row of every column's cell; or its first cells and then a sentence (why a
@@ -29,7 +33,13 @@ struct TableRow {
   std::string text;
 };
 
-std::string aligned_table(const std::vector<TableColumn>& columns, const std::vector<TableRow>& rows);
+// The headings of the columns left out to fit go to `left_out` where given.
+std::string aligned_table(const std::vector<TableColumn>& columns, const std::vector<TableRow>& rows,
+                          std::vector<std::string>* left_out = nullptr);
+
+// The line that names the columns a table left out to fit, and that --wide
+// shows them; nothing when none was.
+std::string left_out_line(const std::vector<std::string>& headings);
 
 // A sentence broken at blanks into lines within TABLE_WIDTH, each ending in a
 // line end, the later ones indented by `indent` blanks.

@@ -99,10 +99,11 @@ std::string report_for_people(const StandardRequest& request, const std::string&
     std::string name;
     bool wide;
     std::string (*cell)(const PlanFigures&);
+    int give_way = 1;  // where a long plan makes the table too wide (see TableColumn)
   };
   std::vector<Figures> figures = {
       {"lotvista", true, [](const PlanFigures& f) { return f.plan ? plan_text(*f.plan) : std::string("-"); }},
-      {"accepted_at_aql", false, [](const PlanFigures& f) { return percent_cell(f.accepted_at_aql); }}};
+      {"accepted_at_aql", false, [](const PlanFigures& f) { return percent_cell(f.accepted_at_aql); }, 0}};
   if (asks_multiple(request) || request.curtail)
     figures.push_back({"asn_at_aql", false, [](const PlanFigures& f) { return fixed2(f.asn_at_aql); }});
   if (request.curtail)
@@ -113,7 +114,7 @@ std::string report_for_people(const StandardRequest& request, const std::string&
       {{"producer_quality", true, [](const PlanFigures& f) { return fixed2(f.risk.producer); }},
        {"indifference_quality", true, [](const PlanFigures& f) { return fixed2(f.risk.indifference); }},
        {"consumer_quality", request.finite || request.curtail.has_value(),
-        [](const PlanFigures& f) { return fixed2(f.risk.consumer); }}});
+        [](const PlanFigures& f) { return fixed2(f.risk.consumer); }, 2}});
   if (request.finite)
     figures.insert(
         figures.end(),
@@ -124,7 +125,7 @@ std::string report_for_people(const StandardRequest& request, const std::string&
           [](const PlanFigures& f) { return fixed2(f.lot_risk.indifference); }},
          {"consumer_quality_lot", true, [](const PlanFigures& f) { return fixed2(f.lot_risk.consumer); }}});
   for (const Figures& column : figures)
-    if (wide || !column.wide) columns.push_back({column.name, column.name == "lotvista"});
+    if (wide || !column.wide) columns.push_back({column.name, column.name == "lotvista", wide ? 0 : column.give_way});
   std::vector<TableRow> rows;
   std::vector<std::string> notes;
   for (const PlanFigures& f : plans) {
@@ -153,7 +154,9 @@ std::string report_for_people(const StandardRequest& request, const std::string&
                       ": a lot whose count ends between Ac and Re is accepted, but inspection returns to "
                       "normal; lotvista counts it as accepted (accept number Re - 1).");
   }
-  out += aligned_table(columns, rows);
+  std::vector<std::string> left_out;
+  out += aligned_table(columns, rows, &left_out);
+  out += left_out_line(left_out);
   if (!notes.empty()) out += "\n";
   for (const std::string& note : notes) out += wrapped_text(note, 2);
   return out;

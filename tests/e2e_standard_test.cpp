@@ -124,7 +124,8 @@ TEST(Standard, MultiplePlansBesideTheSingleAndDoubleOnes) {
   const Command people = standard(dir, "--lot 1000 --aql 1.0 --sampling multiple --severity normal");
   ASSERT_EQ(people.status, 0) << people.err;
   EXPECT_NE(people.out.find("\nnormal    multiple  n 20 each, Ac # 0 0 1 2 3 4, Re 2 3 3 4 4 5 5           "
-                            "96.01%       54.87              6.59\n"),
+                            "96.01%       54.87\nLeft out to keep within 100 columns: consumer quality; --wide "
+                            "shows every column.\n"),
             std::string::npos)
       << people.out;
   EXPECT_NE(people.out.find("\nnormal multiple: seven stages; the console program takes three at most, so no "
