@@ -238,13 +238,20 @@ describe('the standard\'s panel', () => {
     });
   }
 
-  test('shows the switching scheme beside the plans, as lotvista-standard --scheme gives and draws it', async () => {
+  test('draws the plans, and shows the switching scheme beside them, as lotvista-standard --chart and --scheme do', async () => {
     const folder = scratch();
     const scheme = native('lotvista-standard',
       ['--lot', '1000', '--aql', '1', '--sampling', 'single', '--scheme', '--tsv', '--chart', 'scheme.svg'], folder);
     assert.equal(scheme.status, 0, scheme.err);
+    const plans = native('lotvista-standard', ['--lot', '1000', '--aql', '1', '--sampling', 'single', '--chart', 'plans.svg'],
+      folder);
+    assert.equal(plans.status, 0, plans.err);
     const page = await open(browser, '#standard&lot=1000&aql=1&sampling=single&scheme');
     await page.waitForFunction(() => Number(document.body.dataset.lookups || 0) > 0);
+    // The plans drawn as lotvista-standard --chart draws them, beside their table.
+    const offered = await page.$$eval('#standard-files button', (buttons) => buttons.map((b) => b.textContent));
+    assert.deepEqual(await download(page, `standard-files button:nth-child(${offered.indexOf('Download plans.svg') + 1})`,
+      'plans.svg'), fs.readFileSync(path.join(folder, 'plans.svg')));
     assert.equal(await page.$eval('#standard-scheme', (element) => element.hidden), false);
     assert.deepEqual(await tableRows(page, 'scheme-table'), tsvRows(scheme.out));
     assert.deepEqual(await download(page, 'download-scheme-chart', 'scheme.svg'), fs.readFileSync(path.join(folder, 'scheme.svg')));

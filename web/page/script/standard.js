@@ -13,7 +13,7 @@ async function lookUp() {
 async function lookUpPlans(run) {
   const base = $('s-base').value.trim() || 'std';
   const args = formArguments($('standard-form'));
-  const tsv = await lookupWorker.call('standard', [...args, '--tsv', '-o', base].map(bytes));
+  const tsv = await lookupWorker.call('standard', [...args, '--tsv', '-o', base, '--chart', 'plans.svg'].map(bytes));
   const words = await lookupWorker.call('standard', args.map(bytes));
   // The scheme takes the three severities together, for a stream of lots.
   const scheme = $('s-scheme').checked ? await lookupWorker.call('standard',
@@ -29,6 +29,8 @@ async function lookUpPlans(run) {
   });
   $('standard-report').textContent = text(words.status) === '0' ? text(words.out) : '';
   showFiles('standard-files', tsv);
+  $('standard-chart').hidden = status !== '0';
+  if (status === '0') showSvg($('standard-chart'), 'plans.svg', text(tsv['file:plans.svg']));
   $('standard-scheme').hidden = !scheme || text(scheme.status) !== '0';
   if (scheme) {
     const said = text(scheme.err).split('\n').filter((line) => line !== '' && !/: wrote /.test(line));
