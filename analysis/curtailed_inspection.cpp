@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "analysis/finite_lot.h"
 #include "engine/unit_probabilities.h"
 
 namespace lotvista::analysis {
@@ -143,6 +144,103 @@ CurtailedLots curtailed_walk(const StagedPlan& plan, const UnitProbabilities& un
     reject_above(s.reject - 1);
   }
   return out;
+}
+
+CurtailedLots curtailed_lot_walk(const StagedPlan& plan, long long lot, long long defectives,
+                                 double major_fraction, Curtailment rule) {
+  const std::vector<PlanStage>& stages = plan.stages;
+  const std::vector<int> last_open = last_open_counts(stages);
+  const std::vector<long long> certain = certain_counts(stages);
+  const bool whole_stages = rule == Curtailment::stage;
+  const bool stop_on_acceptance = rule == Curtailment::full && major_fraction == 0.0;
+  const double e = plan.efficiency;
+  // A nonconforming unit drawn is a found minor or missed; the rest of its
+  // chance, a found major, rejects the lot.
+  const double found_minor = e * (1 - major_fraction), missed = 1 - e;
+  long long total = 0;
+  std::vector<int> cap(stages.size());
+  for (std::size_t i = 0; i < stages.size(); ++i) {
+    total += stages[i].size;
+    const int kept = whole_stages ? std::max(stages[i].accept, stages[i].reject - 1) : last_open[i];
+    cap[i] = static_cast<int>(std::min<long long>(kept, total));
+  }
+  const int top = std::max(0, *std::max_element(cap.begin(), cap.end()));
+  const long long most_drawn = std::min(defectives, total);
+  const std::size_t width = static_cast<std::size_t>(top) + 1;
+  // w[x * width + d]: x nonconforming drawn, d minors found, no major found.
+  std::vector<double> w(static_cast<std::size_t>(most_drawn + 1) * width, 0.0), next(w.size());
+  w[0] = 1.0;
+  CurtailedLots out;
+  long long drawn = 0;
+  const auto at = [&](long long x, int d) -> double& { return w[static_cast<std::size_t>(x) * width + d]; };
+  const auto open_mass = [&] {
+    double sum = 0;
+    for (double v : w) sum += v;
+    return sum;
+  };
+  // Every open lot with d past `most` (rejected), or within `accepted` (accepted
+  // after `inspected` units), leaves.
+  const auto settle = [&](int most, long long accepted, double inspected) {
+    for (long long x = 0; x <= most_drawn; ++x)
+      for (int d = 0; d <= top; ++d) {
+        double& v = at(x, d);
+        if (v == 0) continue;
+        if (d <= accepted) {
+          out.acceptance += v;
+          out.accepted_units += v * inspected;
+          v = 0;
+        } else if (d > most) {
+          v = 0;
+        }
+      }
+  };
+  const auto unit = [&](int most) {
+    std::fill(next.begin(), next.end(), 0.0);
+    const double left = static_cast<double>(lot - drawn);
+    for (long long x = 0; x <= std::min(most_drawn, drawn); ++x) {
+      const double bad = static_cast<double>(defectives - x) / left;
+      for (int d = 0; d <= std::min<long long>(top, x); ++d) {
+        const double v = at(x, d);
+        if (v == 0) continue;
+        next[static_cast<std::size_t>(x) * width + d] += v * (1 - bad);
+        if (bad == 0) continue;
+        next[static_cast<std::size_t>(x + 1) * width + d] += v * bad * missed;
+        if (d + 1 <= most) next[static_cast<std::size_t>(x + 1) * width + d + 1] += v * bad * found_minor;
+      }
+    }
+    w.swap(next);
+    ++drawn;
+  };
+  const long long never = -1;
+  double before = 0;
+  for (std::size_t i = 0; i < stages.size(); ++i) {
+    const PlanStage& s = stages[i];
+    if (!whole_stages || i > 0) settle(last_open[i], never, 0);
+    if (whole_stages) {
+      out.asn += s.size * open_mass();
+      for (int t = 0; t < s.size; ++t) unit(cap[i]);
+    } else {
+      for (int t = 0; t < s.size; ++t) {
+        if (stop_on_acceptance) settle(top, certain[i] - (s.size - t), before + t);
+        out.asn += open_mass();
+        unit(cap[i]);
+      }
+    }
+    before += s.size;
+    settle(top, s.accept, before);
+    settle(s.reject - 1, never, 0);
+  }
+  return out;
+}
+
+CurtailedLots curtailed_lot_at_percentage(const StagedPlan& plan, long long lot, double percentage,
+                                          double major_fraction, Curtailment rule) {
+  const LotQuality q = lot_quality(lot, percentage);
+  const CurtailedLots below = curtailed_lot_walk(plan, lot, q.below, major_fraction, rule);
+  if (q.part == 0) return below;
+  const CurtailedLots above = curtailed_lot_walk(plan, lot, q.below + 1, major_fraction, rule);
+  return {q.between(below.asn, above.asn), q.between(below.acceptance, above.acceptance),
+          q.between(below.accepted_units, above.accepted_units)};
 }
 
 CurtailedInspection::CurtailedInspection(const StagedPlan& plan, Curtailment rule)

@@ -82,6 +82,23 @@ struct CurtailedLots {
 // The walk for units with these chances (p_major, p_minor and q of the engine).
 CurtailedLots curtailed_walk(const StagedPlan& plan, const UnitProbabilities& units, Curtailment rule);
 
+// One isolated lot of `lot` units with `defectives` nonconforming (the model of
+// finite_lot.h: each drawn without replacement, major with chance
+// major_fraction, found with chance `efficiency`): the same rules, and the same
+// walk with the count of nonconforming units drawn in the state, (x, d). A unit
+// drawn after T units with x of them nonconforming is nonconforming with chance
+// (D - x) / (N - T), and then a found major (e m), a found minor (e (1 - m)) or
+// missed. The rules read only what the inspector sees, the minors and majors
+// found. Cost: O(U X (c + 1)) for U units and X = min(D, U) + 1 counts drawn; no
+// count is dropped. The ATI is that of the one lot: accepted, what was inspected;
+// rejected, the whole lot.
+CurtailedLots curtailed_lot_walk(const StagedPlan& plan, long long lot, long long defectives,
+                                 double major_fraction, Curtailment rule);
+// At a percentage of the lot's units: the straight line between the whole counts
+// below and above, as finite_lot.h draws the lot.
+CurtailedLots curtailed_lot_at_percentage(const StagedPlan& plan, long long lot, double percentage,
+                                          double major_fraction, Curtailment rule);
+
 // A plan under a rule, at the qualities the programs take, each unit as the
 // engine takes it.
 class CurtailedInspection {

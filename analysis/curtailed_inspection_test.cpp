@@ -11,6 +11,7 @@
 #include <random>
 
 #include "analysis/average_sample_number.h"
+#include "analysis/finite_lot.h"
 #include "analysis/plan_analysis.h"
 #include "analysis/rectifying_inspection.h"
 #include "analysis/staged_analysis.h"
@@ -95,9 +96,16 @@ TEST(CurtailedInspection, TwoSamplesMeetTheDoubleSamplingSums) {
 // between stages). Sums are whole multiples of D^-units.
 __extension__ typedef unsigned __int128 Whole;
 
+// In an isolated lot of `lot` units, `defectives` of them nonconforming, a unit
+// drawn after T units, x of them nonconforming, is nonconforming with chance
+// (D - x) / (N - T), and such a unit is then a found major, a found minor or
+// missed with chances major, minor, conforming over their sum: the sums are whole
+// multiples of prod (N - T) S over the units. The rules see what is found only.
 struct ExactPlan {
   std::vector<PlanStage> stages;
-  std::uint64_t major, minor, conforming;  // over their sum D
+  std::uint64_t major, minor, conforming;  // over their sum S
+  long long lot = 0;                       // 0: the process
+  long long defectives = 0;
 };
 
 class ExactCount {
@@ -108,22 +116,24 @@ class ExactCount {
       units_ += s.size;
     }
     plan_.stages.back().reject = plan_.stages.back().accept + 1;
-    const std::uint64_t d = plan.major + plan.minor + plan.conforming;
-    power_.push_back(1);
-    for (int i = 0; i < units_; ++i) power_.push_back(power_.back() * d);
-    walk(0, 0, false, 1, {-1, -1, -1});
+    const std::uint64_t sum = plan.major + plan.minor + plan.conforming;
+    // power_[k]: the denominators of the units from k on.
+    power_.assign(static_cast<std::size_t>(units_) + 1, 1);
+    for (int k = units_; k-- > 0;)
+      power_[k] = power_[k + 1] * sum * static_cast<Whole>(plan.lot > 0 ? plan.lot - k : 1);
+    walk(0, 0, 0, false, 1, {-1, -1, -1});
   }
   // Units inspected and acceptance, by rule (stage, reject, full), as fractions.
   long double asn(Curtailment rule) const {
     return static_cast<long double>(units_sum_[static_cast<int>(rule)]) /
-           static_cast<long double>(power_.back());
+           static_cast<long double>(power_.front());
   }
   long double acceptance() const {
-    return static_cast<long double>(accepted_) / static_cast<long double>(power_.back());
+    return static_cast<long double>(accepted_) / static_cast<long double>(power_.front());
   }
   long double accepted_units(Curtailment rule) const {
     return static_cast<long double>(accepted_units_[static_cast<int>(rule)]) /
-           static_cast<long double>(power_.back());
+           static_cast<long double>(power_.front());
   }
 
  private:
@@ -149,13 +159,13 @@ class ExactCount {
       if (decision != 0) return decision;
     }
     int mask = 0;
-    if (plan_.conforming > 0) mask |= reachable(depth + 1, d, major);
+    if (plan_.conforming > 0 || plan_.lot > 0) mask |= reachable(depth + 1, d, major);
     if (plan_.minor > 0) mask |= reachable(depth + 1, d + 1, major);
     if (plan_.major > 0) mask |= reachable(depth + 1, d, true);
     return mask;
   }
   // stop[r]: where rule r stopped this sequence, -1 while it has not.
-  void walk(int depth, int d, bool major, Whole weight, std::array<int, 3> stop) {
+  void walk(int depth, long long x, int d, bool major, Whole weight, std::array<int, 3> stop) {
     const int mask = reachable(depth, d, major);
     const bool stage_start = depth == 0 || stage_ending_at(depth) >= 0;
     if (stop[0] < 0 && depth > 0 && stage_start && mask == REJECT) stop[0] = depth;
@@ -164,7 +174,7 @@ class ExactCount {
     const int stage = stage_ending_at(depth);
     const int decision = stage >= 0 && depth > 0 ? decided(stage, d, major) : 0;
     if (decision != 0) {
-      const Whole scaled = weight * power_[static_cast<std::size_t>(units_ - depth)];
+      const Whole scaled = weight * power_[static_cast<std::size_t>(depth)];
       for (int r = 0; r < 3; ++r) {
         const int inspected = stop[r] < 0 ? depth : stop[r];
         units_sum_[r] += scaled * static_cast<Whole>(inspected);
@@ -173,9 +183,20 @@ class ExactCount {
       if (decision == ACCEPT) accepted_ += scaled;
       return;
     }
-    if (plan_.conforming > 0) walk(depth + 1, d, major, weight * plan_.conforming, stop);
-    if (plan_.minor > 0) walk(depth + 1, d + 1, major, weight * plan_.minor, stop);
-    if (plan_.major > 0) walk(depth + 1, d, true, weight * plan_.major, stop);
+    if (plan_.lot == 0) {
+      if (plan_.conforming > 0) walk(depth + 1, x, d, major, weight * plan_.conforming, stop);
+      if (plan_.minor > 0) walk(depth + 1, x, d + 1, major, weight * plan_.minor, stop);
+      if (plan_.major > 0) walk(depth + 1, x, d, true, weight * plan_.major, stop);
+      return;
+    }
+    const long long bad = plan_.defectives - x, good = plan_.lot - depth - bad;
+    const Whole sum = plan_.major + plan_.minor + plan_.conforming;
+    if (good > 0) walk(depth + 1, x, d, major, weight * static_cast<Whole>(good) * sum, stop);
+    if (bad == 0) return;
+    const Whole nonconforming = weight * static_cast<Whole>(bad);
+    if (plan_.conforming > 0) walk(depth + 1, x + 1, d, major, nonconforming * plan_.conforming, stop);
+    if (plan_.minor > 0) walk(depth + 1, x + 1, d + 1, major, nonconforming * plan_.minor, stop);
+    if (plan_.major > 0) walk(depth + 1, x + 1, d, true, nonconforming * plan_.major, stop);
   }
 
   ExactPlan plan_;
@@ -243,6 +264,50 @@ TEST(CurtailedInspection, EqualsAnExactCountOfEverySequenceOfUnits) {
           << where << " " << curtailment_name(rule);
     }
   }
+}
+
+TEST(CurtailedInspection, AnIsolatedLotEqualsAnExactCountOfEveryDraw) {
+  // Lots of 12 units, 0 to 5 nonconforming; at 50 % efficiency with a quarter
+  // major a nonconforming unit is a found major with chance 1/8, a found minor
+  // 3/8, missed 1/2; with no majors a found minor 1/2.
+  struct Case {
+    StagedPlan plan;
+    double major_fraction;
+    std::uint64_t major, minor, missed;
+  };
+  const Case cases[] = {
+      {staged_plan(plan_of({4, 0, 3}, {4, 2}, 0.5)), 0.25, 1, 3, 4},
+      {staged_plan(plan_of({4, 0, 3}, {4, 2}, 0.5)), 0, 0, 1, 1},
+      {staged_plan(plan_of({5, 0, 5}, {3, 1}, 0.5)), 0, 0, 1, 1},
+      {staged_plan(plan_of({3, 0, 3}, {2, 1, 3}, {3, 2}, 0.5)), 0.25, 1, 3, 4},
+      {staged_plan(plan_of({3, 0, 3}, {2, 1, 3}, {3, 2}, 0.5)), 0, 0, 1, 1},
+  };
+  for (const Case& c : cases) {
+    for (long long defectives = 0; defectives <= 5; ++defectives) {
+      const ExactCount exact({c.plan.stages, c.major, c.minor, c.missed, 12, defectives});
+      const std::string where = std::to_string(c.plan.stage_count()) + " stages, D " +
+                                std::to_string(defectives) + ", major " + std::to_string(c.major_fraction);
+      const FiniteLot full(*sampling_plan(c.plan), 12);
+      EXPECT_NEAR(full.at_count(defectives, c.major_fraction).acceptance,
+                  static_cast<double>(exact.acceptance()), 1e-12)
+          << where;
+      for (Curtailment rule : {Curtailment::stage, Curtailment::reject, Curtailment::full}) {
+        const CurtailedLots lots = curtailed_lot_walk(c.plan, 12, defectives, c.major_fraction, rule);
+        EXPECT_NEAR(lots.asn, static_cast<double>(exact.asn(rule)), 1e-12)
+            << where << " " << curtailment_name(rule);
+        EXPECT_NEAR(lots.acceptance, static_cast<double>(exact.acceptance()), 1e-12) << where;
+        EXPECT_NEAR(lots.accepted_units, static_cast<double>(exact.accepted_units(rule)), 1e-12)
+            << where << " " << curtailment_name(rule);
+        EXPECT_LE(lots.asn, full.at_count(defectives, c.major_fraction).asn + 1e-12) << where;
+      }
+    }
+  }
+  // Between whole counts the straight line: 2.5 % of 80 units is 2 and a half.
+  const StagedPlan plan = staged_plan(plan_of({20, 0, 3}, {20, 2}));
+  const CurtailedLots two = curtailed_lot_walk(plan, 80, 2, 0, Curtailment::reject);
+  const CurtailedLots three = curtailed_lot_walk(plan, 80, 3, 0, Curtailment::reject);
+  EXPECT_NEAR(curtailed_lot_at_percentage(plan, 80, 3.125, 0, Curtailment::reject).asn,
+              (two.asn + three.asn) / 2, 1e-12);
 }
 
 // 53 random bits as a fraction, the same on every system.

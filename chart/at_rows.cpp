@@ -22,6 +22,7 @@ struct AtFigures {
   std::optional<double> aoq, ati;                          // with a lot: the stream's
   std::optional<analysis::FiniteLot::Evaluation> lot;      // with --finite: the isolated lot's
   std::optional<analysis::CurtailedLots> curtailed;        // with --curtail
+  std::optional<analysis::CurtailedLots> curtailed_lot;    // with --curtail and --finite
 };
 
 std::string number(const char* format, std::optional<double> value) {
@@ -72,6 +73,15 @@ std::vector<AtColumn> columns(bool several, bool counts, bool lots, bool finite,
     c.push_back({"aoq_lot", lot(&analysis::FiniteLot::Evaluation::aoq, "%.4f")});
     c.push_back({"ati_lot", lot(&analysis::FiniteLot::Evaluation::ati, "%.3f")});
   }
+  if (finite && curtailed) {
+    c.push_back({"curtailed_asn_lot", [](const AtFigures& f) {
+                   return number("%.3f", f.curtailed_lot ? std::optional<double>(f.curtailed_lot->asn) : std::nullopt);
+                 }});
+    c.push_back({"curtailed_ati_lot", [](const AtFigures& f) {
+                   return number("%.3f", f.curtailed_lot ? std::optional<double>(f.curtailed_lot->ati(*f.plan->lot))
+                                                         : std::nullopt);
+                 }});
+  }
   return c;
 }
 
@@ -110,8 +120,14 @@ std::string at_text(const std::vector<PlanFigures>& plans, const std::vector<AtQ
       for (const AtQuality& q : qualities) {
         AtFigures f{&plan, &share.share, q, process.acceptance(q.percentage, m),
                     process.average_sample_number(q.percentage, m), std::nullopt, std::nullopt, std::nullopt,
-                    std::nullopt};
+                    std::nullopt, std::nullopt};
         if (curtail) f.curtailed = curtail->at(q.percentage, m);
+        if (curtail && isolated) {
+          const analysis::StagedPlan staged = analysis::staged_plan(plan.data.plan);
+          f.curtailed_lot = q.count ? analysis::curtailed_lot_walk(staged, *plan.lot, *q.count, m, *plan.curtail)
+                                    : analysis::curtailed_lot_at_percentage(staged, *plan.lot, q.percentage, m,
+                                                                            *plan.curtail);
+        }
         if (stream) f.aoq = stream->aoq(q.percentage, m), f.ati = stream->ati(q.percentage, m);
         if (isolated) f.lot = q.count ? isolated->at_count(*q.count, m) : isolated->at_percentage(q.percentage, m);
         for (std::size_t k = 0; k < shown.size(); ++k) out += (k ? "\t" : "") + shown[k].value(f);

@@ -27,7 +27,8 @@ std::vector<AtQuality> at_qualities(const std::vector<double>& percentages, cons
 // A header line, then per plan, per share shown and per quality one row:
 // [file] major_share quality [count] acceptance asn, with a lot the stream's aoq
 // and ati, with --finite the lot's acceptance_lot asn_lot aoq_lot ati_lot; with
-// --curtail curtailed_asn after asn and, with a lot, curtailed_ati after ati.
+// --curtail curtailed_asn after asn and, with a lot, curtailed_ati after ati,
+// with --finite too the lot's curtailed_asn_lot and curtailed_ati_lot last.
 std::string at_text(const std::vector<PlanFigures>& plans, const std::vector<AtQuality>& qualities);
 
 }  // namespace lotvista::chart

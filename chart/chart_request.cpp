@@ -114,8 +114,9 @@ ChartRequest parse_chart_arguments(const std::vector<std::string>& arguments) {
   if (request.files.empty()) throw UsageError("no results file given");
   if (request.finite && !request.lot)
     throw UsageError("--finite draws an isolated lot of --lot N units beside the process: give --lot too");
-  if (request.curtail && request.finite)
-    throw UsageError("--curtail curtails the process's inspection, not the isolated lot's: give --finite or --curtail");
+  if (request.curtail && request.finite && request.at.empty() && request.at_count.empty())
+    throw UsageError("--curtail gives the isolated lot's curtailed figures in --at's rows only: give --at or "
+                     "--at-count, or leave out --finite");
   if (request.average && !request.lot)
     throw UsageError("--average marks the ATI at the process average on the lots' panels: give --lot too");
   if (request.width && request.figure.empty())

@@ -107,6 +107,31 @@ TEST(ChartCurtail, AtRowsGiveTheCurtailedASNAndATIBesideTheFullOnes) {
     EXPECT_EQ(rejection_rows[k][7], rejection_rows[k][6]);
 }
 
+TEST(ChartCurtail, AtRowsOfAnIsolatedLotGiveItsCurtailedASNAndATI) {
+  ScratchDirectory dir;
+  ASSERT_TRUE(run_batch(dir, "p132", kOneSample));
+  // 132 of a lot of 200 with 5 or 12 nonconforming, accept number 3, every unit
+  // found: the negative hypergeometric sums.
+  const Command run = chart(dir, "p132.csv --curtail reject --lot 200 --finite --at-count 5,12 --major 0");
+  ASSERT_EQ(run.status, 0) << run.err;
+  const auto rows = tab_rows(run.out);
+  ASSERT_EQ(rows.size(), 3u) << run.out;
+  const auto column = [&](std::size_t k, const std::string& name) {
+    const auto at = std::find(rows[0].begin(), rows[0].end(), name);
+    EXPECT_NE(at, rows[0].end()) << name;
+    return at == rows[0].end() ? std::string("0") : rows[k][static_cast<std::size_t>(at - rows[0].begin())];
+  };
+  for (std::size_t k = 1; k < rows.size(); ++k) {
+    const long long count = std::stoll(column(k, "count"));
+    EXPECT_NEAR(std::stod(column(k, "curtailed_asn_lot")),
+                static_cast<double>(lot_curtailed_on_rejection(200, count, 132, 3)), 0.0005 + 1e-9)
+        << count;
+    // A rejected lot is screened whole: on rejection the lot's ATI is as in full.
+    EXPECT_EQ(column(k, "curtailed_ati_lot"), column(k, "ati_lot")) << count;
+    EXPECT_LT(std::stod(column(k, "curtailed_asn_lot")), std::stod(column(k, "asn_lot")));
+  }
+}
+
 TEST(ChartCurtail, TheDrawingHasTheCurtailedCurveBesideTheFullOne) {
   ScratchDirectory dir;
   ASSERT_TRUE(run_batch(dir, "p132", kOneSample));
@@ -149,10 +174,10 @@ TEST(ChartCurtail, RefusesAnUnknownRuleAndTheIsolatedLot) {
             "lotvista-chart: option --curtail: 'none' is not one of stage, reject, full; see --help\n");
   const Command lot = chart(dir, "p132.csv --curtail reject --lot 500 --finite");
   EXPECT_EQ(lot.status, 2);
-  EXPECT_EQ(
-      lot.err,
-      "lotvista-chart: --curtail curtails the process's inspection, not the isolated lot's: give --finite or "
-      "--curtail; see --help\n");
+  EXPECT_EQ(lot.err,
+            "lotvista-chart: --curtail gives the isolated lot's curtailed figures in --at's rows only: give "
+            "--at or "
+            "--at-count, or leave out --finite; see --help\n");
   EXPECT_FALSE(fs::exists(dir.path() + "/work/p132.svg"));
 }
 

@@ -64,4 +64,25 @@ inline long double double_curtailed_on_rejection(int n1, int a1, int r1, int n2,
   return asn;
 }
 
+// One sample of n from an isolated lot of N units with D nonconforming, every
+// one found and minor: the lot stops at draw k when that draw is the (c + 1)-th
+// nonconforming one (negative hypergeometric:
+// C(k - 1, c) D_(c+1) (N - D)_(k-c-1) / N_(k), falling factorials), else the
+// sample is inspected whole.
+inline long double lot_curtailed_on_rejection(long long lot, long long defectives, int n, int c) {
+  const auto falling = [](long long from, long long count) {
+    long double product = 1;
+    for (long long i = 0; i < count; ++i) product *= static_cast<long double>(from - i);
+    return product;
+  };
+  long double stopped = 0, asn = 0;
+  for (int k = c + 1; k <= n; ++k) {
+    const long double chance = choose_exactly(k - 1, c) * falling(defectives, c + 1) *
+                               falling(lot - defectives, k - c - 1) / falling(lot, k);
+    asn += k * chance;
+    stopped += chance;
+  }
+  return asn + n * (1 - stopped);
+}
+
 }  // namespace lotvista::testing
