@@ -84,6 +84,26 @@ describe('the design panel', () => {
     });
   }
 
+  test('a family without a plan: its reason and change above the table, in view, and Use for the plan suggested', async () => {
+    const folder = scratch();
+    const expected = native('lotvista-design', ['--aql', '1', '--ltpd', '5', '--major', '60', '--stages', '1', '--tsv',
+      '--jobs', '1', '-o', 'nd'], folder);
+    const rows = tsvRows(expected.out);
+    const note = rows[1][rows[0].indexOf('note')];
+    assert.match(note, /^no plan: .*; an LTPD of 33\.49% gives n1=8 a1=1 r1=2 \(the rest as asked\)$/);
+    const page = await open(browser, '#design&aql=1&ltpd=5&major=60&stages=1');
+    await designed(page, 0);
+    assert.equal(await page.$eval('#design-suggestions p', (p) => p.firstChild.textContent), `1 stage: ${note}`);
+    const box = await page.$eval('#design-suggestions', (e) => e.getBoundingClientRect().toJSON());
+    const [width, height] = await page.evaluate(() => [innerWidth, innerHeight]);
+    assert.ok(box.top >= 0 && box.bottom <= height && box.right <= width, JSON.stringify(box));
+    await clickAndSettle(page, 'Use n1=8 a1=1 r1=2');
+    assert.match(await text(page, 'plan-kept'), /One stage: n1 = 8, a1 = 1, r1 = 2; testing efficiency 100\.0 %/);
+    assert.deepEqual(await page.$$eval('#f-aql, #f-ltpd', (inputs) => inputs.map((i) => i.value)), ['1', '33.49']);
+    checkNoFaults(page);
+    await page.close();
+  });
+
   test('puts a plan into the plan panel, keeps plans side by side, and holds its requirement in the address', async () => {
     const folder = scratch();
     assert.equal(native('lotvista-design', ['--aql', '1', '--ltpd', '5', '--jobs', '1', '-o', 'design'], folder).status, 0);

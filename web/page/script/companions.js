@@ -30,6 +30,19 @@ function planOfBatch(batch, stages) {
 }
 
 // Puts the plan of a batch file into the plan panel, as the console reads it.
+// Puts a plan's eight fields into the plan panel, with the design's efficiency
+// and its curves' options.
+function useFields(fields, curves) {
+  fillPlan({ fields: [...fields, $('d-efficiency').value.trim()], percentages: $('f-percentages').value,
+    name: $('f-name').value });
+  for (const [name, value] of Object.entries(curves)) chartInputs[name].value = value;
+  fieldInputs.forEach((input, k) => given.add(k));
+  addressMode = 'plan';
+  schedule({ plan: true });
+  $('plan-panel').scrollIntoView();
+  $('f-n1').focus({ preventScroll: true });
+}
+
 // curves: the curves' options the plan was found for (a design's lot, average
 // and requirements), which go into the curves panel with it.
 function usePlan(batch, stages, curves = null) {

@@ -20,6 +20,41 @@ function designCurves() {
   return curves;
 }
 
+// A family without a plan: its reason and the change of one requirement that
+// gives one, above the table where they are read without scrolling, each
+// suggested plan with Use.
+const PLAN_NAMES = ['n1', 'a1', 'r1', 'n2', 'a2', 'r2', 'n3', 'a3'];
+const CHANGED = { LTPD: 'ltpd', AQL: 'aql' };
+function showSuggestions(tsv) {
+  const place = $('design-suggestions');
+  place.replaceChildren();
+  const lines = tsv.split('\n').filter((line) => line !== '').map((line) => line.split('\t'));
+  if (lines.length < 2) return;
+  const at = (name) => lines[0].indexOf(name);
+  for (const row of lines.slice(1)) {
+    const note = row[at('note')] ?? '';
+    if (!note.startsWith('no plan')) continue;
+    const line = document.createElement('p');
+    line.append(`${row[at('stages')]} stage${row[at('stages')] === '1' ? '' : 's'}: ${note}`);
+    for (const change of note.replace(/ \(the rest as asked\)$/, '').split(/; |, or /)) {
+      const match = /^(?:an? (LTPD|AQL) of ([\d.]+)%|a lot of (\d+) units) gives ((?:[an]\d=-?\d+ ?|r\d=-?\d+ ?)+)$/.exec(change);
+      if (!match) continue;
+      const values = Object.fromEntries(match[4].trim().split(' ').map((pair) => pair.split('=')));
+      const curves = designCurves();
+      if (match[1]) curves[CHANGED[match[1]]] = match[2];
+      else Object.assign(curves, { lot: match[3], average: $('d-average').value.trim() });
+      const button = document.createElement('button');
+      button.type = 'button';
+      button.className = 'plain';
+      button.textContent = 'Use';
+      button.setAttribute('aria-label', `Use ${match[4].trim()}`);
+      button.addEventListener('click', () => useFields(PLAN_NAMES.map((name) => values[name] ?? ''), curves));
+      line.append(' ', button);
+    }
+    place.appendChild(line);
+  }
+}
+
 async function design() {
   const base = $('d-base').value.trim() || 'design';
   const args = [...formArguments($('design-form')), '--tsv', '--jobs', '1', '-o', base];
@@ -31,6 +66,7 @@ async function design() {
   // The replies so far, joined as one run of the program over those families.
   const joined = { status: '1', out: '', err: [], files: [] };
   const show = () => {
+    showSuggestions(joined.status === '2' ? '' : joined.out);
     $('design-messages').textContent = joined.err.join('\n');
     showPlans($('design-table'), joined.status === '2' ? '' : joined.out, (values) => {
       const name = `${base}-${values.stages}.in`;
