@@ -1,6 +1,7 @@
 #include "chart/chart_request.h"
 
 #include "chart/at_rows.h"
+#include "chart/typed_plan.h"
 
 namespace lotvista::chart {
 namespace {
@@ -28,7 +29,7 @@ std::vector<std::string> listed(const std::string& option, const std::string& va
 ChartRequest parse_chart_arguments(const std::vector<std::string>& arguments) {
   ChartRequest request;
   analysis::Requirements& r = request.requirements;
-  bool output_given = false;
+  bool output_given = false, curves = false;
   const auto risk = [](const std::string& option, double& field) {
     return Option{option, true, [&field, option](const std::string& value) {
                     field = percentage_option(option, value, 0, 100, Range::open);
@@ -101,6 +102,17 @@ ChartRequest parse_chart_arguments(const std::vector<std::string>& arguments) {
                             " to " + std::to_string(MAX_FIGURE_WIDTH));
          request.width = static_cast<int>(*width);
        }},
+      {"--plan", true,
+       [&](const std::string& value) {
+         request.plan_counts = typed_counts(value);
+         request.plan = value;
+       }},
+      {"--efficiency", true,
+       [&](const std::string& value) {
+         request.efficiency = number_of(value);
+         if (!request.efficiency) throw UsageError("option --efficiency needs a number, not '" + value + "'");
+       }},
+      {"--curves", false, [&](const std::string&) { curves = true; }},
       risk("--alpha", r.alpha),
       risk("--beta", r.beta),
       requirement("--aql", r.aql),
@@ -111,7 +123,16 @@ ChartRequest parse_chart_arguments(const std::vector<std::string>& arguments) {
   if (asked == Request::help) request.action = ChartRequest::Action::help;
   if (asked == Request::version) request.action = ChartRequest::Action::version;
   if (asked != Request::run) return request;
-  if (request.files.empty()) throw UsageError("no results file given");
+  if (curves && request.action == ChartRequest::Action::points)
+    throw UsageError("--tsv and --curves print two different tables: give one");
+  if (curves) request.action = ChartRequest::Action::curves;
+  if (request.plan && !request.files.empty())
+    throw UsageError("--plan charts a typed plan in place of a results file: give no results file");
+  if (request.efficiency && !request.plan)
+    throw UsageError("--efficiency is the typed plan's: a results file holds its own; give --plan too");
+  if (request.action == ChartRequest::Action::curves && output_given)
+    throw UsageError("--curves prints the curves instead of writing a chart: give no -o");
+  if (request.files.empty() && !request.plan) throw UsageError("no results file given");
   if (request.finite && !request.lot)
     throw UsageError("--finite draws an isolated lot of --lot N units beside the process: give --lot too");
   if (request.curtail && request.finite && request.at.empty() && request.at_count.empty())
@@ -131,6 +152,8 @@ ChartRequest parse_chart_arguments(const std::vector<std::string>& arguments) {
                        std::to_string(*request.lot) + " holds");
   if (!request.at.empty() || !request.at_count.empty()) {
     // The rows are tab-separated: --tsv with them asks for nothing else.
+    if (request.action == ChartRequest::Action::curves)
+      throw UsageError("--at prints its own rows in place of the --curves table: give one of them");
     if (output_given) throw UsageError("--at prints rows instead of writing a chart: give no -o");
     if (!request.figure.empty()) throw UsageError("--at prints rows instead of drawing a figure: give no --figure");
     request.action = ChartRequest::Action::at;
@@ -145,6 +168,8 @@ ChartRequest parse_chart_arguments(const std::vector<std::string>& arguments) {
     throw UsageError("--tsv prints the table instead of drawing a figure: give no --figure");
   if (request.action == ChartRequest::Action::draw && request.files.size() > 1 && !output_given)
     throw UsageError("-o OUT.svg is required with more than one results file");
+  if (request.plan && request.action == ChartRequest::Action::draw && !output_given)
+    throw UsageError("-o OUT.svg is required with --plan");
   return request;
 }
 

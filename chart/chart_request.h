@@ -17,7 +17,7 @@ constexpr int MIN_FIGURE_WIDTH = 320;
 constexpr int MAX_FIGURE_WIDTH = 2400;
 
 struct ChartRequest {
-  enum class Action { draw, points, at, help, version };
+  enum class Action { draw, points, at, curves, help, version };
   Action action = Action::draw;
   std::vector<std::string> files;       // one results file, or two to eight side by side
   std::string output;                   // the SVG; empty: the one file's name with .svg
@@ -32,6 +32,10 @@ struct ChartRequest {
   std::vector<long long> at_count;      // --at-count: counts of nonconforming units of the lot, likewise
   std::string figure;                   // --figure: "oc", "asn", "aoq" or "ati" drawn alone; empty: the chart
   std::optional<int> width;             // --width: that figure's width, in units of the chart's text
+  // --plan and --efficiency: a typed plan in place of the results files.
+  std::optional<std::string> plan;
+  std::vector<Count> plan_counts;
+  std::optional<double> efficiency;
 };
 
 // The arguments after the program's name. Throws UsageError.

@@ -6,11 +6,13 @@
 #include "chart/at_rows.h"
 #include "chart/chart_request.h"
 #include "chart/chart_svg.h"
+#include "chart/curve_data.h"
 #include "chart/plan_figures.h"
 #include "chart/results_reader.h"
 #include "chart/risk_table.h"
 #include "drawing/panel.h"
 #include "chart/row_check.h"
+#include "chart/typed_plan.h"
 #include "platform/utf8_text.h"
 
 namespace lotvista::chart {
@@ -24,6 +26,8 @@ std::string usage() {
          "       lotvista-chart A.csv B.csv ... -o OUT.svg [--major PCT] [OPTIONS]\n"
          "       lotvista-chart RESULTS.csv ... --tsv [OPTIONS]\n"
          "       lotvista-chart RESULTS.csv ... --at PCT,... [OPTIONS]\n"
+         "       lotvista-chart --plan n1,a1,r1[,n2,a2,r2[,n3,a3]] [--efficiency PCT]\n"
+         "                      -o OUT.svg | --tsv | --curves [OPTIONS]\n"
          "Draws the exact OC curves, the risk points and, for two- and three-stage plans,\n"
          "the average sample number of the plans in LotVista results files as one SVG\n"
          "file; the file's own rows are markers on the curves.\n"
@@ -38,6 +42,17 @@ std::string usage() {
          "                 plan and share at these percentages nonconforming\n"
          "  --at-count D,...  with --lot N --finite: the same at D nonconforming units\n"
          "                 of the lot (0 to N)\n"
+         "  --curves       print the curves instead of a chart, tab-separated, one row\n"
+         "                 per point drawn: plan, major_share, quality, acceptance, asn,\n"
+         "                 with a lot aoq and ati\n"
+         "\n"
+         "A typed plan in place of results files:\n"
+         "  --plan LIST    n1,a1,r1 (one stage), n1,a1,r1,n2,a2,r2 (two) or\n"
+         "                 n1,a1,r1,n2,a2,r2,n3,a3 (three): the plan lotvista keeps\n"
+         "                 from these answers, its limits and replacements applied and\n"
+         "                 said on standard error\n"
+         "  --efficiency PCT  the typed plan's testing efficiency, as lotvista takes it\n"
+         "                 (default 100)\n"
          "\n"
          "What to show:\n"
          "  --major PCT    the share of the nonconforming units that is major, 0 to 100:\n"
@@ -103,13 +118,9 @@ class Refusal : public std::runtime_error {
 
 // The name with .svg in place of a .csv extension, or with .svg added.
 std::string default_output(const std::string& input) {
-#ifdef _WIN32
-  const std::size_t slash = input.find_last_of("/\\:");
-#else
-  const std::size_t slash = input.rfind('/');
-#endif
+  const std::size_t start = file_name_start(input);
   const std::size_t dot = input.rfind('.');
-  const bool stem = dot != std::string::npos && (slash == std::string::npos || dot > slash + 1);
+  const bool stem = dot != std::string::npos && (start == 0 || dot > start);
   if (stem && (input.compare(dot, std::string::npos, ".csv") == 0 || input.compare(dot, std::string::npos, ".CSV") == 0))
     return input.substr(0, input.size() - 4) + ".svg";
   return input + ".svg";
@@ -132,12 +143,28 @@ std::vector<Share> shares_shown(const ChartRequest& request) {
   return file_shares();
 }
 
+// The plans to chart: the results files', or the typed plan as the console
+// would keep it, saying so where that is not the plan typed.
+std::vector<std::pair<std::string, ResultsData>> plans_asked(const ChartRequest& request, ChartFiles& files,
+                                                             std::ostream& err) {
+  std::vector<std::pair<std::string, ResultsData>> plans;
+  if (request.plan) {
+    const TypedPlan typed = typed_plan(*request.plan, request.plan_counts, request.efficiency);
+    for (const std::string& line : typed.said) err << kProgram << ": " << printable(line) << "\n";
+    plans.push_back({*request.plan, typed.data});
+  }
+  for (const std::string& name : request.files) {
+    plans.push_back({name, load(files, name)});
+    if (const auto off = first_row_off_the_plan(plans.back().second))
+      err << kProgram << ": " << printable(disagreement_message(name, *off)) << "\n";
+  }
+  return plans;
+}
+
 int chart(const ChartRequest& request, ChartFiles& files, std::ostream& out, std::ostream& err) {
   std::vector<PlanFigures> plans;
   const std::vector<Share> shares = shares_shown(request);
-  for (const std::string& name : request.files) {
-    const ResultsData data = load(files, name);
-    if (const auto off = first_row_off_the_plan(data)) err << kProgram << ": " << printable(disagreement_message(name, *off)) << "\n";
+  for (const auto& [name, data] : plans_asked(request, files, err)) {
     // A plan may take the whole lot (a 100 % inspection), not more.
     const int units = analysis::largest_sample(data.plan);
     if (request.lot && *request.lot < units) {
@@ -160,6 +187,11 @@ int chart(const ChartRequest& request, ChartFiles& files, std::ostream& out, std
   if (request.action == ChartRequest::Action::points) {
     if (!write_out(out, points_text(plans, request.requirements)))
       return fail(err, kProgram, "cannot write the table to standard output");
+    return EXIT_DONE;
+  }
+  if (request.action == ChartRequest::Action::curves) {
+    for (PlanFigures& plan : plans) add_curves(plan, top);
+    if (!write_out(out, curves_text(plans))) return fail(err, kProgram, "cannot write the curves to standard output");
     return EXIT_DONE;
   }
   const std::string output = request.output.empty() ? default_output(request.files.front()) : request.output;

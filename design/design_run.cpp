@@ -70,7 +70,7 @@ std::string usage() {
          "Output:\n"
          "  -o BASE            also write BASE-1.in, BASE-2.in, BASE-3.in, batch files\n"
          "                     that lotvista runs as they are (BASE: at most 6 characters,\n"
-         "                     no '.' or blank)\n"
+         "                     no '.' or blank; DIR/BASE in an existing folder)\n"
          "  --curtail RULE     beside each plan's ASN at the AQL its curtailed ASN: stage\n"
          "                     (a further stage is not taken once acceptance is\n"
          "                     impossible), reject (unit by unit on rejection) or full\n"
@@ -198,7 +198,8 @@ BatchTexts batch_texts(const DesignRequest& request, const std::vector<Result>& 
                        const Text& text, const Plan& plan_of) {
   BatchTexts texts;
   for (const Result& result : results) {
-    const std::string name = request.base + "-" + std::to_string(result.stages);
+    // The results file's name, without the folder of -o.
+    const std::string name = base_without_folder(request.base) + "-" + std::to_string(result.stages);
     const bool kept = result.plan && console_keeps(plan_of(*result.plan), efficiency);
     texts.push_back({result.stages, kept ? std::optional<std::string>(text(name, *result.plan)) : std::nullopt});
   }

@@ -5,9 +5,11 @@
 // the version, or gives a request the chart can follow: at most eight files, a
 // share from 0 to 100 percent, risks and requirements strictly between 0 and 100
 // with the AQL below the LTPD, --max above 0 and at most 100, --at percentages
-// from 0 to 100, --at-count only with --finite and counts within the lot, and a
+// from 0 to 100, --at-count only with --finite and counts within the lot, a
 // figure of the four names (the AOQ's and ATI's with a lot) at a width in range,
-// a width only with a figure.
+// a width only with a figure, and a typed plan of 3, 6 or 8 counts in place of
+// the files, which the console's rules turn into a plan the dialog could have
+// kept.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -16,6 +18,7 @@
 
 #include "chart/at_rows.h"
 #include "chart/chart_request.h"
+#include "chart/typed_plan.h"
 #include "fuzz/fuzz_support.h"
 
 namespace {
@@ -55,5 +58,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if ((f == "aoq" || f == "ati") && !request.lot) broken("a lot's figure without a lot");
   if (request.width && (f.empty() || *request.width < MIN_FIGURE_WIDTH || *request.width > MAX_FIGURE_WIDTH))
     broken("--width");
+  if (request.efficiency && !request.plan) broken("--efficiency without --plan");
+  if (request.plan) {
+    const std::size_t counts = request.plan_counts.size();
+    if (counts != 3 && counts != 6 && counts != 8) broken("--plan's counts");
+    if (!request.files.empty()) broken("--plan beside results files");
+    // The plan the console keeps holds the dialog's invariants.
+    const lotvista::SamplingPlan p = typed_plan(*request.plan, request.plan_counts, request.efficiency).data.plan;
+    if (p.stages < 1 || p.stages > 3 || p.n1 < 2 || p.n1 > lotvista::MAX_SAMPLE_SIZE || p.a1 < -1 ||
+        p.a1 > lotvista::MAX_ACCEPT_NUMBER || p.a1 >= p.n1 || !(p.efficiency >= 0.10 && p.efficiency <= 1.00))
+      broken("the typed plan kept");
+  }
   return 0;
 }

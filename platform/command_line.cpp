@@ -164,15 +164,29 @@ void check_output_name(const std::string& name) {
 #endif
 }
 
+std::size_t file_name_start(const std::string& path) {
+#ifdef _WIN32
+  const std::size_t slash = path.find_last_of("/\\:");
+#else
+  const std::size_t slash = path.rfind('/');
+#endif
+  return slash == std::string::npos ? 0 : slash + 1;
+}
+
+std::string base_without_folder(const std::string& base) { return base.substr(file_name_start(base)); }
+
 void check_batch_base(const std::string& base, const std::string& suffix) {
   if (base.empty()) throw UsageError("option -o needs a base name, not an empty one");
   check_output_name(base);
-  if (base.find_first_of(". \t\n\v\f\r") != std::string::npos)
-    throw UsageError("option -o: '" + base + "' holds a '.' or a blank, where lotvista cuts a file name");
+  const std::string name = base_without_folder(base);
+  if (name.empty())
+    throw UsageError("option -o: '" + base + "' names a folder, not a base name in it ('" + base + "lot')");
+  if (name.find_first_of(". \t\n\v\f\r") != std::string::npos)
+    throw UsageError("option -o: '" + name + "' holds a '.' or a blank, where lotvista cuts a file name");
   const std::size_t room = 8 - character_count(suffix);
-  if (character_count(base) > room)
-    throw UsageError("option -o: '" + base + "' is longer than " + std::to_string(room) +
-                     " characters; lotvista keeps 8 of '" + base + suffix + "'");
+  if (character_count(name) > room)
+    throw UsageError("option -o: '" + name + "' is longer than " + std::to_string(room) +
+                     " characters; lotvista keeps 8 of '" + name + suffix + "'");
 }
 
 int refuse(std::ostream& err, const std::string& program, const std::string& message) {

@@ -82,7 +82,14 @@ long long lot_size_option(const std::string& option, const std::string& text, lo
 // The -o base name of batch files named BASE + suffix ("-1", "-ns"): the console
 // program keeps 8 characters of a name and cuts it at a '.' or a blank, so the
 // whole name must fit. Throws UsageError otherwise.
+// BASE may stand in a folder (dir/BASE): the limit is the name's, which the
+// batch files give as their results file's name.
 void check_batch_base(const std::string& base, const std::string& suffix);
+// Where a file's own name starts in a path: after the last '/' (on Windows also
+// '\' or a drive's ':'); 0 without a folder.
+std::size_t file_name_start(const std::string& path);
+// The name of BASE without its folder.
+std::string base_without_folder(const std::string& base);
 
 // An output named on the command line: on Windows, refused (UsageError) when a
 // name in it holds a character Windows does not take (< > : " | ? * or a control

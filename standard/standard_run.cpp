@@ -52,7 +52,8 @@ std::string usage() {
          "Output:\n"
          "  -o BASE            also write BASE-ns.in, BASE-nd.in, ... (n, t, r for the\n"
          "                     severity, s, d for the sampling), batch files that lotvista\n"
-         "                     runs as they are (BASE: at most 5 characters, no '.' or blank)\n"
+         "                     runs as they are (BASE: at most 5 characters, no '.' or blank;\n"
+         "                     DIR/BASE in an existing folder)\n"
          "  --chart OUT.svg    also draw the plans' OC and ASN curves (with --scheme the\n"
          "                     scheme's OC beside the plans' and the lots at each\n"
          "                     severity) into OUT.svg\n"
@@ -101,8 +102,10 @@ int run_standard(const std::vector<std::string>& arguments, std::ostream& out, s
     for (const PlanFigures& plan : plans) {
       // No plan for the console program to run, or none it would keep (the table says why).
       if (plan.full_inspection || !plan.plan || !plan.console_change.empty()) continue;
-      const std::string name = batch_base_name(request.base, plan);
-      files.push_back({name + ".in", batch_file_text(name, request, letter, plan)});
+      // The file goes into the folder of -o; the results file it names, into the
+      // folder lotvista runs in.
+      const std::string path = batch_base_name(request.base, plan);
+      files.push_back({path + ".in", batch_file_text(base_without_folder(path), request, letter, plan)});
     }
   }
   if (!files.empty()) {

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "tests/companion_runs.h"
@@ -338,6 +339,62 @@ TEST(Design, HelpNamesEveryOptionAndVersion) {
     EXPECT_NE(page.find(roff), std::string::npos) << "man page lacks " << option;
   }
   EXPECT_EQ(design(dir, "--version").out, "lotvista-design 1.0.0\n");
+}
+
+}  // namespace
+}  // namespace lotvista
+
+namespace lotvista {
+namespace {
+
+using namespace testing;
+
+// -o DIR/BASE writes the batch files into an existing folder; the limit of the
+// base is the name's alone, and the files name their results file without the
+// folder, so lotvista run in that folder writes it there.
+TEST(Design, BatchFilesGoIntoAnExistingFolder) {
+  ScratchDirectory dir;
+  dir.make_directory("lots.2");
+  const Command designed = design(dir, "--aql 1 --ltpd 5 --stages 2 -o lots.2/abcdef");
+  ASSERT_EQ(designed.status, 0) << designed.err;
+  EXPECT_EQ(designed.err, "lotvista-design: wrote lots.2/abcdef-2.in\n");
+  const Command looked_up =
+      run_tool(dir, LOTVISTA_STANDARD_BINARY, "--lot 1000 --aql 1 --severity normal --sampling single -o lots.2/abcde");
+  ASSERT_EQ(looked_up.status, 0) << looked_up.err;
+  EXPECT_EQ(looked_up.err, "lotvista-standard: wrote lots.2/abcde-ns.in\n");
+  const struct {
+    const char* name;
+    SamplingPlan plan;
+  } files[] = {{"abcdef-2", plan_of({60, 0, 4}, {82, 3, 4})}, {"abcde-ns", plan_of({80, 2, 3})}};
+  for (const auto& file : files) {
+    const std::string batch = read_file(dir.path() + "/work/lots.2/" + file.name + ".in");
+    EXPECT_EQ(batch.substr(0, batch.find(' ')), file.name);
+    ScratchDirectory folder;
+    folder.write_file(std::string(file.name) + ".in", batch);
+    const auto console = folder.run("B\n" + std::string(file.name) + "\n\n");
+    ASSERT_EQ(console.exit_status, 0) << file.name;
+    const std::string results = console.files.at(std::string(file.name) + ".csv");
+    EXPECT_EQ(results.substr(0, transcript::file_head(file.plan).size()), transcript::file_head(file.plan));
+  }
+  for (const auto& [binary, arguments, message] :
+       {std::tuple{LOTVISTA_DESIGN_BINARY, "--aql 1 --ltpd 5 -o lots.2/abcdefg",
+                   "lotvista-design: option -o: 'abcdefg' is longer than 6 characters; lotvista keeps 8 of "
+                   "'abcdefg-1'; see --help\n"},
+        std::tuple{LOTVISTA_STANDARD_BINARY, "--lot 1000 --aql 1 -o lots.2/",
+                   "lotvista-standard: option -o: 'lots.2/' names a folder, not a base name in it ('lots.2/lot'); "
+                   "see --help\n"},
+        std::tuple{LOTVISTA_DESIGN_BINARY, "--aql 1 --ltpd 5 -o lots.2/a.b",
+                   "lotvista-design: option -o: 'a.b' holds a '.' or a blank, where lotvista cuts a file name; see "
+                   "--help\n"}}) {
+    const Command refused = run_tool(dir, binary, arguments);
+    EXPECT_EQ(refused.status, 2) << arguments;
+    EXPECT_EQ(refused.err, message) << arguments;
+  }
+  // A folder that does not exist: nothing written, and said.
+  const Command missing = design(dir, "--aql 1 --ltpd 5 --stages 1 -o nosuch/lot");
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_EQ(missing.err.rfind("lotvista-design: cannot write nosuch/lot-1.in: ", 0), 0u) << missing.err;
+  EXPECT_FALSE(fs::exists(dir.path() + "/work/nosuch"));
 }
 
 }  // namespace
