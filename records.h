@@ -14,6 +14,12 @@ constexpr Count wrap_count(long long value) {
   return static_cast<Count>(static_cast<std::uint16_t>(static_cast<unsigned long long>(value)));
 }
 
+// A whole number as the dialog reads a count: beyond 16 bits, the nearest
+// 16-bit count (70000 is 32767, which the plan's rules then take as too large).
+constexpr Count nearest_count(long long value) {
+  return static_cast<Count>(value < -32768 ? -32768 : value > 32767 ? 32767 : value);
+}
+
 constexpr int MAX_STEPS = 99;  // new steps per run, numbered 0 to 98
 constexpr int SHARE_COUNT = 5;
 

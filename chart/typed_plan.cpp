@@ -1,6 +1,6 @@
 #include "chart/typed_plan.h"
 
-#include <limits>
+#include <algorithm>
 
 #include "engine/plan_rules.h"
 #include "engine/unit_probabilities.h"
@@ -23,9 +23,8 @@ std::vector<Count> typed_counts(const std::string& value) {
           "option --plan needs whole numbers separated by commas (n1,a1,r1 and n2,a2,r2 and n3,a3 "
           "for more stages), not '" +
           field + "'");
-    if (*n < std::numeric_limits<Count>::min() || *n > std::numeric_limits<Count>::max())
-      throw UsageError("option --plan: " + field + " is beyond the console's counts, -32768 to 32767");
-    counts.push_back(static_cast<Count>(*n));
+    // As the console reads it: beyond 16 bits, the nearest 16-bit count.
+    counts.push_back(nearest_count(static_cast<long long>(std::max(-1e9, std::min(*n, 1e9)))));
     if (comma == std::string::npos) break;
     start = comma + 1;
   }

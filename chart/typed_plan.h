@@ -13,8 +13,9 @@
 
 namespace lotvista::chart {
 
-// The counts of --plan: 3, 6 or 8 whole numbers within the console's 16-bit
-// counts, separated by commas. Throws UsageError.
+// The counts of --plan: 3, 6 or 8 whole numbers separated by commas, each as
+// the console reads a count (beyond 16 bits the nearest 16-bit count). Throws
+// UsageError.
 std::vector<Count> typed_counts(const std::string& value);
 
 struct TypedPlan {

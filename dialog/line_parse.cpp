@@ -39,12 +39,11 @@ void parse_int16(const LineBuffer& buffer, Count& target) {
   const bool negative = *p == '-';
   if (*p == '+' || *p == '-') ++p;
   if (!is_digit(*p)) return;
-  // A count beyond 16 bits is the nearest one: 70000 is 32767, which the plan's
-  // rules then take as too large, as they would any count past their limits.
-  // The value stops growing past 32768, so no length of digits overflows it.
+  // A count beyond 16 bits is the nearest one (nearest_count). The value stops
+  // growing past 32768, so no length of digits overflows it.
   long value = 0;
   for (; is_digit(*p); ++p) value = std::min(value * 10 + (*p - '0'), 32768L);
-  target = static_cast<Count>(negative ? -value : std::min(value, 32767L));
+  target = nearest_count(negative ? -value : value);
 }
 
 void parse_real(const LineBuffer& buffer, double& target) {

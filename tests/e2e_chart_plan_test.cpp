@@ -67,6 +67,15 @@ TEST(ChartPlan, TheConsolesReplacementsApplyAndAreSaid) {
        "lotvista-chart: A Reject Number of 2 is the minimum allowed for\n"
        "lotvista-chart: Single Stage Sampling with Accept Number of 1.\n"
        "lotvista-chart: Testing Efficiency will be 10%, the minimum allowed here.\n"},
+      // Beyond 16 bits the nearest count, as the console reads it, then its rules.
+      {"--plan 70000,-70000,1", "--plan 5000,0,1",
+       "lotvista-chart: --plan 70000,-70000,1: the console would run n1=5000 a1=0 r1=1, testing efficiency 100%, "
+       "and says:\n"
+       "lotvista-chart: First Stage Sample Size will be 5,000...which is the maximum allowed here.\n"
+       "lotvista-chart: Stage 1 Accept Number will be 0, the default.\n"
+       "lotvista-chart: A Reject Number of 1 is the minimum allowed for\n"
+       "lotvista-chart: Single Stage Sampling with Accept Number of 0.\n"
+       "lotvista-chart: Testing Efficiency will be 100%, the default.\n"},
       // r1 = a1 + 1 ends the plan after one stage: the second stage's numbers
       // would be read as the efficiency and the percentages.
       {"--plan 50,1,2,50,2,3 --efficiency 90", "--plan 50,1,2 --efficiency 90",
@@ -107,7 +116,6 @@ TEST(ChartPlan, RefusesWhatItCannotChart) {
        "option --plan needs whole numbers separated by commas (n1,a1,r1 and n2,a2,r2 and n3,a3 for more "
        "stages), "
        "not '1.5'"},
-      {"--plan 70000,1,2 --tsv", "option --plan: 70000 is beyond the console's counts, -32768 to 32767"},
       {"--plan 50,1,2 --efficiency x --tsv", "option --efficiency needs a number, not 'x'"},
       {"--plan 50,1,2", "-o OUT.svg is required with --plan"},
       {"--plan 50,1,2 in.csv --tsv",
