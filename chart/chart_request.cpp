@@ -166,6 +166,8 @@ ChartRequest parse_chart_arguments(const std::vector<std::string>& arguments) {
     throw UsageError("--tsv prints the table instead of writing a chart: give no -o");
   if (request.action == ChartRequest::Action::points && !request.figure.empty())
     throw UsageError("--tsv prints the table instead of drawing a figure: give no --figure");
+  if (request.action == ChartRequest::Action::curves && !request.figure.empty())
+    throw UsageError("--curves prints the curves instead of drawing a figure: give no --figure");
   if (request.action == ChartRequest::Action::draw && request.files.size() > 1 && !output_given)
     throw UsageError("-o OUT.svg is required with more than one results file");
   if (request.plan && request.action == ChartRequest::Action::draw && !output_given)

@@ -24,13 +24,15 @@ std::string curves_text(const std::vector<PlanFigures>& plans) {
     finite = finite || plan.finite;
     curtailed = curtailed || plan.curtail.has_value();
   }
-  std::string out = std::string(finite ? "model\t" : "") + "plan\tmajor_share\tquality\tacceptance\tasn" +
+  const bool several = plans.size() > 1;
+  std::string out = std::string(finite ? "model\t" : "") + (several ? "file\t" : "") +
+                    "major_share\tquality\tacceptance\tasn" +
                     (lots ? "\taoq\tati" : "") + (curtailed ? "\tcurtailed_asn" : "") +
                     (curtailed && lots ? "\tcurtailed_ati" : "") + "\n";
   for (const PlanFigures& plan : plans) {
     analysis::PlanAnalysis analysis(plan.data.plan);
     for (const ShareFigures& share : plan.shares) {
-      const std::string head = plan.name + "\t" + share_text(share.share) + "\t";
+      const std::string head = (several ? plan.name + "\t" : "") + share_text(share.share) + "\t";
       // The curtailed ASN (and ATI) drawn at the OC curve's points; NA elsewhere.
       std::size_t c = 0;
       const auto curtailed_cells = [&](double percentage) {
@@ -44,7 +46,7 @@ std::string curves_text(const std::vector<PlanFigures>& plans) {
       const auto row = [&](const char* model, double percentage, double yield,
                            const std::optional<double>& asn) {
         out += std::string(finite ? std::string(model) + "\t" : "") + head + number(percentage) + "\t" +
-               number(yield) + "\t" + optional_number(asn);
+               number(yield / 100) + "\t" + optional_number(asn);
       };
       if (plan.lot) {
         // The AOQ and ATI panels have the OC curve's points and more between

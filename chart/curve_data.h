@@ -9,8 +9,8 @@
 
 namespace lotvista::chart {
 
-// Columns plan (the results file, or the typed plan), major_share, quality,
-// acceptance (percent) and asn; with a lot aoq (percent) and ati; with
+// Columns major_share, quality, acceptance (from 0 to 1) and asn, with several
+// plans after file (the results file, or the typed plan), as --at has them; with a lot aoq (percent) and ati; with
 // --finite first model, "process" or "lot", the lot's rows having NA for aoq
 // and ati; with --curtail curtailed_asn (and with a lot curtailed_ati) at the
 // OC curve's points, NA at the points only the lot's panels have. A point

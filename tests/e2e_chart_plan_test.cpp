@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "tests/companion_runs.h"
@@ -158,41 +159,39 @@ TEST(ChartPlan, CurvesAreThePointsDrawnWithTheirFigures) {
     ASSERT_EQ(curves.status, 0) << curves.err;
     const auto rows = tab_rows(curves.out);
     ASSERT_GT(rows.size(), 5 * 50u) << options;
-    std::vector<std::string> names = {"plan", "major_share", "quality", "acceptance", "asn"};
+    std::vector<std::string> names = {"major_share", "quality", "acceptance", "asn"};
     if (lot) names.insert(names.end(), {"aoq", "ati"});
     EXPECT_EQ(rows[0], names);
     const std::string shares[] = {"0", "10", "25", "50", "100"};
     for (std::size_t k = 1; k < rows.size(); ++k) {
       const auto& row = rows[k];
       ASSERT_EQ(row.size(), rows[0].size());
-      EXPECT_EQ(row[0], "80,1,4,80,4,5");
       const int share =
-          static_cast<int>(std::find(std::begin(shares), std::end(shares), row[1]) - std::begin(shares));
-      ASSERT_LT(share, 5) << row[1];
-      const double q = std::stod(row[2]);
-      const std::string what = options + " at " + row[2] + ", " + row[1] + "% major";
-      EXPECT_NEAR(std::stod(row[3]), 100 * static_cast<double>(reference_acceptance(plan, q, share)), 1e-7)
-          << what;
-      EXPECT_NEAR(std::stod(row[4]), reference_asn(plan, q, share), 1e-6) << what;
+          static_cast<int>(std::find(std::begin(shares), std::end(shares), row[0]) - std::begin(shares));
+      ASSERT_LT(share, 5) << row[0];
+      const double q = std::stod(row[1]);
+      const std::string what = options + " at " + row[1] + ", " + row[0] + "% major";
+      EXPECT_NEAR(std::stod(row[2]), static_cast<double>(reference_acceptance(plan, q, share)), 1e-9) << what;
+      EXPECT_NEAR(std::stod(row[3]), reference_asn(plan, q, share), 1e-6) << what;
       if (!lot) continue;
       const ReferenceLot at = reference_lot(plan, 2000, q, share);
-      EXPECT_NEAR(std::stod(row[5]), at.aoq, 1e-7) << what;
-      EXPECT_NEAR(std::stod(row[6]), at.ati, 1e-5) << what;
+      EXPECT_NEAR(std::stod(row[4]), at.aoq, 1e-7) << what;
+      EXPECT_NEAR(std::stod(row[5]), at.ati, 1e-5) << what;
     }
     // The chart of the same options draws those points: each share's OC curve
     // (and with a lot its AOQ curve, which has more points) at the rows'
     // qualities and figures, to the drawing's rounding.
     ASSERT_EQ(chart(dir, options + " -o drawn.svg").status, 0);
     const std::string svg = read_file(dir.path() + "/work/drawn.svg");
-    for (const auto& [id, column] : {std::pair{"oc", 3}, std::pair{"aoq", 5}}) {
+    for (const auto& [id, column, scale] : {std::tuple{"oc", 2, 100.0}, std::tuple{"aoq", 4, 1.0}}) {
       if (!lot && std::string(id) == "aoq") continue;
       const auto drawn = testing::curves(panel(svg, id));
       ASSERT_EQ(drawn.size(), 5u) << id;
       for (const Curve& curve : drawn) {
         std::vector<std::pair<double, double>> listed;
         for (std::size_t k = 1; k < rows.size(); ++k)
-          if (rows[k][1] == curve.share)
-            listed.push_back({std::stod(rows[k][2]), std::stod(rows[k][column])});
+          if (rows[k][0] == curve.share)
+            listed.push_back({std::stod(rows[k][1]), scale * std::stod(rows[k][column])});
         const std::string what = options + ", " + id + " of " + curve.share + "% major";
         if (lot && std::string(id) == "oc") {
           // The OC curve's points are among the rows.
