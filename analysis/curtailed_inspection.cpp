@@ -71,6 +71,25 @@ std::vector<long long> certain_counts(const std::vector<PlanStage>& stages) {
   return g;
 }
 
+// The largest count of minors kept in each stage: past it the lot is rejected
+// (at once, or at the stage's end when stages are taken whole).
+struct Caps {
+  std::vector<int> cap;
+  int top = 0;          // the largest of them, at least 0
+  long long units = 0;  // the plan's units
+};
+
+Caps kept_counts(const std::vector<PlanStage>& stages, const std::vector<int>& last_open, bool whole_stages) {
+  Caps caps;
+  for (std::size_t i = 0; i < stages.size(); ++i) {
+    caps.units += stages[i].size;
+    const int kept = whole_stages ? std::max(stages[i].accept, stages[i].reject - 1) : last_open[i];
+    caps.cap.push_back(static_cast<int>(std::min<long long>(kept, caps.units)));
+  }
+  caps.top = std::max(0, *std::max_element(caps.cap.begin(), caps.cap.end()));
+  return caps;
+}
+
 }  // namespace
 
 CurtailedLots curtailed_walk(const StagedPlan& plan, const UnitProbabilities& units, Curtailment rule) {
@@ -79,16 +98,9 @@ CurtailedLots curtailed_walk(const StagedPlan& plan, const UnitProbabilities& un
   const std::vector<long long> certain = certain_counts(stages);
   const bool whole_stages = rule == Curtailment::stage;
   const bool stop_on_acceptance = rule == Curtailment::full && units.p_major == 0.0;
-  // The largest count kept in each stage: past it the lot is rejected (at once,
-  // or at the stage's end when stages are taken whole).
-  long long total = 0;
-  std::vector<int> cap(stages.size());
-  for (std::size_t i = 0; i < stages.size(); ++i) {
-    total += stages[i].size;
-    const int kept = whole_stages ? std::max(stages[i].accept, stages[i].reject - 1) : last_open[i];
-    cap[i] = static_cast<int>(std::min<long long>(kept, total));
-  }
-  const int top = std::max(0, *std::max_element(cap.begin(), cap.end()));
+  const Caps caps = kept_counts(stages, last_open, whole_stages);
+  const std::vector<int>& cap = caps.cap;
+  const int top = caps.top;
   std::vector<double> w(static_cast<std::size_t>(top) + 1, 0.0);
   w[0] = 1.0;
   int lo = 0;  // w is zero outside lo..hi
@@ -157,15 +169,10 @@ CurtailedLots curtailed_lot_walk(const StagedPlan& plan, long long lot, long lon
   // A nonconforming unit drawn is a found minor or missed; the rest of its
   // chance, a found major, rejects the lot.
   const double found_minor = e * (1 - major_fraction), missed = 1 - e;
-  long long total = 0;
-  std::vector<int> cap(stages.size());
-  for (std::size_t i = 0; i < stages.size(); ++i) {
-    total += stages[i].size;
-    const int kept = whole_stages ? std::max(stages[i].accept, stages[i].reject - 1) : last_open[i];
-    cap[i] = static_cast<int>(std::min<long long>(kept, total));
-  }
-  const int top = std::max(0, *std::max_element(cap.begin(), cap.end()));
-  const long long most_drawn = std::min(defectives, total);
+  const Caps caps = kept_counts(stages, last_open, whole_stages);
+  const std::vector<int>& cap = caps.cap;
+  const int top = caps.top;
+  const long long most_drawn = std::min<long long>(defectives, caps.units);
   const std::size_t width = static_cast<std::size_t>(top) + 1;
   // w[x * width + d]: x nonconforming drawn, d minors found, no major found.
   std::vector<double> w(static_cast<std::size_t>(most_drawn + 1) * width, 0.0), next(w.size());

@@ -74,13 +74,15 @@ std::vector<AtColumn> columns(bool several, bool counts, bool lots, bool finite,
     c.push_back({"ati_lot", lot(&analysis::FiniteLot::Evaluation::ati, "%.3f")});
   }
   if (finite && curtailed) {
-    c.push_back({"curtailed_asn_lot", [](const AtFigures& f) {
-                   return number("%.3f", f.curtailed_lot ? std::optional<double>(f.curtailed_lot->asn) : std::nullopt);
-                 }});
-    c.push_back({"curtailed_ati_lot", [](const AtFigures& f) {
-                   return number("%.3f", f.curtailed_lot ? std::optional<double>(f.curtailed_lot->ati(*f.plan->lot))
-                                                         : std::nullopt);
-                 }});
+    const auto curtailed_lot = [](double (*figure)(const AtFigures&)) {
+      return [figure](const AtFigures& f) {
+        return number("%.3f", f.curtailed_lot ? std::optional<double>(figure(f)) : std::nullopt);
+      };
+    };
+    c.push_back({"curtailed_asn_lot",
+                 curtailed_lot([](const AtFigures& f) { return f.curtailed_lot->asn; })});
+    c.push_back({"curtailed_ati_lot",
+                 curtailed_lot([](const AtFigures& f) { return f.curtailed_lot->ati(*f.plan->lot); })});
   }
   return c;
 }
@@ -124,9 +126,10 @@ std::string at_text(const std::vector<PlanFigures>& plans, const std::vector<AtQ
         if (curtail) f.curtailed = curtail->at(q.percentage, m);
         if (curtail && isolated) {
           const analysis::StagedPlan staged = analysis::staged_plan(plan.data.plan);
-          f.curtailed_lot = q.count ? analysis::curtailed_lot_walk(staged, *plan.lot, *q.count, m, *plan.curtail)
-                                    : analysis::curtailed_lot_at_percentage(staged, *plan.lot, q.percentage, m,
-                                                                            *plan.curtail);
+          f.curtailed_lot =
+              q.count
+                  ? analysis::curtailed_lot_walk(staged, *plan.lot, *q.count, m, *plan.curtail)
+                  : analysis::curtailed_lot_at_percentage(staged, *plan.lot, q.percentage, m, *plan.curtail);
         }
         if (stream) f.aoq = stream->aoq(q.percentage, m), f.ati = stream->ati(q.percentage, m);
         if (isolated) f.lot = q.count ? isolated->at_count(*q.count, m) : isolated->at_percentage(q.percentage, m);
