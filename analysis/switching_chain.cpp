@@ -137,14 +137,49 @@ std::optional<std::pair<double, double>> until_leaving(const Chain& chain, const
     if (!can_leave[s]) return std::nullopt;
     index[s] = n++;
   }
-  // (I - Q) t = 1 and (I - Q) u = reward over the states inside.
-  std::vector<double> a(static_cast<std::size_t>(n) * n, 0.0), ones(n, 1.0), rewards(n, 0.0);
+  // (I - Q) t = 1 and (I - Q) u = reward over the states inside, solved by
+  // eliminating one state after another without a subtraction: a state's
+  // diagonal is the sum of its chances of moving to another state inside or out
+  // (not 1 less its chance of staying), and eliminating state k adds to the
+  // moves of each earlier-linked state i the chance of going on through k,
+  // q_ik q_kj / d_k, and to its way out q_ik e_k / d_k. Every figure stays a sum
+  // of positive terms, so each is as accurate as the chances themselves even
+  // where stopping takes 10^30 lots, which plain Gaussian elimination (the
+  // diagonal 1 - q_ii near 0) gets wrong in sign. Cost: n^3 for n <= 40.
+  std::vector<double> q(static_cast<std::size_t>(n) * n, 0.0), out(n, 0.0), ones(n, 1.0), rewards(n, 0.0);
   for (int s = 0; s < chain.states; ++s)
-    if (index[s] >= 0) a[index[s] * n + index[s]] = 1.0, rewards[index[s]] = reward[s];
-  for (const Chain::Move& m : chain.moves)
-    if (index[m.from] >= 0 && index[m.to] >= 0) a[index[m.from] * n + index[m.to]] -= m.chance;
-  std::vector<double> copy = a;
-  if (!solve(a, ones, n) || !solve(copy, rewards, n)) return std::nullopt;
+    if (index[s] >= 0) rewards[index[s]] = reward[s];
+  for (const Chain::Move& m : chain.moves) {
+    if (index[m.from] < 0 || m.from == m.to) continue;
+    if (index[m.to] >= 0)
+      q[index[m.from] * n + index[m.to]] += m.chance;
+    else
+      out[index[m.from]] += m.chance;
+  }
+  std::vector<double> diagonal(n, 0.0);
+  for (int k = 0; k < n; ++k) {
+    double d = out[k];
+    for (int j = k + 1; j < n; ++j) d += q[k * n + j];
+    if (!(d > 0)) return std::nullopt;
+    diagonal[k] = d;
+    for (int i = k + 1; i < n; ++i) {
+      const double through = q[i * n + k] / d;
+      if (through == 0.0) continue;
+      for (int j = k + 1; j < n; ++j)
+        if (j != i) q[i * n + j] += through * q[k * n + j];
+      out[i] += through * out[k];
+      ones[i] += through * ones[k];
+      rewards[i] += through * rewards[k];
+    }
+  }
+  for (int k = n - 1; k >= 0; --k) {
+    for (int j = k + 1; j < n; ++j) {
+      ones[k] += q[k * n + j] * ones[j];
+      rewards[k] += q[k * n + j] * rewards[j];
+    }
+    ones[k] /= diagonal[k];
+    rewards[k] /= diagonal[k];
+  }
   return std::make_pair(ones[index[chain.start]], rewards[index[chain.start]]);
 }
 

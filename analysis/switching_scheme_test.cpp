@@ -63,6 +63,31 @@ TEST(SwitchingScheme, TheLongestStayOnNormal) {
   EXPECT_NEAR(never.tightened, 1.0, 1e-12);
 }
 
+TEST(SwitchingScheme, LotsUntilStoppingWhenRejectionsAreRare) {
+  // Stopping needs 7 rejections close together (2 within 5 lots on normal, then
+  // 5 on tightened before 5 acceptances in a row), and with reduced inspection,
+  // where such a stream stays, one more to return to normal; rejections come
+  // one in 1/e lots. So when every plan rejects with chance e the lots until
+  // stopping grow as e^-7, or e^-8 with reduced: ten times rarer rejections,
+  // 10^7 or 10^8 times more lots (to within about 20 e, the next order), and
+  // nearly every lot before the stop is accepted.
+  for (const bool reduced : {false, true}) {
+    const double growth = reduced ? 1e8 : 1e7;
+    double before = 0;
+    for (const double e : {1e-4, 1e-5, 1e-6, 1e-7}) {
+      const SwitchingFigures f = solve_switching({1 - e, 1 - e, 1 - e, 0.0}, reduced);
+      ASSERT_TRUE(f.lots_until_stop.has_value()) << e;
+      ASSERT_TRUE(f.accepted_before_stop.has_value()) << e;
+      EXPECT_GT(*f.lots_until_stop, 0.0) << e;
+      EXPECT_NEAR(*f.accepted_before_stop, 1.0, 2 * e) << e;
+      if (before > 0) {
+        EXPECT_NEAR(*f.lots_until_stop / before, growth, growth * 200 * e) << reduced << " " << e;
+      }
+      before = *f.lots_until_stop;
+    }
+  }
+}
+
 // Code letter J at AQL 1.0 (lots of 1,000): single plans 80 2/3, 80 1/2 and
 // reduced 32 1/3.
 SchemePlans j_single(double efficiency = 1.0) {
