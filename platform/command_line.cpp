@@ -48,7 +48,10 @@ Request parse_command_line(const std::vector<std::string>& arguments, const std:
     const Option* option = nullptr;
     for (const Option& candidate : options)
       if (candidate.name == name) option = &candidate;
-    if (option == nullptr) throw UsageError("unknown option " + name);
+    if (option == nullptr)
+      throw UsageError("unknown option " + name +
+                       (operand && name.rfind("--", 0) != 0 ? " (a file whose name begins with '-' goes after --)"
+                                                            : ""));
     if (!option->takes_value) {
       if (equals != std::string::npos) throw UsageError("option " + name + " takes no value");
       option->apply("");

@@ -99,7 +99,9 @@ TEST(CommandLine, AfterTwoMinusesEveryArgumentIsAnOperand) {
   EXPECT_EQ(drawn.status, 0) << drawn.err;
   EXPECT_EQ(drawn.err, "lotvista-chart: wrote both.svg\n");
   // Without it the name is an option.
-  EXPECT_EQ(chart(dir, "--tsv -plan80.csv").err, "lotvista-chart: unknown option -plan80.csv; see --help\n");
+  EXPECT_EQ(chart(dir, "--tsv -plan80.csv").err,
+            "lotvista-chart: unknown option -plan80.csv (a file whose name begins with '-' goes after --); see "
+            "--help\n");
   const Command operand = run_tool(dir, LOTVISTA_STANDARD_BINARY, "--lot 1000 --aql 1.0 -- --tsv");
   EXPECT_EQ(operand.status, 2);
   EXPECT_EQ(operand.err, "lotvista-standard: unexpected argument '--tsv'; see --help\n");

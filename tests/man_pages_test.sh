@@ -89,7 +89,7 @@ trap 'rm -rf "$scratch"' EXIT
 takes() {  # program option: true when the program does not call it unknown
   local err
   err=$(cd "$scratch" && timeout 20 "$1" "$2" --option-for-the-man-page-test </dev/null 2>&1 >/dev/null) || true
-  ! grep -qF "unknown option $2;" <<<"$err"
+  ! grep -qF -e "unknown option $2;" -e "unknown option $2 (" <<<"$err"
 }
 for program in "$@"; do
   program=$(cd "$(dirname "$program")" && pwd)/$(basename "$program")
