@@ -13,6 +13,17 @@ StagedPlan within_accept_number(StagedPlan plan, int accept) {
   return plan;
 }
 
+// A plan whose first accept number is at least its first sample accepts every
+// lot in which no major unit can be found. Its acceptance is then 1 exactly: the
+// sum of the binomial terms may come out an ulp below, and the switching chain
+// would take that rounding for a chance of rejection (a few lots in 10^100
+// until inspection stops, where it never stops).
+double acceptance(StagedAnalysis& analysis, double percentage, double major_fraction) {
+  const PlanStage& first = analysis.plan().stages.front();
+  if ((major_fraction == 0.0 || percentage == 0.0) && first.accept >= first.size) return 1.0;
+  return analysis.acceptance(percentage, major_fraction);
+}
+
 }  // namespace
 
 SwitchingScheme::Severity::Severity(const StagedPlan& plan) : analysis(plan) {
@@ -35,7 +46,7 @@ SwitchingScheme::Lot SwitchingScheme::lot_at(Severity& severity, double percenta
   const LotStream stream = severity.analysis.stream(percentage, major_fraction, lot_);
   const double e = severity.analysis.plan().efficiency;
   const std::optional<double> asn = severity.analysis.average_sample_number(percentage, major_fraction);
-  return {severity.analysis.acceptance(percentage, major_fraction), asn.value_or(severity.inspected.front()),
+  return {acceptance(severity.analysis, percentage, major_fraction), asn.value_or(severity.inspected.front()),
           percentage * ((1.0 - e) + e * stream.h), stream.ati};
 }
 
@@ -46,7 +57,7 @@ SchemePoint SwitchingScheme::at(double percentage, double major_fraction) {
   SeverityChances chances;
   chances.normal = normal.accepted;
   chances.tightened = tightened.accepted;
-  chances.reduced = reduced_within_.acceptance(percentage, major_fraction);
+  chances.reduced = acceptance(reduced_within_, percentage, major_fraction);
   chances.reduced_gap = std::max(0.0, reduced.accepted - chances.reduced);
   SchemePoint point;
   point.percentage = percentage;

@@ -131,6 +131,25 @@ TEST(SwitchingScheme, CodeLetterJAtAql1) {
   }
 }
 
+// Code letter F at AQL 65 (lots of 150): normal n 20 Ac 21, tightened n 20
+// Ac 18, reduced n 8 Ac 10 Re 13. Without majors neither normal nor reduced can
+// reject a lot, so from a normal start inspection never stops, at any quality;
+// with majors a found major rejects, and it stops after a finite number of lots.
+TEST(SwitchingScheme, PlansThatAcceptEveryLotNeverStopInspection) {
+  SwitchingScheme scheme({plan(20, {21}, {22}), plan(20, {18}, {19}), plan(8, {12}, {13}), 10}, 150, true);
+  for (double percentage = 4.95; percentage < 100; percentage += 4.95) {
+    const SchemePoint point = scheme.at(percentage, 0.0);
+    EXPECT_NEAR(point.accepted, 1.0, 1e-12) << percentage;
+    EXPECT_NEAR(point.switching.reduced, 1.0, 1e-12) << percentage;
+    EXPECT_FALSE(point.switching.lots_until_stop)
+        << percentage << ": " << point.switching.lots_until_stop.value_or(0);
+    const SchemePoint majors = scheme.at(percentage, 0.1);
+    ASSERT_TRUE(majors.switching.lots_until_stop) << percentage;
+    EXPECT_GE(*majors.switching.lots_until_stop, 7.0) << percentage;
+    EXPECT_LT(majors.accepted, 1.0) << percentage;
+  }
+}
+
 // The rules as the man page writes them, lot by lot and unit by unit.
 struct Simulated {
   double accepted = 0, asn = 0, normal = 0, tightened = 0, reduced = 0;
