@@ -13,6 +13,10 @@ BatchSource::BatchSource(std::unique_ptr<ByteSource> file) : file_(std::move(fil
   if (head_[0] == 0xEF && head_[1] == 0xBB && head_[2] == 0xBF) next_ = 3;
   if (head_[0] == 0xFF && head_[1] == 0xFE) unreadable_form_ = "UTF-16 little-endian";
   if (head_[0] == 0xFE && head_[1] == 0xFF) unreadable_form_ = "UTF-16 big-endian";
+  // Saved without the mark, UTF-16 shows itself by the zero byte beside its first
+  // character; a batch file of plain text holds no zero byte.
+  if (head_[0] > 0 && head_[1] == 0) unreadable_form_ = "UTF-16 little-endian";
+  if (head_[0] == 0 && head_[1] > 0) unreadable_form_ = "UTF-16 big-endian";
 }
 
 int BatchSource::read_byte() {

@@ -1,7 +1,8 @@
 // The batch input file as the dialog reads it: a UTF-8 byte-order mark at its
 // start (an editor's mark of the encoding, not text) is skipped, and a file saved
-// as UTF-16, which its byte-order mark shows, is recognised so that the dialog
-// can refuse it rather than read its bytes as answers.
+// as UTF-16, which its byte-order mark shows, or without the mark a zero byte
+// beside its first character, is recognised so that the dialog can refuse it
+// rather than read its bytes as answers.
 #pragma once
 
 #include <memory>

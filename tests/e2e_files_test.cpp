@@ -166,16 +166,18 @@ TEST(BatchFile, AUtf8ByteOrderMarkAtTheStartIsSkipped) {
 }
 
 // A batch file saved as UTF-16 (Windows' "Unicode"), which its byte-order mark
-// shows, holds no answer the dialog can read: it is not read, the run goes on at
-// the keyboard as for a file that cannot be opened, and its line on standard
-// error names the form and says how to save the file.
+// shows, or without one the zero byte beside its first character, holds no
+// answer the dialog can read: it is not read, the run goes on at the keyboard as
+// for a file that cannot be opened, and its line on standard error names the
+// form and says how to save the file.
 TEST(BatchFile, Utf16IsNotReadAndTheRunSaysToSaveItAsPlainText) {
   struct Form {
     const char* name;
     std::string mark;
     bool little_endian;
   };
-  for (const Form& form : {Form{"UTF-16 little-endian", "\xFF\xFE", true}, Form{"UTF-16 big-endian", "\xFE\xFF", false}}) {
+  for (const Form& form : {Form{"UTF-16 little-endian", "\xFF\xFE", true}, Form{"UTF-16 big-endian", "\xFE\xFF", false},
+                           Form{"UTF-16 little-endian", "", true}, Form{"UTF-16 big-endian", "", false}}) {
     std::string bytes = form.mark;
     for (const char c : kTwoStageExample) bytes += form.little_endian ? std::string{c, '\0'} : std::string{'\0', c};
     const auto run = run_program(kKeyboardAfterFallback, {{"plan.in", bytes}});
