@@ -133,7 +133,11 @@ export async function download(page, button, name) {
   await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: folder });
   await page.click('#' + button);
   const saved = path.join(folder, name);
-  for (let k = 0; k < 200 && !fs.existsSync(saved); ++k) await new Promise((resolve) => setTimeout(resolve, 25));
+  // chromium may hold the name with an empty file while it writes NAME.crdownload,
+  // which it renames over the name when the download is complete.
+  const complete = () => fs.existsSync(saved) && fs.statSync(saved).size > 0 &&
+    !fs.readdirSync(folder).some((file) => file.endsWith('.crdownload'));
+  for (let k = 0; k < 200 && !complete(); ++k) await new Promise((resolve) => setTimeout(resolve, 25));
   await session.detach();
   return fs.readFileSync(saved);
 }
