@@ -12,7 +12,8 @@
 #
 # With the programs as arguments (lotvista lotvista-chart ...; the page of each
 # is man/NAME.1), every option a program takes is named in its page's OPTIONS,
-# and every option its page lists there or in its SYNOPSIS is one it takes.
+# and every option its page lists there or in its SYNOPSIS is one it takes; and
+# every option a companion takes is a word of the page calls' fuzz dictionary.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 fail() { echo "man page test: $*" >&2; exit 1; }
@@ -104,6 +105,9 @@ for program in "$@"; do
   for option in $candidates; do
     if takes "$program" "$option"; then
       grep -qxF -- "$option" <<<"$mentioned" || problem "$name takes $option, which $name.1 does not name under OPTIONS"
+      # The page's calls are fuzzed with the companions' options as words.
+      [ "$name" = lotvista ] || grep -qxF -- "\"$option\"" "$top/fuzz/web_calls.dict" ||
+        problem "$name takes $option, which fuzz/web_calls.dict does not hold as a word"
     fi
   done
   for option in $listed; do
