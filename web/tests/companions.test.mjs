@@ -6,8 +6,8 @@ import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
-import { checkNoFaults, download, launch, native, open, PAGE, scratch, settled, SHOTS, tableRows, text,
-  tsvRows, updates } from './support.mjs';
+import { checkNoFaults, download, launch, native, open, PAGE, pngSize, scratch, settled, SHOTS, svgSize, tableRows,
+  text, tsvRows, updates } from './support.mjs';
 
 let browser;
 before(async () => { browser = await launch(); });
@@ -274,7 +274,13 @@ describe('the standard\'s panel', () => {
       'plans.svg'), fs.readFileSync(path.join(folder, 'plans.svg')));
     assert.equal(await page.$eval('#standard-scheme', (element) => element.hidden), false);
     assert.deepEqual(await tableRows(page, 'scheme-table'), tsvRows(scheme.out));
-    assert.deepEqual(await download(page, 'download-scheme-chart', 'scheme.svg'), fs.readFileSync(path.join(folder, 'scheme.svg')));
+    // Each drawing also as SVG and PNG from its own buttons, the PNG of the drawing's size.
+    for (const name of ['plans', 'scheme']) {
+      const svg = fs.readFileSync(path.join(folder, name + '.svg'));
+      const image = name === 'plans' ? 'standard-chart' : 'scheme-chart';
+      assert.deepEqual(await download(page, `download-${image}`, name + '.svg'), svg);
+      assert.deepEqual(pngSize(await download(page, `download-${image}-png`, name + '.png')), svgSize(svg));
+    }
     // Unticked, the scheme is not shown.
     await page.click('#s-scheme');
     await page.evaluate(() => document.getElementById('standard-form').requestSubmit());

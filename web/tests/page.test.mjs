@@ -6,8 +6,8 @@ import assert from 'node:assert/strict';
 import crypto from 'node:crypto';
 import fs from 'node:fs';
 import path from 'node:path';
-import { checkNoFaults, download, EXAMPLES, launch, native, nativeBatch, open, PAGE, scratch, settled, SHOTS,
-  tableRows, text, tsvRows, type, updates } from './support.mjs';
+import { checkNoFaults, download, EXAMPLES, launch, native, nativeBatch, open, PAGE, pngSize, scratch, settled, SHOTS,
+  svgSize, tableRows, text, tsvRows, type, updates } from './support.mjs';
 
 const BATCH_EXAMPLE = ['80', '1', '4', '80', '4', '5', '95', '0.5', '1', '2.5'];
 let browser;
@@ -174,6 +174,8 @@ describe('the address', () => {
     const page = await open(browser, '#plan=80,1,4,80,4,5&efficiency=95&name=plan80&percentages=0.5,1,2.5&major=12.5');
     assert.equal(native('lotvista-chart', ['plan80.csv', '--major', '12.5', '-o', 'share.svg'], folder).status, 0);
     assert.deepEqual(await download(page, 'download-share-chart', 'plan80.svg'), fs.readFileSync(path.join(folder, 'share.svg')));
+    assert.deepEqual(pngSize(await download(page, 'download-share-chart-png', 'plan80.png')),
+      svgSize(fs.readFileSync(path.join(folder, 'share.svg'))));
     const five = tsvRows(native('lotvista-chart', ['plan80.csv', '--tsv'], folder).out);
     const added = tsvRows(native('lotvista-chart', ['plan80.csv', '--tsv', '--major', '12.5'], folder).out);
     assert.deepEqual(await tableRows(page, 'points'), [...five, added[1]]);
@@ -317,6 +319,8 @@ describe('results files', () => {
     assert.equal(drawn.status, 0, drawn.err);
     assert.deepEqual(await download(page, 'download-files-chart', 'side_by_side.svg'),
       fs.readFileSync(path.join(folder, 'side_by_side.svg')));
+    assert.deepEqual(pngSize(await download(page, 'download-files-chart-png', 'side_by_side.png')),
+      svgSize(fs.readFileSync(path.join(folder, 'side_by_side.svg'))));
     const points = native('lotvista-chart', ['--tsv', '--', '-plan80.csv', '--help'], folder);
     assert.deepEqual(await tableRows(page, 'files-points'), tsvRows(points.out));
 
@@ -358,15 +362,6 @@ describe('the security policy', () => {
   });
 });
 
-// The width and height an SVG or a PNG says it has.
-function svgSize(svg) {
-  const head = /<svg [^>]*>/.exec(svg.toString())[0];
-  return ['width', 'height'].map((name) => Number(new RegExp(` ${name}="([0-9.]+)"`).exec(head)[1]));
-}
-function pngSize(png) {
-  assert.deepEqual([...png.subarray(0, 8)], [0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a], 'a PNG signature');
-  return [png.readUInt32BE(16), png.readUInt32BE(20)];
-}
 // The smallest font size of an SVG's texts: its own, or the document's.
 function smallestFont(svg) {
   const text = svg.toString();
@@ -422,6 +417,29 @@ describe('the first screen', () => {
     await page.close();
   });
 
+  test('the example plan from an address: the console\'s remark on r2 as it says it, not coloured as a correction', async () => {
+    const folder = scratch();
+    const expected = examplePlan(folder);
+    const page = await open(browser, '#plan=80,1,4,80,4,5&efficiency=95&lot=2000&percentages=0.5,1,2.5&name=plan80',
+      { width: 390, height: 844 });
+    // The console itself says it of the batch example's r2 of 5 (a2 + 1): the plan ends after two stages.
+    const remark = 'A Reject Number of 5 is the minimum allowed for\nTwo Stage Sampling with Accept Number of 4.';
+    assert.ok(expected.console.toString().includes(remark));
+    assert.equal(await text(page, 'console'), expected.console.toString());
+    const said = () => page.$eval('#said-5', (o) => [o.textContent, o.classList.contains('kept-as-typed'), getComputedStyle(o).color]);
+    const [words, kept, colour] = await said();
+    assert.deepEqual([words, kept], [remark, true]);
+    assert.deepEqual(await page.$$eval('output.said', (outputs) => outputs.filter((o) => o.textContent !== '').map((o) => o.id)),
+      ['said-5']);
+    // An r2 the console raises to 5 is a correction, and coloured so.
+    await type(page, 'f-r2', '3');
+    const [raised, keptAgain, corrected] = await said();
+    assert.deepEqual([raised, keptAgain], [remark, false]);
+    assert.notEqual(corrected, colour);
+    checkNoFaults(page);
+    await page.close();
+  });
+
   test('on a phone each figure is drawn at its width, its text at least 11 px, and every control at least 24 px', async () => {
     const folder = scratch();
     examplePlan(folder);
@@ -467,6 +485,8 @@ describe('plans compared while typing', () => {
     assert.equal(drawn.status, 0, drawn.err);
     assert.deepEqual(await download(page, 'download-files-chart', 'side_by_side.svg'),
       fs.readFileSync(path.join(folder, 'side_by_side.svg')));
+    assert.deepEqual(pngSize(await download(page, 'download-files-chart-png', 'side_by_side.png')),
+      svgSize(fs.readFileSync(path.join(folder, 'side_by_side.svg'))));
     const removed = await updates(page);
     await page.click('button[aria-label="Remove plan80-k1.csv"]');
     await settled(page, removed);
@@ -574,6 +594,18 @@ describe('the page on a desktop and on a phone', () => {
       assert.ok(scrollWidth <= innerWidth, `${scrollWidth} px wide in a window of ${innerWidth}`);
       const unlabelled = await page.$$eval('input', (inputs) => inputs.filter((input) => input.labels.length === 0).map((i) => i.id));
       assert.deepEqual(unlabelled, []);
+      // Nothing scrolls sideways inside itself either (the bar of panels wraps),
+      // but the tables and the console's text, which keep their first columns in view.
+      const scrolling = await page.$$eval('body *', (elements) => elements
+        .filter((e) => ['auto', 'scroll'].includes(getComputedStyle(e).overflowX) && e.scrollWidth > e.clientWidth)
+        .filter((e) => !e.matches('.scroll, pre')).map((e) => e.id || e.className || e.tagName));
+      assert.deepEqual(scrolling, []);
+      const bar = await page.$$eval('#bar button', (buttons) => buttons.map((b) => b.getBoundingClientRect())
+        .filter((r) => r.left < 0 || r.right > innerWidth).length);
+      assert.equal(bar, 0, 'every button of the bar within the window');
+      // No image shows its text alternative in place of a drawing not made yet (the standard's before a look-up).
+      assert.deepEqual(await page.$$eval('img', (images) => images.filter((img) => img.getClientRects().length > 0 &&
+        !img.getAttribute('src')).map((img) => img.id)), []);
       await page.screenshot({ path: path.join(SHOTS, `lotvista-${width}.png`), fullPage: true });
       checkNoFaults(page);
       await page.close();

@@ -145,3 +145,13 @@ export async function download(page, button, name) {
 export async function text(page, id) {
   return page.$eval('#' + id, (element) => element.textContent);
 }
+
+// The width and height an SVG or a PNG says it has.
+export function svgSize(svg) {
+  const head = /<svg [^>]*>/.exec(svg.toString())[0];
+  return ['width', 'height'].map((name) => Number(new RegExp(` ${name}="([0-9.]+)"`).exec(head)[1]));
+}
+export function pngSize(png) {
+  assert.deepEqual([...png.subarray(0, 8)], [0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a], 'a PNG signature');
+  return [png.readUInt32BE(16), png.readUInt32BE(20)];
+}

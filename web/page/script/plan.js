@@ -44,6 +44,19 @@ function shortPlan(reply) {
 let planShort = '';
 let planStages = 1;
 
+// Whether the console kept the value of field k as it reads what was typed
+// ("A Reject Number of 5 is the minimum ..." of an r2 of 5 is a remark, not a
+// correction).
+function keptAsTyped(reply, k, typed) {
+  const kept = Number(text(reply[k === EFFICIENCY ? 'efficiency' : PLAN_FIELDS[k]]));
+  if (k === EFFICIENCY) {
+    const read = readReal(typed);
+    return read !== null && Math.abs(read.value / 100 - kept) <= 1e-9;
+  }
+  const read = readCount(typed);
+  return read !== null && read.value === kept;
+}
+
 let results = null;  // the results file of the plan: name and bytes
 
 function showRun(reply) {
@@ -52,6 +65,7 @@ function showRun(reply) {
     const said = $('said-' + k);
     const asked = lastAsked[k] === '1';
     said.textContent = asked && given.has(k) ? text(reply['said.' + k]).replace(/^\n+|\n+$/g, '') : '';
+    said.classList.toggle('kept-as-typed', keptAsTyped(reply, k, input.value));
     input.setAttribute('aria-describedby', `read-${k} said-${k}`);
     input.disabled = !asked;
   });

@@ -29,7 +29,7 @@ async function lookUpPlans(run) {
   });
   $('standard-report').textContent = text(words.status) === '0' ? text(words.out) : '';
   showFiles('standard-files', tsv);
-  $('standard-chart').hidden = status !== '0';
+  $('standard-figure').hidden = status !== '0';
   if (status === '0') showSvg($('standard-chart'), 'plans.svg', text(tsv['file:plans.svg']));
   $('standard-scheme').hidden = !scheme || text(scheme.status) !== '0';
   if (scheme) {

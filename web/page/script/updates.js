@@ -121,11 +121,13 @@ $('download-figure').addEventListener('click', () => {
   const shown = charts.get($('chart'));
   if (shown) download(shown.name, shown.svg, 'image/svg+xml');
 });
-for (const image of ['share-chart', 'files-chart', 'scheme-chart']) {
+// Every other figure as SVG, as its program wrote it, and as PNG drawn from that SVG.
+for (const image of ['share-chart', 'files-chart', 'standard-chart', 'scheme-chart']) {
   $('download-' + image).addEventListener('click', () => {
     const shown = charts.get($(image));
     if (shown) download(shown.name, shown.svg, 'image/svg+xml');
   });
+  $(`download-${image}-png`).addEventListener('click', () => downloadPng($(image)));
 }
 
 $('f-files').addEventListener('change', (event) => openFiles([...event.target.files]));
