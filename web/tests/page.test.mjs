@@ -181,12 +181,24 @@ describe('the address', () => {
     assert.deepEqual(await tableRows(page, 'points'), [...five, added[1]]);
 
     const cases = [
-      ['f-lot', '100', ['f-lot'], 'Lot size: a lot of 100 units is 60 units short of the 160 units the plan of plan80.csv may inspect.'],
-      ['f-lot', '-5', ['f-lot'], 'Lot size: -5 is not a lot size from 2 to 1000000000 units.'],
+      ['f-lot', '100', ['f-lot'], 'Lot size: a lot of 100 units is smaller than the 160 units the plan of plan80.csv may inspect: type at least 160.'],
+      ['f-lot', '-5', ['f-lot'], 'Lot size: type a whole number of units from 2 to 1000000000, not -5.'],
+      ['f-lot', '2.5', ['f-lot'], 'Lot size: type a whole number of units, without a point, not \'2.5\'.'],
       ['f-lot', '', ['f-average', 'f-lot'], 'Process average is of lots under rectifying inspection: type a lot size too.'],
       ['f-average', '', null],
       ['f-ltpd', '0.5', ['f-aql', 'f-ltpd'], 'The AQL must be below the LTPD: type a smaller AQL or a larger LTPD.'],
-      ['f-ltpd', 'x', ['f-ltpd'], 'LTPD: needs a number, not \'x\'.'],
+      ['f-ltpd', 'x', ['f-ltpd'], 'LTPD: type a number, such as 2.5, not \'x\'.'],
+      ['f-ltpd', '5', null],
+      ['f-max', '0', ['f-max'], 'Axis up to: type a percentage above 0 and at most 100, not 0.'],
+      ['f-max', '1,5', ['f-max'], 'Axis up to: type 1.5, with a decimal point, not 1,5.'],
+      ['f-max', '', null],
+      ['f-alpha', '100', ['f-alpha'], 'Producer\'s risk α: type a percentage above 0 and below 100, not 100.'],
+      ['f-alpha', '', null],
+      ['f-beta', '10%', ['f-beta'], 'Consumer\'s risk β: type 10, without the % sign, not 10%.'],
+      ['f-beta', '', null],
+      ['f-major', '101', ['f-major'], 'Another share of majors: type a percentage from 0 to 100, not 101.'],
+      ['f-major', '', null],
+      ['f-ltpd', 'x', ['f-ltpd'], 'LTPD: type a number, such as 2.5, not \'x\'.'],
     ];
     await type(page, 'f-aql', '1');
     let shown = await page.$eval('#chart', (img) => img.src);
@@ -205,6 +217,8 @@ describe('the address', () => {
       }
       assert.equal(await text(page, 'chart-messages'), words, value);
       assert.deepEqual(await page.$$eval('#chart-form input[aria-invalid="true"]', (inputs) => inputs.map((i) => i.id)).then((ids) => ids.sort()), marked, value);
+      assert.equal(await page.$eval('#' + id, (input) => input.getAttribute('aria-describedby')), 'chart-messages');
+      if (id === 'f-major') continue;  // another share's figure alone is refused
       assert.equal(await page.$eval('#figure-box', (box) => box.classList.contains('stale')), true);
       assert.equal(await page.$eval('#chart', (img) => img.src), shown, `the last figure stays: ${value}`);
     }
@@ -267,6 +281,10 @@ describe('results files', () => {
     assert.deepEqual(await download(page, 'download-files-chart', 'side_by_side.svg'), fs.readFileSync(path.join(folder, 'side_by_side.svg')));
     const points = native('lotvista-chart', ['plan80.csv', 'resaved.csv', 'one125.csv', '--tsv'], folder);
     assert.deepEqual(await tableRows(page, 'files-points'), tsvRows(points.out));
+    // A refused option of the curves, in the page's words for each file, refused before it is read.
+    await type(page, 'f-max', '0');
+    assert.deepEqual(await page.$$eval('#file-messages li > span', (items) => items.map((item) => item.textContent)),
+      Array(4).fill('Axis up to: type a percentage above 0 and at most 100, not 0.'));
     checkNoFaults(page);
     await page.close();
   });
@@ -471,26 +489,57 @@ describe('the first screen', () => {
 });
 
 describe('plans compared while typing', () => {
-  test('Keep, then edit: both drawn as lotvista-chart draws the two results files; Remove takes the kept one away', async () => {
+  test('Keep, then edit: the figure draws both as lotvista-chart draws the two results files; Remove takes the kept one away', async () => {
     const folder = scratch();
     const kept = examplePlan(folder);
     fs.writeFileSync(path.join(folder, 'plan80-k1.csv'), kept.file);
-    const page = await open(browser, '#plan=80,1,4,80,4,5&efficiency=95&percentages=0.5,1,2.5&name=plan80');
-    const before = await updates(page);
-    await page.click('#keep-plan');
-    await settled(page, before);
+    const page = await open(browser, '#plan=80,1,4,80,4,5&efficiency=95&percentages=0.5,1,2.5&name=plan80&lot=2000');
+    const click = async (selector) => {
+      const before = await updates(page);
+      await page.click(selector);
+      await settled(page, before);
+    };
+    await click('#keep-plan');
     await type(page, 'f-n2', '100');
     nativeBatch(folder, 'plan80', ['80', '1', '4', '100', '4', '5', '95', '0.5', '1', '2.5']);
-    const drawn = native('lotvista-chart', ['plan80-k1.csv', 'plan80.csv', '-o', 'side_by_side.svg'], folder);
-    assert.equal(drawn.status, 0, drawn.err);
-    assert.deepEqual(await download(page, 'download-files-chart', 'side_by_side.svg'),
-      fs.readFileSync(path.join(folder, 'side_by_side.svg')));
-    assert.deepEqual(pngSize(await download(page, 'download-files-chart-png', 'side_by_side.png')),
-      svgSize(fs.readFileSync(path.join(folder, 'side_by_side.svg'))));
-    const removed = await updates(page);
-    await page.click('button[aria-label="Remove plan80-k1.csv"]');
-    await settled(page, removed);
+    const both = ['plan80-k1.csv', 'plan80.csv', '--lot', '2000'];
+    const figureIs = async (args, figure) => {
+      const natural = await page.$eval('#chart', (img) => img.naturalWidth);
+      const drawn = native('lotvista-chart', [...args, '--figure', figure, '--width', String(natural), '-o', figure + '.svg'], folder);
+      assert.equal(drawn.status, 0, drawn.err);
+      assert.deepEqual(await download(page, 'download-figure', `plan80-${figure}.svg`),
+        fs.readFileSync(path.join(folder, figure + '.svg')), `${args.join(' ')}: ${figure}`);
+    };
+    for (const figure of ['oc', 'asn', 'aoq', 'ati']) {
+      await click('#tab-' + figure);
+      await figureIs(both, figure);
+    }
+    await click('#tab-oc');
+    assert.deepEqual(pngSize(await download(page, 'download-figure-png', 'plan80-oc.png')),
+      svgSize(fs.readFileSync(path.join(folder, 'oc.svg'))));
+    assert.equal(native('lotvista-chart', [...both, '-o', 'side_by_side.svg'], folder).status, 0);
+    assert.deepEqual(await download(page, 'download-chart', 'plan80.svg'), fs.readFileSync(path.join(folder, 'side_by_side.svg')));
+    assert.deepEqual(await tableRows(page, 'points'), tsvRows(native('lotvista-chart', [...both, '--tsv'], folder).out));
+    assert.deepEqual(await page.$$eval('#kept-plans li', (items) => items.map((item) => item.textContent)),
+      ['Kept: plan80-k1.csv, 80/1/4 + 80/4 at 95 % efficiency Remove']);
+    assert.match(await page.$eval('#chart', (img) => img.alt),
+      /; plan 80\/1\/4 \+ 100\/4 at 95 % efficiency beside the plans kept, 80\/1\/4 \+ 80\/4 at 95 % efficiency\.$/);
     assert.equal(await page.$eval('#files-figure', (figure) => figure.hidden), true);
+    // Another share of majors: side by side, the plans are drawn for it alone.
+    await type(page, 'f-major', '25');
+    await figureIs([...both, '--major', '25'], 'oc');
+    assert.deepEqual(await tableRows(page, 'points'), tsvRows(native('lotvista-chart', [...both, '--major', '25', '--tsv'], folder).out));
+    assert.equal(await page.$eval('#share-figure', (figure) => figure.hidden), true);
+    await type(page, 'f-major', '');
+
+    await click('button[aria-label="Remove plan80-k1.csv"]');
+    assert.deepEqual(await page.$$eval('#kept-plans li', (items) => items.length), 0);
+    await figureIs(['plan80.csv', '--lot', '2000'], 'oc');
+    assert.deepEqual(await tableRows(page, 'points'), tsvRows(native('lotvista-chart', ['plan80.csv', '--lot', '2000', '--tsv'], folder).out));
+    // Seven kept and the plan typed are the eight that lotvista-chart draws side by side; an eighth is not kept.
+    for (let k = 0; k < 8; ++k) await click('#keep-plan');
+    assert.deepEqual(await page.$$eval('#kept-plans li', (items) => items.map((item) => item.textContent.replace(/, .*/, ''))),
+      [1, 2, 3, 4, 5, 6, 7].map((k) => `Kept: plan80-k${k + 1}.csv`).concat(['The figure draws 8 plans side by side at most: remove a kept plan to keep another.']));
     checkNoFaults(page);
     await page.close();
   });

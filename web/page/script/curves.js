@@ -30,11 +30,11 @@ const FIGURES = {
 };
 let figureShown = 'oc';
 
-// Which figures the plan has: the ASN with two or three stages or curtailed
-// inspection, the AOQ and ATI with a lot size.
+// Which figures the plan has: the ASN with two or three stages, curtailed
+// inspection or plans kept beside it, the AOQ and ATI with a lot size.
 function figuresAvailable() {
   const lot = chartInputs.lot.value.trim() !== '';
-  return { oc: true, asn: planStages >= 2 || chartInputs.curtail.value !== '', aoq: lot, ati: lot };
+  return { oc: true, asn: planStages >= 2 || chartInputs.curtail.value !== '' || keptPlans.length > 0, aoq: lot, ati: lot };
 }
 
 // With curtailed inspection, what the dashed curves of the ASN and ATI are.
@@ -65,18 +65,67 @@ function figureWidth() {
   return Math.max(320, Math.min(2400, Math.floor(inner)));
 }
 
-// Draws the plan: the figure shown and the risk points, and the chart of the share asked for.
+// The plans kept ("Keep this plan"): their results files as the console wrote
+// them, named NAME-k1.csv, NAME-k2.csv, ..., with the plan in short, drawn
+// beside the plan being typed as lotvista-chart draws several results files.
+const keptPlans = [];
+let keptCount = 0;
+const MAX_KEPT = 7;  // with the plan being typed, the 8 plans lotvista-chart draws side by side
+
+function keepThisPlan() {
+  if (!results) return;
+  if (keptPlans.length < MAX_KEPT) {
+    const name = results.name.replace(/\.csv$/i, '') + `-k${++keptCount}.csv`;
+    keptPlans.push({ name, bytes: results.bytes, short: planShort });
+  }
+  schedule({ figure: true });
+}
+
+// The plans kept, each with Remove; when there is no room for another, why.
+function showKept() {
+  const list = $('kept-plans');
+  list.replaceChildren();
+  for (const plan of keptPlans) {
+    const item = document.createElement('li');
+    item.append(`Kept: ${plan.name}, ${plan.short} `, removalButton(plan.name, () => {
+      keptPlans.splice(keptPlans.indexOf(plan), 1);
+      schedule({ figure: true });
+    }));
+    list.appendChild(item);
+  }
+  if (keptPlans.length >= MAX_KEPT) {
+    const item = document.createElement('li');
+    item.textContent = `The figure draws ${MAX_KEPT + 1} plans side by side at most: remove a kept plan to keep another.`;
+    list.appendChild(item);
+  }
+}
+
+// The plans drawn, as results files: those kept, then the plan being typed.
+const plansDrawn = () => [...keptPlans, results].map((plan) => [plan.name, plan.bytes]);
+// Side by side, the plans are drawn for one share: the one asked for, or none (0 %);
+// the plan alone for its five shares.
+function sideBySideShare() {
+  const major = chartInputs.major.value.trim();
+  return keptPlans.length > 0 && major !== '' ? major : undefined;
+}
+
+// Draws the plan, beside the plans kept: the figure shown and the risk points,
+// and, for the plan alone, the chart of the share asked for.
 async function drawPlan() {
-  const files = [[results.name, results.bytes]];
+  const files = plansDrawn();
+  const major = chartInputs.major.value.trim();
+  const share = sideBySideShare();
   const messages = [];
+  showKept();
   showTabs();
   const width = figureWidth();
-  const drawn = await chart(['-o', svgName(results.name), ...chartOptions(), '--figure', figureShown,
+  const drawn = await chart(['-o', svgName(results.name), ...chartOptions(share), '--figure', figureShown,
     '--width', String(width)], files);
   const status = text(drawn.status);
   if (status === '0') {
     showSvg($('chart'), text(drawn.output).replace(/\.svg$/, `-${figureShown}.svg`), drawn.chart);
-    $('chart').alt = `${FIGURES[figureShown].alt}; plan ${planShort}.`;
+    $('chart').alt = `${FIGURES[figureShown].alt}; plan ${planShort}` + (keptPlans.length === 0 ? '.'
+      : ` beside the plans kept, ${keptPlans.map((plan) => plan.short).join('; ')}.`);
     drawnWidth = width;
   } else {
     messages.push(text(drawn.err));
@@ -85,14 +134,13 @@ async function drawPlan() {
   $('figure-box').classList.toggle('stale', status !== '0');
   $('points').classList.toggle('stale', status !== '0');
   for (const button of ['download-chart', 'download-figure', 'download-figure-png']) $(button).disabled = status !== '0';
-  const points = status === '0' ? await chart(['--tsv', ...chartOptions()], files) : null;
+  const points = status === '0' ? await chart(['--tsv', ...chartOptions(share)], files) : null;
   if (points) showTsv($('points'), text(points.status) === '0' ? text(points.out) : '');
-  const major = chartInputs.major.value.trim();
   $('share-figure').hidden = true;
-  if (major !== '' && status === '0') {
-    const share = await chart(['-o', svgName(results.name), ...chartOptions(major)], files);
-    if (text(share.status) === '0') {
-      showSvg($('share-chart'), text(share.output), share.chart);
+  if (major !== '' && status === '0' && keptPlans.length === 0) {
+    const shareChart = await chart(['-o', svgName(results.name), ...chartOptions(major)], files);
+    if (text(shareChart.status) === '0') {
+      showSvg($('share-chart'), text(shareChart.output), shareChart.chart);
       $('share-caption').textContent = `The same plan when ${major} % of the nonconforming units are major.`;
       $('share-figure').hidden = false;
       const sharePoints = await chart(['--tsv', ...chartOptions(major)], files);
@@ -101,50 +149,19 @@ async function drawPlan() {
         showTsv($('points'), [text(points.out).replace(/\n$/, ''), ...lines.slice(1)].join('\n'));
       }
     } else {
-      messages.push(text(share.err));
+      messages.push(text(shareChart.err));
     }
   }
   showRefusals(messages.join(''));
 }
 let drawnWidth = 0;
 
-// The curves' fields by the chart's option names, in the page's words.
-const CHART_LABELS = { lot: 'Lot size', average: 'Process average', major: 'Another share of majors', aql: 'AQL',
-  ltpd: 'LTPD', alpha: 'Producer\'s risk α', beta: 'Consumer\'s risk β', max: 'Axis up to', curtail: 'Curtailed inspection' };
+// The chart's refusals in the page's words, under the curves' options, their fields marked.
+const showRefusals = (err) => sayRefusals(err, optionFields($('chart-form')), 'chart-messages');
 
-// A refusal of the chart's options in the page's words: which field, what is
-// allowed, what to type; and the fields it is about.
-function refusalInWords(line) {
-  const said = line.replace(/^lotvista-chart: /, '').replace(/; see --help$/, '');
-  let match = /^option --(\w+):? (.*)$/.exec(said);
-  if (match && CHART_LABELS[match[1]]) {
-    const words = match[2].replace(/^needs /, 'needs ');
-    return { fields: [match[1]], words: `${CHART_LABELS[match[1]]}: ${words}.` };
-  }
-  if (/^the AQL must be below the LTPD/.test(said))
-    return { fields: ['aql', 'ltpd'], words: 'The AQL must be below the LTPD: type a smaller AQL or a larger LTPD.' };
-  match = /^--(\w+) .*give --lot too$/.exec(said);
-  if (match && CHART_LABELS[match[1]])
-    return { fields: [match[1], 'lot'], words: `${CHART_LABELS[match[1]]} is of lots under rectifying inspection: type a lot size too.` };
-  return { fields: [], words: said };
-}
-
-function showRefusals(err) {
-  const lines = err.split('\n').filter((line) => line !== '');
-  const refusals = lines.map(refusalInWords);
-  const marked = new Set(refusals.flatMap((refusal) => refusal.fields));
-  for (const [name, input] of Object.entries(chartInputs)) {
-    if (marked.has(name)) input.setAttribute('aria-invalid', 'true');
-    else input.removeAttribute('aria-invalid');
-    input.setAttribute('aria-describedby', 'chart-messages');
-  }
-  $('chart-messages').textContent = refusals.map((refusal) => refusal.words).join('\n');
-}
-
-// The whole chart, as lotvista-chart draws it for the plan's results file.
+// The whole chart, as lotvista-chart draws it for the plan's results file (and those kept).
 async function downloadWholeChart() {
-  const drawn = await chart(['-o', svgName(results.name), ...chartOptions()],
-    [[results.name, results.bytes]]);
+  const drawn = await chart(['-o', svgName(results.name), ...chartOptions(sideBySideShare())], plansDrawn());
   if (text(drawn.status) === '0') download(text(drawn.output), drawn.chart, 'image/svg+xml');
   else showRefusals(text(drawn.err));
 }

@@ -55,19 +55,22 @@ function showSuggestions(tsv) {
   }
 }
 
+// The design's fields by their options, the batch files' name as -o.
+const designFields = () => optionFields($('design-form'), { '-o': $('d-base') });
+
 async function design() {
   const base = $('d-base').value.trim() || 'design';
   const args = [...formArguments($('design-form')), '--tsv', '--jobs', '1', '-o', base];
   const run = ++designRuns;
   $('d-stop').hidden = false;
   $('design-status').textContent = 'Searching…';
-  $('design-messages').textContent = '';
+  sayRefusals('', designFields(), 'design-messages');
   document.body.dataset.designing = 'true';
   // The replies so far, joined as one run of the program over those families.
   const joined = { status: '1', out: '', err: [], files: [] };
   const show = () => {
     showSuggestions(joined.status === '2' ? '' : joined.out);
-    $('design-messages').textContent = joined.err.join('\n');
+    sayRefusals(joined.err.join('\n'), designFields(), 'design-messages');
     showPlans($('design-table'), joined.status === '2' ? '' : joined.out, (values) => {
       const name = `${base}-${values.stages}.in`;
       return joined['file:' + name] && { batch: joined['file:' + name], stages: Number(values.stages),

@@ -6,18 +6,10 @@ const MAX_SIDE_BY_SIDE = 8;  // as lotvista-chart draws them
 const span = (words) => Object.assign(document.createElement('span'), { textContent: words });
 
 // The button that takes a file away from those drawn.
-function removeButton(file) {
-  const button = document.createElement('button');
-  button.type = 'button';
-  button.className = 'plain';
-  button.textContent = 'Remove';
-  button.setAttribute('aria-label', `Remove ${file.name}`);
-  button.addEventListener('click', () => {
-    opened = opened.filter((other) => other !== file);
-    schedule({ files: true });
-  });
-  return button;
-}
+const removeButton = (file) => removalButton(file.name, () => {
+  opened = opened.filter((other) => other !== file);
+  schedule({ files: true });
+});
 
 async function drawFiles() {
   const list = $('file-messages');
@@ -42,13 +34,13 @@ async function drawFiles() {
       item.append(span(said === '' ? `${file.name}: read` : said));
     } else {
       // The chart names the file in its messages; the page's own (too large) does not.
-      item.append(span(said.startsWith('lotvista-chart: ') ? said : `${file.name}: ${said}`));
+      // A refused option of the curves is said in the page's words.
+      const words = said.split('\n').map((line) => inPageWords(line, optionFields($('chart-form'))).words).join('\n');
+      item.append(span(said.startsWith('lotvista-chart: ') ? words : `${file.name}: ${words}`));
     }
     item.append(' ', removeButton(file));
     list.appendChild(item);
   }
-  // With a plan kept, the plan being typed is drawn beside it, last.
-  if (opened.some((file) => file.kept) && results) accepted.splice(MAX_SIDE_BY_SIDE - 1, Infinity, results);
   accepted.splice(MAX_SIDE_BY_SIDE);
   $('files-figure').hidden = true;
   showTsv($('files-points'), '');
@@ -77,18 +69,6 @@ function addToOpened(files) {
     taken.add(name);
     opened.push({ name, bytes: file.bytes });
   }
-}
-
-// Pins the plan being typed: its results file as the console wrote it, named
-// NAME-k1.csv, NAME-k2.csv, ..., joins the files drawn side by side, and the
-// plans typed next are drawn beside it.
-let keptPlans = 0;
-function keepThisPlan() {
-  if (!results) return;
-  const name = results.name.replace(/\.csv$/i, '') + `-k${++keptPlans}.csv`;
-  addToOpened([{ name, bytes: results.bytes }]);
-  opened[opened.length - 1].kept = true;
-  schedule({ files: true });
 }
 
 function addOpened(files) {

@@ -60,3 +60,14 @@ function download(name, content, type) {
   setTimeout(() => URL.revokeObjectURL(link.href), 0);
 }
 
+
+// "Remove", named for what it takes away, which remove() does.
+function removalButton(name, remove) {
+  const button = document.createElement('button');
+  button.type = 'button';
+  button.className = 'plain';
+  button.textContent = 'Remove';
+  button.setAttribute('aria-label', `Remove ${name}`);
+  button.addEventListener('click', remove);
+  return button;
+}

@@ -21,7 +21,10 @@ async function lookUpPlans(run) {
       '--chart', 'scheme.svg'].map(bytes)) : null;
   if (run !== lookupRuns) return;
   const status = text(tsv.status);
-  $('standard-messages').textContent = text(tsv.err).split('\n').filter((line) => line !== '' && !/: wrote /.test(line)).join('\n');
+  // What the look-up and the scheme said, each line once, in the page's words.
+  const said = (reply) => (reply ? text(reply.err).split('\n').filter((line) => line !== '' && !/: wrote /.test(line)) : []);
+  sayRefusals([...new Set([...said(tsv), ...said(scheme)])].join('\n'),
+    optionFields($('standard-form'), { '-o': $('s-base') }), 'standard-messages');
   showPlans($('standard-table'), status === '0' ? text(tsv.out) : '', (values) => {
     const name = `${base}-${values.severity[0]}${values.sampling[0]}.in`;
     return tsv['file:' + name] && { batch: tsv['file:' + name], stages: values.n2 === '-' ? 1 : 2,
@@ -33,8 +36,6 @@ async function lookUpPlans(run) {
   if (status === '0') showSvg($('standard-chart'), 'plans.svg', text(tsv['file:plans.svg']));
   $('standard-scheme').hidden = !scheme || text(scheme.status) !== '0';
   if (scheme) {
-    const said = text(scheme.err).split('\n').filter((line) => line !== '' && !/: wrote /.test(line));
-    if (said.length > 0) $('standard-messages').textContent += ($('standard-messages').textContent ? '\n' : '') + said.join('\n');
     showTsv($('scheme-table'), text(scheme.status) === '0' ? text(scheme.out) : '');
     if (text(scheme.status) === '0') showSvg($('scheme-chart'), 'scheme.svg', text(scheme['file:scheme.svg']));
   }

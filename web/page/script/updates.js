@@ -20,7 +20,7 @@ async function update(what) {
     writeAddress();
   }
   if (what.plan || what.chart || what.figure) await drawPlan();
-  if (what.files || what.chart || what.keep.length > 0 || (what.plan && opened.some((file) => file.kept))) await drawFiles();
+  if (what.files || what.chart || what.keep.length > 0) await drawFiles();
 }
 // what: { plan, chart, figure, files: true to redo them, keep: plans of batch files whose
 // results files join those drawn side by side }.
