@@ -121,21 +121,42 @@ LotSampling::Open LotSampling::stage(const Open& before, long long sample, int a
   next.accepted_units = before.accepted_units;
   const long long population = lot_ - before.drawn;
   const long long most_before = static_cast<long long>(before.chance.size()) / before.width - 1;
-  // With no count between accept and reject nothing stays open: no rows.
-  if (reject > accept + 1)
-    next.chance.assign(static_cast<std::size_t>((std::min(defectives_, next.drawn) + 1) * next.width), 0.0);
-  else
-    next.chance.clear();
+  // The nonconforming units the stage's sample can hold and still matter, for
+  // the lots left open with `so_far` of them drawn before; below lowest, none.
+  const auto first_open = [&](long long so_far) {
+    const double* weights = &before.chance[static_cast<std::size_t>(so_far * before.width)];
+    return std::find_if(weights, weights + before.width, [](double w) { return w != 0.0; });
+  };
+  const auto lowest_of = [&](long long so_far) {
+    return std::max(0LL, sample - (population - (defectives_ - so_far)));
+  };
+  const auto highest_of = [&](long long so_far, const double* first) {
+    const double* weights = &before.chance[static_cast<std::size_t>(so_far * before.width)];
+    return most_that_matter(std::min(sample, defectives_ - so_far), reject, static_cast<int>(first - weights));
+  };
+  // With no count between accept and reject nothing stays open: no rows. Else
+  // rows up to the most nonconforming units an open lot can have drawn: where
+  // every one is found that is below the reject number, however large the lot.
+  next.chance.clear();
+  if (reject > accept + 1) {
+    long long most_open = -1;
+    for (long long so_far = 0; so_far <= most_before; ++so_far) {
+      const double* first = first_open(so_far);
+      if (first == &before.chance[static_cast<std::size_t>(so_far * before.width)] + before.width) continue;
+      const long long highest = highest_of(so_far, first);
+      if (highest >= lowest_of(so_far)) most_open = std::max(most_open, so_far + highest);
+    }
+    next.chance.assign(static_cast<std::size_t>((std::min(defectives_, most_open) + 1) * next.width), 0.0);
+  }
   for (long long so_far = 0; so_far <= most_before; ++so_far) {
     const double* weights = &before.chance[static_cast<std::size_t>(so_far * before.width)];
-    const double* first = std::find_if(weights, weights + before.width, [](double w) { return w != 0.0; });
+    const double* first = first_open(so_far);
     if (first == weights + before.width) continue;
     for (int minors = 0; minors < before.width; ++minors) next.asn += weights[minors] * static_cast<double>(sample);
     // The sample's nonconforming units, the same for every count of minors so far.
     const long long successes = defectives_ - so_far;
-    const long long lowest = std::max(0LL, sample - (population - successes));
-    const long long highest =
-        most_that_matter(std::min(sample, successes), reject, static_cast<int>(first - weights));
+    const long long lowest = lowest_of(so_far);
+    const long long highest = highest_of(so_far, first);
     if (highest < lowest) continue;  // every lot from here is rejected
     const std::vector<double>& draws = hypergeometric(lowest, highest, population, successes, sample);
     for (int minors = 0; minors < before.width; ++minors) {
