@@ -26,6 +26,11 @@
 //  I4 The far tail of the first count, far_tail.h, with the ATI's cost N.
 //  I5 After a stage at most the units drawn are counted: a reject number above
 //     them plus one decides as that number does, with fewer later numbers.
+//  I6 For every price lambda >= 0, the least of ATI + lambda Pa(LTPD) over
+//     every rule on (stage, cumulative count) of K stages of n units, found by
+//     backward induction, less lambda beta, is at most the ATI of every plan of
+//     those stages that meets the consumer's point (count_rule_bound.h, with
+//     its proof and its rounding).
 #pragma once
 
 #include "design/search/least_inspection.h"
@@ -34,31 +39,36 @@
 namespace lotvista::design {
 
 enum class InspectionRule {
-  first_sample_past_ati,        // n1 alone past the best ATI (I2)
-  acceptance_bound_ati,         // N - (N - n1) A_max past the best (I2, I3)
-  least_accept_fails_limit,     // one stage: a1 = 0 fails the limit, so every a1 does (I1)
-  smaller_accept_past_ati,      // an accept number below one past the best ATI (I2)
-  first_stage_fails_limit,      // the plan cut after stage 1 fails: so every plan from it, larger a1 (I1)
-  second_sizes_out,             // n2 whose bound from the most accepted after stage 1 is past the best (I2, I3)
-  far_tail_ends_r1,             // no plan within the far tail's slack: none for a larger r1 (I4)
-  reject_past_units,            // r1 - 1 >= n1 (I5)
-  least_second_sample_rises,    // n2 below the least of the last a2 or r1 (I1)
-  second_chance_past_ati,       // n1 + P2 n2 past the best; grows with a2 and r1 (I2)
-  rejected_first_past_ati,      // n1 + P(rejected at 1) (N - n1) + P2 n2 past the best; grows with a2 (I2)
-  fast_ati_at_least_n2,         // the ATI at the least n2 an a2 may have past the best (I2)
-  limit_fails_at_cap,           // no n2 up to the largest holds the limit at this a2: nor larger a2, r1 (I1)
-  most_after_first_ati,         // three stages: the most accepted after stage 1 leaves the ATI past the best (I2, I3)
-  third_units_past_ati,         // three stages: an a2 whose lots going on cost 3n past the best (I2)
-  third_stage_ratio_bound,      // three stages: the most stage 3 may accept leaves the ATI past (I2, I3)
-  largest_a3_past_ati,          // three stages: the ATI at the largest a3 of an r2 past the best (I2)
-  least_a3_fails_limit,         // three stages: a3 = r2 - 1 fails: every larger r2, a2 at the first r2 (I1)
-  near_plan_by_fast_ati,        // a plan of the far tail whose fast ATI lies above the best, within the slack (I2, I4)
+  first_sample_past_ati,      // n1 alone past the best ATI (I2)
+  acceptance_bound_ati,       // N - (N - n1) A_max past the best (I2, I3)
+  least_accept_fails_limit,   // one stage: a1 = 0 fails the limit, so every a1 does (I1)
+  smaller_accept_past_ati,    // an accept number below one past the best ATI (I2)
+  first_stage_fails_limit,    // the plan cut after stage 1 fails: so every plan from it, larger a1 (I1)
+  second_sizes_out,           // n2 whose bound from the most accepted after stage 1 is past the best (I2, I3)
+  far_tail_ends_r1,           // no plan within the far tail's slack: none for a larger r1 (I4)
+  reject_past_units,          // r1 - 1 >= n1 (I5)
+  least_second_sample_rises,  // n2 below the least of the last a2 or r1 (I1)
+  second_chance_past_ati,     // n1 + P2 n2 past the best; grows with a2 and r1 (I2)
+  rejected_first_past_ati,    // n1 + P(rejected at 1) (N - n1) + P2 n2 past the best; grows with a2 (I2)
+  fast_ati_at_least_n2,       // the ATI at the least n2 an a2 may have past the best (I2)
+  limit_fails_at_cap,         // no n2 up to the largest holds the limit at this a2: nor larger a2, r1 (I1)
+  most_after_first_ati,     // three stages: the most accepted after stage 1 leaves the ATI past the best (I2,
+                            // I3)
+  third_units_past_ati,     // three stages: an a2 whose lots going on cost 3n past the best (I2)
+  third_stage_ratio_bound,  // three stages: the most stage 3 may accept leaves the ATI past (I2, I3)
+  largest_a3_past_ati,      // three stages: the ATI at the largest a3 of an r2 past the best (I2)
+  least_a3_fails_limit,     // three stages: a3 = r2 - 1 fails: every larger r2, a2 at the first r2 (I1)
+  near_plan_by_fast_ati,  // a plan of the far tail whose fast ATI lies above the best, within the slack (I2,
+                          // I4)
+  count_rules_past_ati,   // three stages: n whose least ATI over every rule on the counts, priced, is past
+                          // (I6)
   count
 };
 using InspectionRuleCounts = RuleCounts<InspectionRule>;
 
 // least_inspection, counting each rule's prunings into `counts` when given.
-InspectionResult least_inspection_counted(int stages, const InspectionProblem& problem, const DesignLimits& limits,
-                                          InspectionRuleCounts* counts, const Progress& progress = {});
+InspectionResult least_inspection_counted(int stages, const InspectionProblem& problem,
+                                          const DesignLimits& limits, InspectionRuleCounts* counts,
+                                          const Progress& progress = {});
 
 }  // namespace lotvista::design

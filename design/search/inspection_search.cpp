@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "analysis/plan_analysis.h"
 #include "analysis/risk_points.h"
+#include "design/search/count_rule_bound.h"
 #include "design/search/likelihood_ratio.h"
 #include "design/search/plan_order.h"
 #include "engine/unit_probabilities.h"
@@ -46,7 +48,8 @@ InspectionSearch::InspectionSearch(const InspectionProblem& problem, const Desig
     constexpr int NEAR = 24, FAR = 12;
     const double from = *problem.aoql, middle = std::min(4 * from, analysis::HIGHEST_QUALITY);
     for (int k = 0; k < NEAR; ++k) grid_.push_back(from * std::pow(middle / from, double(k) / NEAR));
-    for (int k = 0; k < FAR; ++k) grid_.push_back(middle * std::pow(analysis::HIGHEST_QUALITY / middle, double(k) / FAR));
+    for (int k = 0; k < FAR; ++k)
+      grid_.push_back(middle * std::pow(analysis::HIGHEST_QUALITY / middle, double(k) / FAR));
     grid_.push_back(analysis::HIGHEST_QUALITY);
     grid_terms_.resize(grid_.size());
   }
@@ -109,6 +112,72 @@ double InspectionSearch::least_ati(int first, int total) {
   return problem_.lot - (problem_.lot - first) * bound;
 }
 
+// The least ATI of a plan of `stages` stages of n units each that meets the
+// consumer's point (I6), lowered by a margin far beyond its rounding, sought
+// until it passes `enough`; 0 where it does not apply.
+double InspectionSearch::count_rules_ati(int n, int stages, double enough) {
+  if (!count_rules_apply()) return 0.0;
+  const CountRuleBound bound = count_rule_bound(n, stages);
+  if (price_ <= 0) price_ = problem_.lot;
+  return bound.largest(price_, count_rules_level(), enough + fast_margin_) - fast_margin_;
+}
+
+bool InspectionSearch::count_rules_apply() {
+  return problem_.ltpd && !average().never_accepted() && !scorer_.at_ltpd().never_accepted();
+}
+
+CountRuleBound InspectionSearch::count_rule_bound(int n, int stages) {
+  return CountRuleBound(average().of(n), stages, problem_.lot, average().units(), scorer_.at_ltpd().units(),
+                        average().no_major(n));
+}
+
+// The consumer's risk as a probability, a margin above it beyond the engine's
+// rounding of the acceptance at the LTPD.
+double InspectionSearch::count_rules_level() const { return problem_.beta / 100 + 1e-9; }
+
+// A first plan of three stages, to prune with from the start: where the bound
+// of I6 is least over a coarse set of n, the rule on the counts that attains
+// it (at a price a little higher where that one fails the limit), made a plan
+// of the family. The search still tries every plan it could be beaten by.
+void InspectionSearch::three_stage_start(int last) {
+  if (!count_rules_apply()) return;
+  constexpr double NO_LIMIT = std::numeric_limits<double>::infinity();
+  int start = 0;
+  double least = 0;
+  for (int n = 2; n <= last; n += std::max(1, n / 16)) {
+    const double bound = count_rules_ati(n, 3, NO_LIMIT);
+    if (start == 0 || bound < least) start = n, least = bound;
+  }
+  if (start == 0) return;
+  const CountRuleBound bound = count_rule_bound(start, 3);
+  double price = price_;
+  bound.largest(price, count_rules_level(), NO_LIMIT);
+  const int top_a1 = std::min(limits_.max_accept, start - 1),
+            top_a2 = std::min(limits_.max_accept, 2 * start - 1);
+  const int top_a3 = std::min(limits_.max_accept, 3 * start - 1);
+  for (const double factor : {1.0, 1.02, 1.05, 1.1, 1.2, 1.4, 2.0}) {
+    CountRuleBound::Rule rule;
+    bound.at(price * factor, count_rules_level(), &rule);
+    SamplingPlan p;
+    p.stages = 3;
+    p.n1 = p.n2 = p.n3 = static_cast<Count>(start);
+    // A lot going on with a count the last stage rejects is rejected at once.
+    const int last_accepted = rule.accept_number(3);
+    const int a1 = std::clamp(rule.accept_number(1), -1, top_a1);
+    if (a1 + 2 > limits_.max_accept + 1) continue;
+    const int r1 =
+        std::clamp(std::min(rule.reject_number(1), last_accepted + 1), a1 + 2, limits_.max_accept + 1);
+    const int a2 = std::clamp(rule.accept_number(2), a1, top_a2);
+    const int lowest_r2 = std::max(r1, a2 + 2), highest_r2 = std::min(top_a3 + 1, 2 * start + 1);
+    if (lowest_r2 > highest_r2) continue;
+    const int r2 = std::clamp(std::min(rule.reject_number(2), last_accepted + 1), lowest_r2, highest_r2);
+    const int a3 = std::clamp(rule.accept_number(3), r2 - 1, top_a3);
+    p.a1 = static_cast<Count>(a1), p.r1 = static_cast<Count>(r1), p.a2 = static_cast<Count>(a2);
+    p.r2 = static_cast<Count>(r2), p.a3 = static_cast<Count>(a3);
+    if (holds(p)) offer(p);
+  }
+}
+
 // P(no major among n units) at the average, raised or lowered by a margin far
 // beyond its difference from the engine's sums of the terms without a major.
 double InspectionSearch::no_major(int n) const {
@@ -123,8 +192,8 @@ double InspectionSearch::no_major_below(int n) const {
 // no major among the first `reached` units and d1 > a1, at most
 // P(no major in reached) - P1 P(no major in the `after` units after the first).
 double InspectionSearch::most_after_first(double p1, int total, int reached, int after) {
-  return std::max(0.0,
-                  std::min(acceptance_bound_on_grid(total) - p1, no_major(reached) - p1 * no_major_below(after)));
+  return std::max(
+      0.0, std::min(acceptance_bound_on_grid(total) - p1, no_major(reached) - p1 * no_major_below(after)));
 }
 
 // acceptance_bound at the next multiple of 32 units at or above total, kept:
@@ -204,8 +273,8 @@ void InspectionSearch::offer_downwards(SamplingPlan& p, Count SamplingPlan::*fie
 }
 
 bool InspectionSearch::same_plan(const SamplingPlan& a, const SamplingPlan& b) {
-  return a.stages == b.stages && a.n1 == b.n1 && a.a1 == b.a1 && a.r1 == b.r1 && a.n2 == b.n2 && a.a2 == b.a2 &&
-         a.r2 == b.r2 && a.n3 == b.n3 && a.a3 == b.a3;
+  return a.stages == b.stages && a.n1 == b.n1 && a.a1 == b.a1 && a.r1 == b.r1 && a.n2 == b.n2 &&
+         a.a2 == b.a2 && a.r2 == b.r2 && a.n3 == b.n3 && a.a3 == b.a3;
 }
 
 // The plan without its last stage's accept number (and, of two stages, the

@@ -11,6 +11,7 @@
 #include <optional>
 #include <vector>
 
+#include "design/search/count_rule_bound.h"
 #include "design/search/far_tail.h"
 #include "design/search/inspection_rules.h"
 #include "design/search/plan_scorer.h"
@@ -29,13 +30,19 @@ class InspectionSearch {
   QualityTerms& average() { return scorer_.at_aql(); }
   double acceptance_bound(int total);
   double least_ati(int first, int total);
+  bool count_rules_apply();
+  CountRuleBound count_rule_bound(int n, int stages);
+  double count_rules_level() const;
+  double count_rules_ati(int n, int stages, double enough);
   static constexpr double NO_MAJOR_MARGIN = 1e-9;
   double no_major(int n) const;
   double no_major_below(int n) const;
   double most_after_first(double p1, int total, int reached, int after);
   double acceptance_bound_on_grid(int total);
   bool beyond(double lower_bound) const { return beyond_by(lower_bound, tail_state_.slack()); }
-  bool beyond_by(double lower_bound, double slack) const { return best_ && lower_bound > best_->ati + tie_ + slack; }
+  bool beyond_by(double lower_bound, double slack) const {
+    return best_ && lower_bound > best_->ati + tie_ + slack;
+  }
   void start_r1(SampleTerms& first, int a1, int r1, double& q);
   double largest_slack() const { return FarTail::TAIL * problem_.lot + tie_; }
   bool near_by_fast_ati(double least);
@@ -73,6 +80,7 @@ class InspectionSearch {
 
   // inspection_three_stages.cpp
   void three_stages();
+  void three_stage_start(int last);
   void three_stage_first(int n);
   double most_at_third_stage(const ThirdStagePaths& at_average, const ThirdStagePaths& at_ltpd, double by_two,
                              double by_two_at_ltpd, int a2, int top_a3);
@@ -113,6 +121,7 @@ class InspectionSearch {
   // (0: none): where the search for the next n1's starts.
   std::vector<std::vector<std::vector<int>>> n2_of_last_n1_;
   FarTail tail_state_;  // of the r1 being searched (start_r1)
+  double price_ = 0;    // the last lambda of count_rules_ati (0: none yet)
 };
 
 }  // namespace lotvista::design

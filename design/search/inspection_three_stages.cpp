@@ -12,11 +12,15 @@
 namespace lotvista::design {
 void InspectionSearch::three_stages() {
   const int last = std::min(limits_.max_sample, problem_.lot / 3);
+  three_stage_start(last);
   each_in_strides(3, last, [&](int n) { three_stage_first(n); });
 }
 
 void InspectionSearch::three_stage_first(int n) {
   if (best_ && beyond(least_ati(n, 3 * n)) && pruned_(InspectionRule::acceptance_bound_ati)) return;
+  if (best_ && beyond(count_rules_ati(n, 3, best_->ati + tie_)) &&
+      pruned_(InspectionRule::count_rules_past_ati))
+    return;
   SampleTerms& terms = average().of(n);
   const int top_a1 = std::min(limits_.max_accept, n - 1);
   // The counts that can reach the third stage.
@@ -61,8 +65,9 @@ void InspectionSearch::three_stage_first(int n) {
 // ratio falls as k = s + d3 grows, so I3 (the second form) bounds it by the
 // rules accepting every k up to a threshold, each the plan with r2 at its
 // widest and a3 = k. From the fast sums, with a margin.
-double InspectionSearch::most_at_third_stage(const ThirdStagePaths& at_average, const ThirdStagePaths& at_ltpd,
-                                             double by_two, double by_two_at_ltpd, int a2, int top_a3) {
+double InspectionSearch::most_at_third_stage(const ThirdStagePaths& at_average,
+                                             const ThirdStagePaths& at_ltpd, double by_two,
+                                             double by_two_at_ltpd, int a2, int top_a3) {
   if (a2 + 1 > top_a3) return 0.0;
   const int widest_r2 = at_average.highest_count() + 1;
   // Paths with s above a3 cannot pass the third stage: r2 beyond a3 + 1 changes nothing.
@@ -71,15 +76,15 @@ double InspectionSearch::most_at_third_stage(const ThirdStagePaths& at_average, 
   };
   const auto at_good = [&](int a3) { return accepted(at_average, by_two, a3) - by_two; };
   const std::optional<double> most = threshold_rule_bound(
-      a2, top_a3, third_threshold_, problem_.beta / 100, [&](int a3) { return accepted(at_ltpd, by_two_at_ltpd, a3); },
-      at_good);
+      a2, top_a3, third_threshold_, problem_.beta / 100,
+      [&](int a3) { return accepted(at_ltpd, by_two_at_ltpd, a3); }, at_good);
   return std::max(0.0, most ? *most : at_good(top_a3)) + THRESHOLD_MARGIN;
 }
 
 // A lower bound on the ATI of a three-stage plan from the fast sums: their
 // ATI, less a margin far beyond their rounding. Without them, the engine's.
-double InspectionSearch::fast_ati(const std::optional<ThirdStagePaths>& paths, double first_accepted, double by_two,
-                                  const SamplingPlan& p) {
+double InspectionSearch::fast_ati(const std::optional<ThirdStagePaths>& paths, double first_accepted,
+                                  double by_two, const SamplingPlan& p) {
   if (!paths) return ati(p);
   const double accepted = paths->acceptance(by_two, p.a2, p.r2, p.a3);
   const int n = p.n1;
@@ -126,8 +131,8 @@ bool InspectionSearch::three_stage_second(int n, int a1, int r1, double q2,
     if (at_ltpd && at_average) {
       const double most = most_at_third_stage(*at_average, *at_ltpd, by_two, by_two_at_ltpd, a2, top_a3);
       const double lot = problem_.lot;
-      if (beyond(lot - (lot - n) * first_accepted - (by_two - first_accepted) * (lot - 2 * n) - most * (lot - 3 * n) -
-                 fast_margin_) &&
+      if (beyond(lot - (lot - n) * first_accepted - (by_two - first_accepted) * (lot - 2 * n) -
+                 most * (lot - 3 * n) - fast_margin_) &&
           pruned_(InspectionRule::third_stage_ratio_bound))
         continue;
     }
@@ -151,8 +156,8 @@ bool InspectionSearch::three_stage_second(int n, int a1, int r1, double q2,
         least.a3 = static_cast<Count>(r2 - 1);
         return holds_three(least);
       };
-      if (beyond(first_accepted * n + (by_two - first_accepted) * 2 * n + q3 * 3 * n + rejected * problem_.lot -
-                 fast_margin_) ||
+      if (beyond(first_accepted * n + (by_two - first_accepted) * 2 * n + q3 * 3 * n +
+                 rejected * problem_.lot - fast_margin_) ||
           beyond(fast_ati(at_average, first_accepted, by_two, p))) {
         pruned_(InspectionRule::largest_a3_past_ati);
         if (r2 == first_r2 && !least_holds()) return pruned_(InspectionRule::least_a3_fails_limit) && a2 > a1;

@@ -65,8 +65,10 @@ std::optional<InspectedPlan> judged(const InspectionProblem& problem, SamplingPl
 // total of the samples, then the fields in order.
 bool inspects_less(const InspectedPlan& a, const InspectedPlan& b, int lot) {
   if (std::abs(a.ati - b.ati) > 1e-9 * lot) return a.ati < b.ati;
-  if (std::abs(a.scored.asn_at_aql - b.scored.asn_at_aql) > 1e-9) return a.scored.asn_at_aql < b.scored.asn_at_aql;
-  if (a.scored.largest_sample != b.scored.largest_sample) return a.scored.largest_sample < b.scored.largest_sample;
+  if (std::abs(a.scored.asn_at_aql - b.scored.asn_at_aql) > 1e-9)
+    return a.scored.asn_at_aql < b.scored.asn_at_aql;
+  if (a.scored.largest_sample != b.scored.largest_sample)
+    return a.scored.largest_sample < b.scored.largest_sample;
   const SamplingPlan &x = a.scored.plan, &y = b.scored.plan;
   const int xs[] = {x.n1, x.a1, x.r1, x.n2, x.a2, x.r2, x.n3, x.a3};
   const int ys[] = {y.n1, y.a1, y.r1, y.n2, y.a2, y.r2, y.n3, y.a3};
@@ -118,9 +120,11 @@ const SmallCase kConsumerCases[] = {
     {"1 % average, LTPD 8 %: nothing fits in 12 units", consumer(1, 8, 200), {12, 999}},
     // Each of these holds one rule that no other requirement here holds.
     {"6.12 % average, LTPD 56.23 %, 3 % major, beta 19 %, lots of 579: an r1 past the first sample's units",
-     with_beta(consumer(6.12, 56.23, 579, 3), 19), {8, 6}},
+     with_beta(consumer(6.12, 56.23, 579, 3), 19),
+     {8, 6}},
     {"15.95 % average, LTPD 95 %, 8 % major, beta 2 %, lots of 70: the least n2 of the last a2",
-     with_beta(consumer(15.95, 95, 70, 8), 2), {6, 6}},
+     with_beta(consumer(15.95, 95, 70, 8), 2),
+     {6, 6}},
 };
 
 const SmallCase kAoqlCases[] = {
@@ -158,8 +162,12 @@ TEST(LeastInspection, ThreeStagesEqualExhaustiveSearch) { expect_each_case_equal
 // range, small limits for the exhaustive search. Each names its seed.
 std::vector<SmallCase> random_requirements(unsigned seed, int count) {
   std::mt19937 random(seed);
-  const auto uniform = [&](double low, double high) { return std::uniform_real_distribution<>(low, high)(random); };
-  const auto log_uniform = [&](double low, double high) { return std::exp(uniform(std::log(low), std::log(high))); };
+  const auto uniform = [&](double low, double high) {
+    return std::uniform_real_distribution<>(low, high)(random);
+  };
+  const auto log_uniform = [&](double low, double high) {
+    return std::exp(uniform(std::log(low), std::log(high)));
+  };
   std::vector<SmallCase> cases;
   for (int k = 0; k < count; ++k) {
     const bool aoql = k % 3 == 2;
@@ -178,10 +186,11 @@ std::vector<SmallCase> random_requirements(unsigned seed, int count) {
     const DesignLimits limits{std::uniform_int_distribution<>(8, aoql ? 10 : 15)(random),
                               std::uniform_int_distribution<>(2, 6)(random)};
     char what[200];
-    std::snprintf(what, sizeof what, "seed %u, requirement %d: average %g %%, %s %g %%, lot %d, %g %% major, %g %% "
-                  "efficiency, beta %g, samples up to %d, accept numbers up to %d", seed, k, p.average,
-                  aoql ? "AOQL" : "LTPD", aoql ? *p.aoql : *p.ltpd, p.lot, p.major, p.efficiency, p.beta,
-                  limits.max_sample, limits.max_accept);
+    std::snprintf(what, sizeof what,
+                  "seed %u, requirement %d: average %g %%, %s %g %%, lot %d, %g %% major, %g %% "
+                  "efficiency, beta %g, samples up to %d, accept numbers up to %d",
+                  seed, k, p.average, aoql ? "AOQL" : "LTPD", aoql ? *p.aoql : *p.ltpd, p.lot, p.major,
+                  p.efficiency, p.beta, limits.max_sample, limits.max_accept);
     cases.push_back({what, p, limits});
   }
   return cases;
@@ -195,7 +204,8 @@ TEST(LeastInspection, EqualsExhaustiveSearchOverRandomRequirements) {
   for (const SmallCase& c : random_requirements(kRandomSeed, kRandomCount))
     for (int stages = 1; stages <= 3; ++stages)
       found += expect_search_equals_exhaustive(stages, {c.what, c.problem, family_limits(stages, c)});
-  EXPECT_GE(found, 40) << "seed " << kRandomSeed << ": " << found << " families with a plan to compare, too few";
+  EXPECT_GE(found, 40) << "seed " << kRandomSeed << ": " << found
+                       << " families with a plan to compare, too few";
 }
 
 // A lot of 106 at 94.2 % efficiency, average 4.8 % against an LTPD of 18.81 %
@@ -206,7 +216,8 @@ TEST(LeastInspection, EqualsExhaustiveSearchOverRandomRequirements) {
 // plan can be tried.
 TEST(LeastInspection, ThreeStagesInASmallLotEqualExhaustiveSearch) {
   const SmallCase c{"a lot of 106, average 4.8 %, LTPD 18.81 %, beta 4.5 %, 94.2 % efficiency",
-                    with_beta(consumer(4.8, 18.81, 106, 0, 94.2), 4.5), {28, 7}};
+                    with_beta(consumer(4.8, 18.81, 106, 0, 94.2), 4.5),
+                    {28, 7}};
   ASSERT_TRUE(expect_search_equals_exhaustive(3, c));
   const InspectionResult full = least_inspection(3, c.problem);
   ASSERT_TRUE(full.plan.has_value()) << full.why;
@@ -220,7 +231,8 @@ TEST(LeastInspection, LargeLotKeepsItsKnownBestPlan) {
   const InspectionResult found = least_inspection(2, consumer(1, 5, 5000));
   ASSERT_TRUE(found.plan.has_value()) << found.why;
   EXPECT_EQ(testing::plan_fields(found.plan->scored.plan), "2 stages: 108/2/11 263/10/11 0/0")
-      << "the plan of least inspection changed: compare its ATI at 1 % with 137.70 (analysis::RectifyingInspection)";
+      << "the plan of least inspection changed: compare its ATI at 1 % with 137.70 "
+         "(analysis::RectifyingInspection)";
   EXPECT_NEAR(found.plan->ati, 137.70, 0.005);
 }
 
@@ -252,17 +264,21 @@ const KnownLargeLot kLargeLots[] = {
 // the independent evaluation of rectifying inspection (tests/support/reference_lots.h).
 TEST(LeastInspection, LargeLotsKeepTheirPlans) {
   for (const KnownLargeLot& k : kLargeLots) {
-    const InspectionProblem p = k.ltpd > 0 ? consumer(k.average, k.ltpd, k.lot) : outgoing(k.average, k.aoql, k.lot);
-    const std::string what = "lot " + std::to_string(k.lot) + ", average " + std::to_string(k.average) + ", " +
-                             (k.ltpd > 0 ? "LTPD " + std::to_string(k.ltpd) : "AOQL " + std::to_string(k.aoql)) +
-                             ", " + std::to_string(k.stages) + " stages";
+    const InspectionProblem p =
+        k.ltpd > 0 ? consumer(k.average, k.ltpd, k.lot) : outgoing(k.average, k.aoql, k.lot);
+    const std::string what =
+        "lot " + std::to_string(k.lot) + ", average " + std::to_string(k.average) + ", " +
+        (k.ltpd > 0 ? "LTPD " + std::to_string(k.ltpd) : "AOQL " + std::to_string(k.aoql)) + ", " +
+        std::to_string(k.stages) + " stages";
     const InspectionResult found = least_inspection(k.stages, p);
     ASSERT_TRUE(found.plan.has_value()) << what << ": " << found.why;
     EXPECT_EQ(testing::plan_fields(found.plan->scored.plan), k.plan)
         << what << ": the plan of least inspection changed. Its ATI at the average is " << found.plan->ati
-        << " against " << k.ati << " here: a smaller one (and the limit held, by reference_lots.h) means this "
+        << " against " << k.ati
+        << " here: a smaller one (and the limit held, by reference_lots.h) means this "
            "table is to be updated, a larger one that the search lost the better plan";
-    const testing::ReferenceLot reference = testing::reference_lot(found.plan->scored.plan, k.lot, k.average, 0);
+    const testing::ReferenceLot reference =
+        testing::reference_lot(found.plan->scored.plan, k.lot, k.average, 0);
     EXPECT_NEAR(found.plan->ati, reference.ati, 0.005) << what;
     EXPECT_NEAR(k.ati, reference.ati, 0.005) << what;
   }
@@ -290,11 +306,13 @@ TEST(LeastInspection, OneStageIsTheLeastOfEveryPlanMeetingTheConsumersPoint) {
 
 // Each rule's name, in the order of InspectionRule.
 const char* const kInspectionRuleNames[] = {
-    "first_sample_past_ati", "acceptance_bound_ati", "least_accept_fails_limit", "smaller_accept_past_ati",
-    "first_stage_fails_limit", "second_sizes_out", "far_tail_ends_r1", "reject_past_units",
-    "least_second_sample_rises", "second_chance_past_ati", "rejected_first_past_ati", "fast_ati_at_least_n2",
-    "limit_fails_at_cap", "most_after_first_ati", "third_units_past_ati", "third_stage_ratio_bound",
-    "largest_a3_past_ati", "least_a3_fails_limit", "near_plan_by_fast_ati"};
+    "first_sample_past_ati",   "acceptance_bound_ati",    "least_accept_fails_limit",
+    "smaller_accept_past_ati", "first_stage_fails_limit", "second_sizes_out",
+    "far_tail_ends_r1",        "reject_past_units",       "least_second_sample_rises",
+    "second_chance_past_ati",  "rejected_first_past_ati", "fast_ati_at_least_n2",
+    "limit_fails_at_cap",      "most_after_first_ati",    "third_units_past_ati",
+    "third_stage_ratio_bound", "largest_a3_past_ati",     "least_a3_fails_limit",
+    "near_plan_by_fast_ati",   "count_rules_past_ati"};
 static_assert(std::size(kInspectionRuleNames) == static_cast<std::size_t>(InspectionRule::count));
 
 // Every rule prunes somewhere among the requirements of the tests above, so
@@ -305,10 +323,12 @@ TEST(LeastInspection, EveryRulePrunesOverTheSuitesRequirements) {
   for (const SmallCase& c : kConsumerCases) cases.push_back(c);
   for (const SmallCase& c : kAoqlCases) cases.push_back(c);
   for (int stages = 1; stages <= 3; ++stages)
-    for (const SmallCase& c : cases) least_inspection_counted(stages, c.problem, family_limits(stages, c), &counts);
+    for (const SmallCase& c : cases)
+      least_inspection_counted(stages, c.problem, family_limits(stages, c), &counts);
   least_inspection_counted(2, consumer(1, 5, 5000), {}, &counts);
   for (const KnownLargeLot& k : kLargeLots) {
-    const InspectionProblem p = k.ltpd > 0 ? consumer(k.average, k.ltpd, k.lot) : outgoing(k.average, k.aoql, k.lot);
+    const InspectionProblem p =
+        k.ltpd > 0 ? consumer(k.average, k.ltpd, k.lot) : outgoing(k.average, k.aoql, k.lot);
     least_inspection_counted(k.stages, p, {}, &counts);
   }
   for (std::size_t k = 0; k < counts.size(); ++k)
