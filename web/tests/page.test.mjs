@@ -620,20 +620,48 @@ describe('the address and the printed page', () => {
     for (const shown of [page, look, clean]) { checkNoFaults(shown); await shown.close(); }
   });
 
-  test('prints the plan, its figure and the risk points on at most two A4 pages, without the forms', async () => {
-    const page = await open(browser, '#plan=80,1,4,80,4,5&efficiency=95&lot=2000&percentages=0.5,1,2.5&name=plan80');
-    const pdf = Buffer.from(await page.pdf({ format: 'A4' }));
-    const pages = pdf.toString('latin1').match(/\/Type\s*\/Page[^s]/g).length;
-    assert.ok(pages >= 1 && pages <= 2, `${pages} pages`);
-    await page.emulateMediaType('print');
-    const shown = await page.$$eval('#plan-form, #chart-form, #design-panel, #chart, #points, #plan-kept', (elements) =>
-      Object.fromEntries(elements.map((e) => [e.id, e.getClientRects().length > 0])));
-    assert.deepEqual(shown, { 'plan-form': false, 'plan-kept': true, chart: true, 'chart-form': false, points: true,
-      'design-panel': false });
-    checkNoFaults(page);
-    await page.close();
-  });
+  // Printed, each plan gives its plan, every figure it has, its risk points and its yields on one or
+  // two A4 pages: read back from chromium's PDF, whose tags name each figure by its text alternative.
+  const printed = [
+    ['two stages with a lot size: all four figures', '#plan=80,1,4,80,4,5&efficiency=95&lot=2000&percentages=0.5,1,2.5',
+      ['Operating characteristic', 'Average sample number', 'Average outgoing quality', 'Average total inspection'],
+      '80/1/4 + 80/4 at 95 % efficiency'],
+    ['two stages, another share, no lot: the OC and ASN', '#plan=80,1,4,80,4,5&efficiency=95&major=12.5',
+      ['Operating characteristic', 'Average sample number'], '80/1/4 + 80/4 at 95 % efficiency'],
+    ['one stage with a lot size: no ASN', '#plan=125,2,3&efficiency=100&lot=5000',
+      ['Operating characteristic', 'Average outgoing quality', 'Average total inspection'], '125/2 at 100 % efficiency'],
+  ];
+  for (const [what, hash, figures, plan] of printed) {
+    test(`prints the plan, every figure it has and the risk points on at most two A4 pages, without the forms: ${what}`, async () => {
+      const page = await open(browser, hash);
+      // The figures for print are drawn once the page rests after its last update.
+      await page.waitForFunction(() => document.body.dataset.printed === document.body.dataset.updates);
+      const pdf = Buffer.from(await page.pdf({ format: 'A4' })).toString('latin1');
+      const pages = pdf.match(/\/Type\s*\/Page[^s]/g).length;
+      assert.ok(pages >= 1 && pages <= 2, `${pages} pages`);
+      const tags = (name) => (pdf.match(new RegExp(`/S /${name}\\b`, 'g')) || []).length;
+      const alts = pdfFigures(pdf);
+      assert.deepEqual(alts.map((alt) => alt.slice(0, alt.indexOf(' ('))), figures);
+      for (const alt of alts) assert.ok(alt.endsWith(`; plan ${plan}.`), alt);
+      // Plan, Curves and Percentages; the risk points and the yields.
+      assert.deepEqual([tags('H2'), tags('H3'), tags('Table')], [3, 1, 2]);
+      await page.emulateMediaType('print');
+      const shown = await page.$$eval('#plan-form, #chart-form, #design-panel, #figure-tabs, #points, #plan-kept, #yields',
+        (elements) => Object.fromEntries(elements.map((e) => [e.id, e.getClientRects().length > 0])));
+      assert.deepEqual(shown, { 'plan-form': false, 'plan-kept': true, 'figure-tabs': false, 'chart-form': false,
+        points: true, yields: true, 'design-panel': false });
+      checkNoFaults(page);
+      await page.close();
+    });
+  }
 });
+
+// The text alternatives of the figures in a PDF of chromium's, from its tags, in their order.
+function pdfFigures(pdf) {
+  return [...pdf.matchAll(/\/S \/Figure\s*\/Alt (?:\(((?:\\.|[^\\)])*)\)|<FEFF([0-9A-F]*)>)/g)].map(([, literal, hex]) =>
+    (literal !== undefined ? literal.replace(/\\(.)/g, '$1')
+      : Buffer.from(hex, 'hex').swap16().toString('utf16le')));
+}
 
 describe('the page on a desktop and on a phone', () => {
   for (const [width, height] of [[1280, 900], [390, 844]]) {

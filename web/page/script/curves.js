@@ -109,6 +109,10 @@ function sideBySideShare() {
   return keptPlans.length > 0 && major !== '' ? major : undefined;
 }
 
+// A figure's text alternative: what it shows, of which plans.
+const figureAlt = (name) => `${FIGURES[name].alt}; plan ${planShort}` + (keptPlans.length === 0 ? '.'
+  : ` beside the plans kept, ${keptPlans.map((plan) => plan.short).join('; ')}.`);
+
 // Draws the plan, beside the plans kept: the figure shown and the risk points,
 // and, for the plan alone, the chart of the share asked for.
 async function drawPlan() {
@@ -124,8 +128,7 @@ async function drawPlan() {
   const status = text(drawn.status);
   if (status === '0') {
     showSvg($('chart'), text(drawn.output).replace(/\.svg$/, `-${figureShown}.svg`), drawn.chart);
-    $('chart').alt = `${FIGURES[figureShown].alt}; plan ${planShort}` + (keptPlans.length === 0 ? '.'
-      : ` beside the plans kept, ${keptPlans.map((plan) => plan.short).join('; ')}.`);
+    $('chart').alt = figureAlt(figureShown);
     drawnWidth = width;
   } else {
     messages.push(text(drawn.err));
@@ -158,6 +161,43 @@ let drawnWidth = 0;
 
 // The chart's refusals in the page's words, under the curves' options, their fields marked.
 const showRefusals = (err) => sayRefusals(err, optionFields($('chart-form')), 'chart-messages');
+
+// The printed page's figures: every figure the plan has (beside the plans kept),
+// drawn at half the width of an A4 page, two to a row (the one on the screen is
+// drawn for the screen).
+// They are drawn once the page has rested a moment after an update, so that
+// typing never waits for them; an update meanwhile ends the drawing and starts
+// the wait again. "printed" is the update they are of.
+const PRINT_WIDTH = 340;
+const PRINT_PAUSE_MS = 400;
+let printTimer = 0;
+function drawPrintFiguresLater() {
+  clearTimeout(printTimer);
+  printTimer = setTimeout(() => drawPrintFigures().catch((error) => console.error(error)), PRINT_PAUSE_MS);
+}
+async function drawPrintFigures() {
+  const of = updates;
+  const moved = () => running || wanted !== null || updates !== of;
+  if (!results || moved()) return;
+  const available = figuresAvailable();
+  const files = plansDrawn();
+  let refused = false;
+  for (const name of Object.keys(FIGURES)) {
+    const img = $('print-' + name);
+    img.hidden = !available[name];
+    if (!available[name]) continue;
+    const drawn = await chart(['-o', svgName(results.name), ...chartOptions(sideBySideShare()), '--figure', name,
+      '--width', String(PRINT_WIDTH)], files);
+    if (moved()) return;
+    // A refused option is said on the screen; the last figures stay, greyed.
+    refused = text(drawn.status) !== '0';
+    if (refused) break;
+    showSvg(img, text(drawn.output).replace(/\.svg$/, `-${name}.svg`), drawn.chart);
+    img.alt = figureAlt(name);
+  }
+  $('print-figures').classList.toggle('stale', refused);
+  document.body.dataset.printed = String(of);
+}
 
 // The whole chart, as lotvista-chart draws it for the plan's results file (and those kept).
 async function downloadWholeChart() {

@@ -46,6 +46,7 @@ function runUpdate() {
     document.body.dataset.busy = 'false';
     document.body.dataset.served = String(covers);
     document.body.dataset.updates = String(++updates);
+    drawPrintFiguresLater();
   });
 }
 
