@@ -5,6 +5,12 @@
 // with its search for the nearest change of one requirement; and isolated
 // lots (--finite) of 435 and 10,000 units near their limits.
 // Pin to one core for steady figures: taskset -c 2 out/bench/bench/slow_designs_benchmark
+//
+// Least inspection in lots of 100,000 on one core, the whole lotvista-design
+// run with --jobs 1 (1 / 2 / 3 stages), with the bound over every rule on the
+// counts of three stages and the ASN formed only for plans that tie the best:
+//   average 5 % / LTPD 6 %     0.26 s / 2.3 s / 3.0 s   (before: 0.26 / 3.4 / 26.8 s)
+//   average 2 % / LTPD 2.5 %   0.05 s / 0.76 s / 0.74 s (before: 0.05 / 0.77 / 4.1 s)
 #include <benchmark/benchmark.h>
 
 #include <optional>

@@ -219,15 +219,18 @@ void InspectionSearch::start_r1(SampleTerms& first, int a1, int r1, double& q) {
 void InspectionSearch::offer(const SamplingPlan& plan, std::optional<double> plan_ati) {
   InspectedPlan candidate;
   candidate.scored.plan = plan;
+  candidate.ati = plan_ati ? *plan_ati : ati(plan);
+  if (tail_state_.in_tail() && (!best_ || candidate.ati <= best_->ati + tie_ + tail_state_.slack()))
+    tail_state_.met_near_plan();
+  // An ATI above the best's by more than the tie ranks the plan after it
+  // whatever its ASN (plan_order.h).
+  if (best_ && std::fabs(candidate.ati - best_->ati) > tie_ && candidate.ati > best_->ati) return;
   // The ASN does not depend on the last accept number: a search that tries
   // several after the same stages has it already.
   const SamplingPlan asn_plan = without_last_accept(plan);
   if (!same_plan(last_asn_.plan, asn_plan)) last_asn_ = {asn_plan, scorer_.asn_at_aql(plan)};
   candidate.scored.asn_at_aql = last_asn_.value;
   candidate.scored.largest_sample = analysis::largest_sample(plan);
-  candidate.ati = plan_ati ? *plan_ati : ati(plan);
-  if (tail_state_.in_tail() && (!best_ || candidate.ati <= best_->ati + tie_ + tail_state_.slack()))
-    tail_state_.met_near_plan();
   if (!best_ || less_inspection(candidate, *best_, problem_.lot)) best_ = candidate;
 }
 
