@@ -64,6 +64,8 @@ void stages(benchmark::internal::Benchmark* b, int first, int last) {
 BENCHMARK_CAPTURE(BM_LeastInspection, Average5Ltpd6, in_lots_of_100000(5, 6, std::nullopt))->Apply(once);
 BENCHMARK_CAPTURE(BM_LeastInspection, Average2Ltpd2_5, in_lots_of_100000(2, 2.5, std::nullopt))->Apply(once);
 BENCHMARK_CAPTURE(BM_LeastInspection, Average1Aoql1_2, in_lots_of_100000(1, std::nullopt, 1.2))->Apply(once);
+// One core: 0.013 / 0.18 / 0.28 s, the producer's risk by one search (0.02 /
+// 4.9 / 2.3 s by bisection, each step a search of the family).
 BENCHMARK_CAPTURE(BM_LeastAsn, NoPlan26_45Ltpd34_38Majors, asn(26.45, 34.38, 1, 70, 1, false))->Apply(once);
 BENCHMARK_CAPTURE(BM_LeastAsn, Aql37_58Ltpd40_09EqualStages, asn(37.58, 40.09, 0, 100, 5, true))->Apply(once);
 BENCHMARK_CAPTURE(BM_LeastAsn, Lot435At90Aql16_68Ltpd28_18Beta1, isolated(16.68, 28.18, 435, 90, 1))

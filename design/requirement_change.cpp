@@ -66,12 +66,19 @@ std::vector<RequirementChange> requirement_changes(int stages, const DesignProbl
   const Variant with_aql = with(&DesignProblem::aql);
   if (aql > 1)
     if (auto change = nearest(stages, limits, "AQL", aql, 1, with_aql, GRID, progress)) changes.push_back(*change);
-  // The producer's risk: from the one asked for up to 99.99 %.
+  // The producer's risk: from the one asked for up to 99.99 %. For a stream of
+  // lots one search finds the least step with a plan, in place of a bisection.
   const long alpha = static_cast<long>(std::floor(problem.alpha * GRID));
+  const long loosest = static_cast<long>(100 * GRID) - 1;
   const Variant with_alpha = with(&DesignProblem::alpha);
-  if (auto change =
-          nearest(stages, limits, "alpha", alpha, static_cast<long>(100 * GRID) - 1, with_alpha, GRID, progress))
-    changes.push_back(*change);
+  if (problem.finite) {
+    if (auto change = nearest(stages, limits, "alpha", alpha, loosest, with_alpha, GRID, progress))
+      changes.push_back(*change);
+  } else if (alpha < loosest) {
+    if (const auto step = least_alpha_step(stages, problem, alpha + 1, loosest, GRID, limits, progress))
+      if (const auto plan = plan_at(stages, with_alpha(*step), limits, progress))
+        changes.push_back({"alpha", static_cast<double>(*step) / GRID, *plan});
+  }
   return changes;
 }
 

@@ -5,10 +5,13 @@
 // (acceptance never rises with the incoming percentage), one that meets an AQL
 // meets every smaller one, and a larger producer's risk only loosens the
 // producer's point. So the nearest value that has a plan is found by bisection
-// on a grid of hundredths of a percent, each step a full search of the family.
-// Tried in this order: the LTPD (the AQL and the risks as asked); when no LTPD
-// helps, as with majors that cap the sample at the AQL, the AQL and the
-// producer's risk.
+// on a grid of hundredths of a percent, each step a full search of the family;
+// the producer's risk of a stream of lots by one search instead
+// (least_alpha_step: the least step at which the plan that passes most at the
+// AQL among those meeting the consumer's point passes), and then the search of
+// that step for its best plan. Tried in this order: the LTPD (the AQL and the
+// risks as asked); when no LTPD helps, as with majors that cap the sample at
+// the AQL, the AQL and the producer's risk.
 #pragma once
 
 #include <optional>

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "analysis/plan_analysis.h"
+#include "analysis/risk_points.h"
 #include "design/search/first_sample_order.h"
 #include "design/search/likelihood_ratio.h"
 #include "design/search/plan_order.h"
@@ -13,9 +14,14 @@ namespace lotvista::design {
 AsnSearch::AsnSearch(const DesignProblem& problem, const DesignLimits& limits, const Progress& progress,
                      AsnRuleCounts* counts)
     : problem_(problem), limits_(limits), progress_(progress), pruned_(counts), scorer_(problem, limits) {
-  const UnitProbabilities& a = scorer_.at_aql().units();
-  level_ = 1.0 - problem.alpha / 100.0;
   beta_ = problem.beta / 100.0;
+  set_level(problem.alpha);
+}
+
+// The producer's level for a risk of alpha percent, and the caps on n1 it sets.
+void AsnSearch::set_level(double alpha) {
+  const UnitProbabilities& a = scorer_.at_aql().units();
+  level_ = 1.0 - alpha / 100.0;
   if (a.p_major > 0 && level_ - MARGIN > 0) {
     // Acceptance at the AQL is at most (1 - p_major)^n1 (A3): n1 beyond this
     // fails. (A level within the margin of 0 bounds nothing.)
@@ -23,6 +29,36 @@ AsnSearch::AsnSearch(const DesignProblem& problem, const DesignLimits& limits, c
     major_limit_ = static_cast<int>(std::min(n, 1e6));
   }
   accept_limit_ = accept_limit_cap();
+}
+
+// Every rule prunes only plans that fail the producer's point at the level of
+// its time, or plans of no larger acceptance at the AQL than one kept, or
+// (those of the ASN) of a larger ASN than one kept. Looking for the least
+// alpha, the level only rises and no plan is kept, so each pruning holds at
+// every later level too: a plan the search passed over fails at the last level,
+// and none it did not pass over meets it.
+std::optional<long> AsnSearch::least_alpha_step(int stages, long from, long to, double per_percent) {
+  alpha_steps_ = AlphaSteps{from, to, per_percent};
+  run(stages);
+  return least_step_;
+}
+
+// A plan met the consumer's point and the step asked for: the least step at
+// which it passes (meets_producer, as the search of that step judges it), and
+// the level of the step below, which only a plan passing more can meet.
+void AsnSearch::tighten_alpha(double acceptance_at_aql) {
+  AlphaSteps& steps = *alpha_steps_;
+  const auto alpha_at = [&](long k) { return static_cast<double>(k) / steps.per_percent; };
+  long low = steps.from - 1, high = steps.asked;  // fails at low (or is none), passes at high
+  while (high - low > 1) {
+    const long middle = low + (high - low) / 2;
+    (analysis::meets_producer(acceptance_at_aql, alpha_at(middle)) ? high : low) = middle;
+  }
+  least_step_ = high;
+  steps_done_ = high == steps.from;  // and the level rises past every plan's
+  steps.asked = high - 1;
+  scorer_.set_alpha(alpha_at(steps.asked));
+  set_level(alpha_at(steps.asked));
 }
 
 // The largest n1 whose P(no major, d1 <= the largest accept number) at the AQL
@@ -83,7 +119,7 @@ FamilyResult AsnSearch::run(int stages) {
     // No plan searched has an ASN above its most units.
     const double most_units =
         stages == 2 ? first_sample_limit() + limits_.max_sample : 3.0 * std::min(first_sample_limit(), lot_ / 3);
-    for (ceiling_ = std::max(2.0, smallest_total_ / 2.0); !best_; ceiling_ *= 1.5) {
+    for (ceiling_ = least_alpha() ? 1e300 : std::max(2.0, smallest_total_ / 2.0); !best_; ceiling_ *= 1.5) {
       const bool last = ceiling_ >= most_units;
       if (last) ceiling_ = 1e300;
       if (stages == 2) two_stages();
@@ -160,13 +196,20 @@ bool AsnSearch::first_stage_passes_too_few(double first_accepts, double largest_
   return first_accepts + largest_p2 < level_ - MARGIN;
 }
 
-void AsnSearch::offer(const SamplingPlan& plan) {
+// Whether the plan meets both points.
+bool AsnSearch::offer(const SamplingPlan& plan) {
+  if (steps_done_) return false;
   const DesignedPlan scored = scorer_.score(plan);
-  if (!scorer_.meets(scored)) return;
+  if (!scorer_.meets(scored)) return false;
+  if (least_alpha()) {
+    tighten_alpha(scored.acceptance_at_aql);
+    return true;
+  }
   // Above the ceiling the search is not complete: a plan there waits for a
   // search with a higher one.
-  if (scored.asn_at_aql > ceiling_ + TIE) return;
+  if (scored.asn_at_aql > ceiling_ + TIE) return true;
   if (!best_ || better_plan(scored, *best_)) best_ = scored;
+  return true;
 }
 
 // The reported values come from the plan's own evaluation by the analysis
@@ -185,6 +228,8 @@ DesignedPlan AsnSearch::confirmed(const DesignedPlan& found) const {
 void AsnSearch::each_first_sample(int stages, int first, int last, std::initializer_list<double> likely,
                                   const std::function<void(int)>& search_one) {
   const auto past_asn = [&](int n) {
+    // Looking for the least alpha, the caps on n1 fall as the level rises.
+    if (least_alpha() && (steps_done_ || n > first_sample_limit())) return true;
     return n > best_asn() + TIE && pruned_(AsnRule::first_sample_past_asn);  // the ASN is at least n1 (A2)
   };
   likely_first_samples(first, last, smallest_total_, likely, past_asn, [&](int n) {
@@ -205,7 +250,9 @@ void AsnSearch::start_r1(SampleTerms& first_at_aql, int r1) {
 // also meets the consumer's.
 void AsnSearch::one_stage() {
   const int last = std::min({limits_.max_sample, major_limit_, accept_limit_, lot_});
-  for (int n1 = std::max(2, smallest_total_); n1 <= last && !best_; ++n1) {
+  // Looking for the least alpha, the caps on n1 fall as the level rises.
+  const auto within = [&](int n1) { return n1 <= std::min({last, major_limit_, accept_limit_}) && !steps_done_; };
+  for (int n1 = std::max(2, smallest_total_); within(n1) && !best_; ++n1) {
     if (n1 % 64 == 0) report(1, n1, last);
     SampleTerms& at_aql = scorer_.at_aql().of(n1);
     const int top = std::min(limits_.max_accept, n1 - 1);
@@ -214,7 +261,9 @@ void AsnSearch::one_stage() {
       SamplingPlan p;
       p.stages = 1;
       p.n1 = static_cast<Count>(n1), p.a1 = static_cast<Count>(a1), p.r1 = static_cast<Count>(a1 + 1);
-      offer(p);
+      // Looking for the least alpha, a larger a1 passes more at the AQL, until
+      // the consumer's point fails.
+      if (offer(p) && least_alpha()) continue;
       // A larger a1 only lets more lots pass at the LTPD (A1).
       if (a1 < top) pruned_(AsnRule::one_stage_least_a1);
       break;

@@ -24,6 +24,9 @@ class AsnSearch {
   AsnSearch(const DesignProblem& problem, const DesignLimits& limits, const Progress& progress,
             AsnRuleCounts* counts);
   FamilyResult run(int stages);
+  // least_alpha_step (plan_search.h) for the family; the search's problem asks
+  // for alpha_to.
+  std::optional<long> least_alpha_step(int stages, long from, long to, double per_percent);
 
  private:
   // Average sample numbers closer than this are equal.
@@ -46,7 +49,13 @@ class AsnSearch {
   double best_asn() const;
   bool first_stage_passes_too_few(double first_accepts, double largest_p2) const;
   double later_stages_accept_at_most(int n);
-  void offer(const SamplingPlan& plan);
+  bool offer(const SamplingPlan& plan);
+  void set_level(double alpha);
+  void tighten_alpha(double acceptance_at_aql);
+  // Looking for the least producer's risk (least_alpha_step) rather than the
+  // least ASN: no plan is kept, so no rule of the ASN prunes, and each rule of
+  // a first stage that keeps only its first plan found goes on to the next.
+  bool least_alpha() const { return alpha_steps_.has_value(); }
   DesignedPlan confirmed(const DesignedPlan& found) const;
   bool producer_possible(double upper) const { return upper >= level_ - tail_state_.slack() - MARGIN; }
   bool consumer_possible(double lower) const { return lower <= beta_ + MARGIN; }
@@ -98,6 +107,15 @@ class AsnSearch {
   BoundTerms bound_ltpd_{scorer_.at_ltpd().units(), ln_integers_};
   double ceiling_ = 1e300;
   std::optional<DesignedPlan> best_;
+  // least_alpha_step: the steps still open (from, up to the one asked for now)
+  // and the least that a plan met.
+  struct AlphaSteps {
+    long from, asked;
+    double per_percent;
+  };
+  std::optional<AlphaSteps> alpha_steps_;
+  std::optional<long> least_step_;
+  bool steps_done_ = false;  // a plan met the least step
 };
 
 }  // namespace lotvista::design

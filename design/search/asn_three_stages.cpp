@@ -176,6 +176,13 @@ bool AsnSearch::three_stage_second(int n, int a1, int r1, double p2, const Third
           pruned_(AsnRule::third_chance_past_asn))
         break;  // grows with r2
       if (try_third(third, a2, r2)) {
+        if (least_alpha()) {
+          // The same r2 again at the higher level: its least a3 only rises,
+          // as it may with every r2 after it.
+          third.a3 = -1;
+          --r2;
+          continue;
+        }
         if (r2 + 1 < to) pruned_(AsnRule::first_passing_r2_best);
         break;
       }
@@ -244,8 +251,8 @@ bool AsnSearch::try_third(ThirdStage& third, int a2, int r2) {
   p.a3 = static_cast<Count>(a3);
   const std::optional<bool> clear = scorer_.consumer_clear(third.at_ltpd.acceptance(third.by_two_l, a2, r2, a3));
   if (!(clear ? *clear : scorer_.meets_consumer(scorer_.acceptance(scorer_.at_ltpd(), p)))) return false;
-  offer(p);
-  return true;
+  const bool met = offer(p);
+  return met || !least_alpha();
 }
 
 }  // namespace lotvista::design

@@ -166,7 +166,8 @@ bool AsnSearch::two_stage_second(int n1, int a1, int r1, double p2, int& largest
       tail_state_.met_near_plan();
     }
     if (scorer_.producer_holds(p)) {
-      offer(p);
+      // Looking for the least alpha, a larger a2 may pass more at its least n2.
+      if (offer(p) && least_alpha()) continue;
       if (!ranges.empty()) pruned_(AsnRule::first_passing_a2_best);
       return true;
     }

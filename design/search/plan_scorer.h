@@ -35,6 +35,8 @@ class PlanScorer {
   // The ASN at the AQL alone, as score() gives it.
   double asn_at_aql(const SamplingPlan& plan) { return asn(aql_, plan); }
   bool meets_producer(double acceptance_at_aql) const;
+  // The producer's risk judged from here on (percent).
+  void set_alpha(double alpha) { problem_.alpha = alpha; }
   bool meets_consumer(double acceptance_at_ltpd) const;
 
   // Acceptance summed faster, in another order (several running sums at once,

@@ -36,6 +36,17 @@ FamilyResult search_family(int stages, const DesignProblem& problem, const Desig
   return search_process_family(stages, problem, limits, progress);
 }
 
+std::optional<long> least_alpha_step(int stages, const DesignProblem& problem, long from, long to,
+                                     double per_percent, const DesignLimits& limits, const Progress& progress) {
+  DesignProblem loosest = problem;
+  loosest.alpha = static_cast<double>(to) / per_percent;
+  check_family(stages, loosest, limits);
+  if (problem.finite || from < 1 || from > to)
+    throw std::invalid_argument("least_alpha_step: a lot of its own, or no steps");
+  AsnSearch search(loosest, limits, progress, nullptr);
+  return search.least_alpha_step(stages, from, to, per_percent);
+}
+
 FamilyResult search_process_family(int stages, const DesignProblem& problem, const DesignLimits& limits,
                                    const Progress& progress, AsnRuleCounts* counts) {
   check_family(stages, problem, limits);

@@ -77,4 +77,16 @@ void check_design_problem(const DesignProblem& problem);
 FamilyResult search_family(int stages, const DesignProblem& problem, const DesignLimits& limits = {},
                            const Progress& progress = {});
 
+// For a stream of lots (problem.finite false): the least k from `from` to `to`
+// (1 <= from <= to < 100 per_percent) for which search_family finds a plan with
+// a producer's risk of k / per_percent percent, the rest as `problem` asks (its
+// alpha is not read); none when it finds none at `to`. One search, which looks
+// for a plan that meets the consumer's point and passes at the AQL as alpha_to
+// asks, and each time it meets one asks for the next step below the least that
+// plan allows, until none is left (a plan that meets a producer's risk meets
+// every larger one).
+std::optional<long> least_alpha_step(int stages, const DesignProblem& problem, long from, long to,
+                                     double per_percent, const DesignLimits& limits = {},
+                                     const Progress& progress = {});
+
 }  // namespace lotvista::design

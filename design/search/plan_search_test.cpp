@@ -19,6 +19,7 @@
 #include "design/search/plan_scorer.h"
 #include "tests/support/family_plans.h"
 #include "tests/support/plan_order.h"
+#include "tests/support/problem_plans.h"
 
 namespace lotvista::design {
 namespace {
@@ -66,10 +67,7 @@ using testing::RankedPlan;
 std::optional<RankedPlan> exhaustive_by_analysis(int stages, const DesignProblem& p, const DesignLimits& limits) {
   std::optional<RankedPlan> best;
   const double fraction = p.major / 100;
-  testing::for_each_family_plan(stages, limits.max_sample, limits.max_accept, [&](SamplingPlan plan) {
-    if (p.lot && analysis::largest_sample(plan) > *p.lot) return;
-    if (p.equal_stages && stages == 2 && plan.n2 != plan.n1) return;
-    plan.efficiency = p.efficiency / 100;
+  testing::for_each_problem_plan(stages, p, limits, [&](const SamplingPlan& plan) {
     analysis::PlanAnalysis a(plan);
     if (!analysis::meets_producer(a.acceptance(p.aql, fraction), p.alpha)) return;
     if (!analysis::meets_consumer(a.acceptance(p.ltpd, fraction), p.beta)) return;
