@@ -77,6 +77,7 @@ class InspectionSearch {
   std::optional<SecondSizes> second_sizes(int n1, double p1, int cap, double slack);
   int& n2_of_last_n1(int a1, int r1, int a2_step);
   bool two_stage_second(int n1, int a1, int r1, double q, double rejected_first, const SecondSizes& sizes);
+  int last_n2_within_best(SamplingPlan p, int low, int cap, int guess);
 
   // inspection_three_stages.cpp
   void three_stages();
@@ -88,6 +89,8 @@ class InspectionSearch {
                   const SamplingPlan& p);
   bool three_stage_second(int n, int a1, int r1, double q2, const std::optional<ThirdStagePaths>& at_average,
                           const std::optional<ThirdStagePaths>& at_ltpd);
+  int least_a3_within_best(SamplingPlan p, int low, int top, const std::optional<ThirdStagePaths>& at_average,
+                           double first_accepted, double by_two);
 
   const InspectionProblem problem_;
   const DesignLimits limits_;

@@ -163,20 +163,40 @@ bool InspectionSearch::three_stage_second(int n, int a1, int r1, double q2,
         if (r2 == first_r2 && !least_holds()) return pruned_(InspectionRule::least_a3_fails_limit) && a2 > a1;
         continue;
       }
-      // The largest a3 of the last r2 usually holds; else the least one tells
-      // whether any does.
-      if (!holds_three(p)) {
+      // Where the limit is the AOQ's, a check far dearer than the ATI's, it is
+      // looked at only from the least a3 whose ATI may still be better than the
+      // best: below it no a3 can give a better plan (I2). Where the limit fails
+      // there, every a3 that holds it lies below, and so does every larger r2's
+      // (I1): no plan of this r2 is offered, and the next starts below it.
+      const int top = std::max(highest, r2 - 1);
+      const int from = least_a3_within_best(p, r2 - 1, top, at_average, first_accepted, by_two);
+      p.a3 = static_cast<Count>(from);
+      const bool from_holds = from > r2 - 1 && holds_three(p);
+      if (from > r2 - 1 && !from_holds) {
         if (!least_holds()) {
           pruned_(InspectionRule::least_a3_fails_limit);
           if (r2 == first_r2) return a2 > a1;
           break;
         }
-        highest = largest_holding(r2 - 1, std::max(highest, r2 - 1) - 1, [&](int a3) {
+        pruned_(InspectionRule::limit_past_ati);
+        highest = from - 1;
+        continue;
+      }
+      // The largest a3 of the last r2 usually holds; else the least one tells
+      // whether any does.
+      p.a3 = static_cast<Count>(top);
+      if (!(from_holds && from == top) && !holds_three(p)) {
+        if (from == r2 - 1 && !least_holds()) {
+          pruned_(InspectionRule::least_a3_fails_limit);
+          if (r2 == first_r2) return a2 > a1;
+          break;
+        }
+        highest = largest_holding(from, top - 1, [&](int a3) {
           p.a3 = static_cast<Count>(a3);
           return holds_three(p);
         });
       } else {
-        highest = std::max(highest, r2 - 1);
+        highest = top;
       }
       offer_downwards(p, &SamplingPlan::a3, highest, r2 - 1, [&](const SamplingPlan& plan) {
         return fast_ati(at_average, first_accepted, by_two, plan);
@@ -184,6 +204,22 @@ bool InspectionSearch::three_stage_second(int n, int a1, int r1, double q2,
     }
   }
   return true;
+}
+
+// The least a3 from `low` to `top` (whose ATI is not past the best) whose
+// ATI, as fast_ati bounds it, is not past the best: it never rises as a3 grows
+// (I2). Only where the limit is the AOQ's: the consumer's point is checked as
+// cheaply as the ATI.
+int InspectionSearch::least_a3_within_best(SamplingPlan p, int low, int top,
+                                           const std::optional<ThirdStagePaths>& at_average,
+                                           double first_accepted, double by_two) {
+  if (!problem_.aoql || !best_) return low;
+  return least_holding(low, top,
+                       [&](int a3) {
+                         p.a3 = static_cast<Count>(a3);
+                         return !beyond(fast_ati(at_average, first_accepted, by_two, p));
+                       })
+      .value_or(top);
 }
 
 }  // namespace lotvista::design

@@ -124,7 +124,7 @@ bool InspectionSearch::two_stage_second(int n1, int a1, int r1, double q, double
   // Where the least n2 is looked for first: one below the last n1's at this a1,
   // r1 and a2 (a larger first sample accepts less, so its least n2 is usually
   // a little smaller); else the last a2's, one step on.
-  int guess = 1, step = 0;
+  int guess = 1, step = 0, top_guess = cap;
   for (int a2 = first_a2; a2 <= limits_.max_accept; ++a2) {
     const bool first = a2 == first_a2;
     p.a2 = static_cast<Count>(a2), p.r2 = static_cast<Count>(a2 + 1);
@@ -141,10 +141,27 @@ bool InspectionSearch::two_stage_second(int n1, int a1, int r1, double q, double
     if (beyond(least_two_stage_ati(p)) && pruned_(InspectionRule::fast_ati_at_least_n2)) continue;
     int& remembered = n2_of_last_n1(a1, r1, a2 - first_a2);
     if (remembered > 0) guess = remembered - 1;
-    const std::optional<int> n2 = least_holding_near(low, guess, cap, [&](int size) {
+    const auto holds_at = [&](int size) {
       p.n2 = static_cast<Count>(size);
       return holds(p);
-    });
+    };
+    // The limit is looked at only up to the last n2 whose ATI may still be
+    // better than the best: above it neither that n2 nor a larger one can give
+    // a better plan (I2). Where that ends before the cap and the limit fails
+    // there, the least n2 lies above it, and so does every larger a2's (I1).
+    const int top = last_n2_within_best(p, low, cap, top_guess);
+    top_guess = top;
+    std::optional<int> n2;
+    if (top == cap || !holds_at(top)) {
+      if (top < cap) {
+        pruned_(InspectionRule::limit_past_ati);
+        previous = last_r1_n2_[a2] = top + 1;
+        continue;
+      }
+      n2 = least_holding_near(low, guess, cap, holds_at);
+    } else {
+      n2 = least_holding_near(low, guess, top - 1, holds_at).value_or(top);
+    }
     // A larger a2, or r1 with its first a2, accepts more (I1).
     if (!n2) return !(pruned_(InspectionRule::limit_fails_at_cap) && first);
     remembered = last_r1_n2_[a2] = *n2;
@@ -159,6 +176,18 @@ bool InspectionSearch::two_stage_second(int n1, int a1, int r1, double q, double
     if (!beyond(least) && !near_by_fast_ati(least)) offer(p);
   }
   return true;
+}
+
+// The last n2 from `low` (whose ATI is not past the best) to `cap` whose ATI,
+// as least_two_stage_ati bounds it, is not past the best: it never falls as n2
+// grows (I2). Only where the limit is the AOQ's: the consumer's point is
+// checked as cheaply as the ATI.
+int InspectionSearch::last_n2_within_best(SamplingPlan p, int low, int cap, int guess) {
+  if (!problem_.aoql || !best_) return cap;
+  return largest_holding_near(low, guess, cap, [&](int size) {
+    p.n2 = static_cast<Count>(size);
+    return !beyond(least_two_stage_ati(p));
+  });
 }
 
 }  // namespace lotvista::design
