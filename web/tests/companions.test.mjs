@@ -22,11 +22,17 @@ function commandLine(hash) {
   });
 }
 
-// A table of plans without the page's column of buttons.
+// A table of plans as the program gives it: without the page's column of the
+// plan and its buttons, each column in its place in the program's table (its
+// heading's data-at), not where the page shows it.
+function inProgramOrder(rows, at) {
+  const order = at.map((place, k) => [place, k]).filter(([place]) => place !== '')
+    .sort(([a], [b]) => Number(a) - Number(b)).map(([, k]) => k);
+  return rows.map((row) => order.map((k) => row[k]));
+}
 async function planTable(page, id) {
-  const rows = await tableRows(page, id);
-  const actions = rows[0].indexOf('actions');
-  return rows.map((row) => row.filter((cell, k) => k !== actions));
+  const at = await page.$$eval(`#${id} thead th`, (cells) => cells.map((cell) => cell.dataset.at ?? ''));
+  return inProgramOrder(await tableRows(page, id), at);
 }
 
 async function counter(page, name) {
@@ -150,8 +156,9 @@ describe('the design panel', () => {
     await page.evaluate(() => {
       window.tablesShown = [];
       new MutationObserver(() => {
-        window.tablesShown.push([...document.querySelectorAll('#design-table tr')].map((row) =>
-          [...row.cells].map((cell) => cell.dataset.column ?? cell.textContent)));
+        window.tablesShown.push({ rows: [...document.querySelectorAll('#design-table tr')].map((row) =>
+          [...row.cells].map((cell) => cell.dataset.column ?? cell.textContent)),
+        at: [...document.querySelectorAll('#design-table thead th')].map((cell) => cell.dataset.at ?? '') });
       }).observe(document.getElementById('design-table'), { childList: true, subtree: true });
     });
     // Two designs asked for at once: the first one's reply comes while the second is asked for.
@@ -168,10 +175,7 @@ describe('the design panel', () => {
       scratch()).out);
     const shown = await page.evaluate(() => window.tablesShown);
     assert.ok(shown.length > 0);
-    for (const rows of shown) {
-      const actions = rows[0]?.indexOf('actions');
-      assert.deepEqual(rows.map((row) => row.filter((cell, k) => k !== actions)), last);
-    }
+    for (const { rows, at } of shown) assert.deepEqual(inProgramOrder(rows, at), last);
     checkNoFaults(page);
     await page.close();
   });
@@ -431,6 +435,66 @@ describe('the design and the standard\'s refusals in the page\'s words', () => {
       }
       checkNoFaults(page);
       await page.close();
+    });
+  }
+});
+
+describe('the tables of plans', () => {
+  // The plan in short from the program's own row: each stage n/a/r, the last n/a.
+  const inShort = (header, row) => {
+    const value = (name) => row[header.indexOf(name)];
+    const stages = [1, 2, 3].filter((k) => header.includes('n' + k) && value('n' + k) !== '-');
+    const plan = stages.map((k, i) => [value('n' + k), value('a' + k) ?? value('ac' + k),
+      ...(i < stages.length - 1 ? [value('r' + k) ?? value('re' + k)] : [])].join('/')).join(' + ');
+    return header.includes('severity') ? `${value('severity')} ${value('sampling')}: ${plan}` : plan;
+  };
+  const tables = [
+    ['design&aql=1&ltpd=5', 'lotvista-design', 'designs', ['asn_at_aql', 'accepted_at_aql', 'accepted_at_ltpd']],
+    ['design&least-inspection&lot=2000&average=1&ltpd=5', 'lotvista-design', 'designs', ['ati_at_average', 'accepted_at_ltpd']],
+    ['design&aoql=2&lot=2000&average=1&stages=1,2', 'lotvista-design', 'designs', ['ati_at_average', 'aoql']],
+    ['standard&lot=1000&aql=1', 'lotvista-standard', 'lookups', ['accepted_at_aql']],
+  ];
+  for (const width of [1280, 390]) {
+    test(`show the plan and its key columns first, in view as the rest scrolls, at ${width} px`, async () => {
+      for (const [hash, program, counted, keys] of tables) {
+        const panel = hash.split('&')[0];
+        const id = panel + '-table';
+        const own = tsvRows(native(program, [...commandLine(hash), '--tsv', ...(panel === 'design' ? ['--jobs', '1'] : [])], scratch()).out);
+        const page = await open(browser, '#' + hash, { width, height: 844 });
+        await page.waitForFunction((key) => Number(document.body.dataset[key] || 0) > 0 &&
+          document.body.dataset.designing !== 'true', { timeout: 60000 }, counted);
+        const rows = await tableRows(page, id);
+        assert.deepEqual(rows[0].slice(0, keys.length + 1), ['actions', ...keys], hash);
+        assert.deepEqual(await page.$$eval(`#${id} td.plan > span:first-child`, (spans) => spans.map((s) => s.textContent)),
+          own.slice(1).map((row) => inShort(own[0], row)), hash);
+        // Scrolled to its end, the key columns stand side by side at the region's left, and the last column beside them.
+        await page.$eval('#' + id, (table) => { table.scrollIntoView({ block: 'center' }); table.parentElement.scrollLeft = 1e6; });
+        const seen = await page.$eval('#' + id, (table, count) => {
+          const region = table.parentElement.getBoundingClientRect();
+          const spans = [...table.rows].map((row) => [...row.cells].map((cell) => {
+            const r = cell.getBoundingClientRect();
+            return [r.left - region.left, r.right - region.left];
+          }));
+          return { width: region.width, scrolled: table.parentElement.scrollLeft, keys: spans.map((row) => row.slice(0, count)),
+            last: spans.map((row) => row[row.length - 1]) };
+        }, keys.length + 1);
+        if (width === 390) assert.ok(seen.scrolled > 0, `${hash}: the table scrolls`);
+        for (const [k, row] of seen.keys.entries()) {
+          assert.ok(Math.abs(row[0][0]) <= 1, `${hash}, row ${k}: the plan at the left, ${row[0][0]}`);
+          for (let c = 1; c < row.length; ++c)
+            assert.ok(Math.abs(row[c][0] - row[c - 1][1]) <= 1, `${hash}, row ${k}: key column ${c} beside the one before`);
+          const keysEnd = row[row.length - 1][1];
+          const [lastLeft, lastRight] = seen.last[k];
+          assert.ok(lastRight <= seen.width + 1 && lastRight - keysEnd >= Math.min(lastRight - lastLeft, 40),
+            `${hash}, row ${k}: the last column in view, from ${lastLeft} to ${lastRight} beside key columns to ${keysEnd}`);
+          // The rest has room to scroll beside the key columns.
+          assert.ok(seen.width - keysEnd >= 80, `${hash}: ${seen.width - keysEnd} px left beside the key columns`);
+        }
+        if (width === 390 && panel === 'design' && hash.includes('ltpd=5') && !hash.includes('least'))
+          await page.screenshot({ path: path.join(SHOTS, 'design-table-390.png') });
+        checkNoFaults(page);
+        await page.close();
+      }
     });
   }
 });

@@ -76,22 +76,89 @@ function showFiles(where, reply) {
   }
 }
 
-// The table of a companion's --tsv output, with "Use" and "Keep" on each row
-// whose batch file was written.
+// The columns a student reads first, after the plan: the figure the family was
+// chosen for (the ATI at the average for least inspection, else the ASN at the
+// AQL) and those that say whether it meets what was asked (the acceptance at
+// the AQL and at the LTPD, or the AOQL where it stands for the LTPD).
+function keyColumns(header) {
+  const chosen = ['ati_at_average', 'asn_at_aql'].find((name) => header.includes(name));
+  const meets = ['accepted_at_aql', 'accepted_at_ltpd'].filter((name) => header.includes(name));
+  if (meets.length === 0 && header.includes('aoql')) meets.push('aoql');
+  return [...(chosen ? [chosen] : []), ...meets];
+}
+
+// The key columns' headings in short, which a phone shows (the heading in full
+// stays its name), so that the key columns leave the rest room to scroll.
+const SHORT_HEADINGS = { asn_at_aql: 'ASN at AQL', ati_at_average: 'ATI at average', accepted_at_aql: 'Acc. at AQL, %',
+  accepted_at_ltpd: 'Acc. at LTPD, %', aoql: 'AOQL, %' };
+function shortHeading(th) {
+  const full = th.textContent;
+  const span = (className, words) => Object.assign(document.createElement('span'), { className, textContent: words });
+  th.replaceChildren(span('long-heading', full), span('short-heading', SHORT_HEADINGS[th.dataset.column]));
+  th.setAttribute('aria-label', full);
+}
+
+// A plan of a table row in short, as the chart's legend writes it (each stage
+// n/a/r, the last n/a: 60/0/4 + 82/3); the standard's rows with their
+// severity and sampling. Empty for a family without a plan.
+function rowPlan(values) {
+  const stages = [1, 2, 3].filter((k) => values['n' + k] !== undefined && values['n' + k] !== '-');
+  const stage = (k, last) => [values['n' + k], values['a' + k] ?? values['ac' + k],
+    ...(last ? [] : [values['r' + k] ?? values['re' + k]])].join('/');
+  const plan = stages.map((k, i) => stage(k, i === stages.length - 1)).join(' + ');
+  return plan !== '' && values.severity ? `${values.severity} ${values.sampling}: ${plan}` : plan;
+}
+
+// Keeps the first columns of a table (its plan and key columns, marked "key")
+// in view as the rest scrolls: each stands where the columns before it end.
+function keepKeysInView(table) {
+  const head = table.tHead?.rows[0];
+  if (!head) return;
+  const keys = [...head.cells].filter((cell) => cell.classList.contains('key')).length;
+  for (const row of table.rows) {
+    let left = 0;
+    for (const cell of [...row.cells].slice(0, keys)) {
+      cell.style.left = `${left}px`;
+      cell.classList.toggle('key-last', cell.cellIndex === keys - 1);
+      left += head.cells[cell.cellIndex].getBoundingClientRect().width;
+    }
+  }
+}
+
+// The table of a companion's --tsv output: first the plan, in short with "Use"
+// and "Keep" where its batch file was written, and the key columns, kept in view;
+// then the program's columns in its order. Each heading's data-at is its
+// column's place in the program's table.
 function showPlans(table, tsv, batchOf) {
   showTsv(table, tsv);
   const head = table.tHead?.rows[0];
   if (!head) return;
   const columns = [...head.cells].map((cell) => cell.dataset.column);
+  [...head.cells].forEach((cell, k) => { cell.dataset.at = String(k); });
+  const keys = keyColumns(columns).map((name) => columns.indexOf(name));
+  const order = [...keys, ...columns.keys()].filter((k, i, all) => all.indexOf(k) === i);
   const th = document.createElement('th');
   th.textContent = COLUMNS.actions;
   th.dataset.column = 'actions';
+  th.scope = 'col';
+  for (const row of table.rows) {
+    const cells = [...row.cells];
+    row.replaceChildren(...order.map((k) => cells[k]));
+    keys.forEach((k, i) => row.cells[i].classList.add('key'));
+  }
+  for (const cell of [...head.cells].slice(0, keys.length)) shortHeading(cell);
   head.insertBefore(th, head.firstChild);
+  th.classList.add('key');
   for (const row of table.tBodies[0].rows) {
-    const values = Object.fromEntries([...row.cells].map((cell, k) => [columns[k], cell.textContent]));
+    const values = Object.fromEntries(order.map((k, i) => [columns[k], row.cells[i].textContent]));
     const cell = row.insertCell(0);
+    cell.className = 'key plan';
+    const plan = rowPlan(values);
+    cell.append(Object.assign(document.createElement('span'), { textContent: plan === '' ? 'no plan' : plan }));
     const found = batchOf(values);
     if (!found) continue;
+    const buttons = document.createElement('span');
+    buttons.className = 'row-actions';
     for (const [label, act] of [['Use', () => usePlan(found.batch, found.stages, found.curves)],
       ['Keep', () => keepPlan(found.batch, found.stages)]]) {
       const button = document.createElement('button');
@@ -100,8 +167,9 @@ function showPlans(table, tsv, batchOf) {
       button.textContent = label;
       button.setAttribute('aria-label', `${label} the ${found.what}`);
       button.addEventListener('click', act);
-      cell.appendChild(button);
+      buttons.appendChild(button);
     }
+    cell.appendChild(buttons);
   }
+  keepKeysInView(table);
 }
-

@@ -84,7 +84,10 @@ for (const tab of tabs) {
 let resizing = 0;
 window.addEventListener('resize', () => {
   clearTimeout(resizing);
-  resizing = setTimeout(() => { if (results && figureWidth() !== drawnWidth) schedule({ figure: true }); }, 150);
+  resizing = setTimeout(() => {
+    for (const table of ['design-table', 'standard-table']) keepKeysInView($(table));
+    if (results && figureWidth() !== drawnWidth) schedule({ figure: true });
+  }, 150);
 });
 
 // The address of what is shown, to the clipboard where the browser allows it.
