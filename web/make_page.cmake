@@ -11,7 +11,7 @@ endif()
 file(READ ${PAGE}/lotvista.html page)
 file(READ ${PAGE}/lotvista.css style)
 # Each part uses only what the parts before it define when the page opens.
-set(script_parts workers shown refusals plan readings curves address files companions design standard updates)
+set(script_parts workers shown meanings refusals plan readings curves address files companions design standard updates)
 set(script "// The page: the fields, the address, and what the module answers, shown. Every
 // figure comes from the module, which runs the console program's dialog and
 // lotvista-chart on memory; this script only asks and shows.

@@ -431,7 +431,9 @@ describe('the design and the standard\'s refusals in the page\'s words', () => {
         assert.deepEqual(await page.$$eval(`#${panel}-form [aria-invalid="true"]`, (inputs) => inputs.map((i) => i.id).sort()),
           marked, args.join(' '));
         for (const id of marked)
-          assert.equal(await page.$eval('#' + id, (input) => input.getAttribute('aria-describedby')), messages);
+          // Described by what the field means, then by what was said of it.
+          assert.equal(await page.$eval('#' + id, (input) => input.getAttribute('aria-describedby')),
+            (await page.$(`#means-${id}`) ? `means-${id} ` : '') + messages);
       }
       checkNoFaults(page);
       await page.close();

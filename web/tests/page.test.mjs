@@ -217,7 +217,8 @@ describe('the address', () => {
       }
       assert.equal(await text(page, 'chart-messages'), words, value);
       assert.deepEqual(await page.$$eval('#chart-form input[aria-invalid="true"]', (inputs) => inputs.map((i) => i.id)).then((ids) => ids.sort()), marked, value);
-      assert.equal(await page.$eval('#' + id, (input) => input.getAttribute('aria-describedby')), 'chart-messages');
+      assert.equal(await page.$eval('#' + id, (input) => input.getAttribute('aria-describedby')),
+        (await page.$(`#means-${id}`) ? `means-${id} ` : '') + 'chart-messages');
       if (id === 'f-major') continue;  // another share's figure alone is refused
       assert.equal(await page.$eval('#figure-box', (box) => box.classList.contains('stale')), true);
       assert.equal(await page.$eval('#chart', (img) => img.src), shown, `the last figure stays: ${value}`);
@@ -662,6 +663,56 @@ function pdfFigures(pdf) {
     (literal !== undefined ? literal.replace(/\\(.)/g, '$1')
       : Buffer.from(hex, 'hex').swap16().toString('utf16le')));
 }
+
+// The fields of each idea, in every panel: each says what it means, beside it.
+describe('the fields explained where they are', () => {
+  const fields = {
+    sample: ['f-n1', 'f-n2', 'f-n3'], accept: ['f-a1', 'f-a2', 'f-a3'], reject: ['f-r1', 'f-r2'],
+    efficiency: ['f-efficiency', 'd-efficiency', 's-efficiency'], lot: ['f-lot', 'd-lot'], standardLot: ['s-lot'],
+    average: ['f-average', 'd-average'], aql: ['f-aql', 'd-aql', 's-aql'], ltpd: ['f-ltpd', 'd-ltpd'],
+    alpha: ['f-alpha', 'd-alpha', 's-alpha'], beta: ['f-beta', 'd-beta', 's-beta'], aoql: ['d-aoql'],
+    major: ['f-major', 'd-major', 's-major'], percentages: ['f-percentages'],
+  };
+  for (const [width, height] of [[1280, 800], [390, 844]]) {
+    test(`at ${width} px a field in focus says what it means beside it, to the eye and to a screen reader, the page neither moving nor growing`, async () => {
+      // Three stages, so that every field of the plan is asked.
+      const page = await open(browser, '#plan=50,0,3,50,1,4,50,3&lot=2000', { width, height });
+      const layout = () => page.evaluate(() => [document.documentElement.scrollHeight, document.documentElement.scrollWidth,
+        document.getElementById('chart').getBoundingClientRect().top + scrollY]);
+      const resting = await layout();
+      const said = {};
+      for (const [idea, ids] of Object.entries(fields)) {
+        for (const id of ids) {
+          await page.focus('#' + id);
+          const seen = await page.$eval('#' + id, (input) => {
+            const line = document.getElementById(input.getAttribute('aria-describedby').split(' ')[0]);
+            const r = line.getBoundingClientRect();
+            const f = input.getBoundingClientRect();
+            return { text: line.textContent, role: line.getAttribute('role'),
+              shown: [...document.querySelectorAll('.meaning')].filter((m) => m.getClientRects().length > 0).map((m) => m.id),
+              within: r.left >= 0 && r.right <= document.documentElement.clientWidth && r.top >= 0 && r.bottom <= innerHeight,
+              overField: r.bottom > f.top && r.top < f.bottom && r.right > f.left && r.left < f.right };
+          });
+          assert.deepEqual([seen.shown, seen.role, seen.within, seen.overField], [['means-' + id], 'tooltip', true, false], id);
+          said[idea] ??= seen.text;
+          assert.equal(seen.text, said[idea], `${id} says what the other fields of its idea say`);
+          const node = await page.accessibility.snapshot({ root: await page.$('#' + id) });
+          assert.ok(node.description.startsWith(seen.text), `${id}: ${node.description}`);
+          assert.deepEqual(await layout(), resting, id);
+        }
+      }
+      assert.equal(new Set(Object.values(said)).size, Object.keys(fields).length, 'a line for each idea');
+      // Away from the fields, nothing is shown; the pointer over a field shows its line too.
+      await page.evaluate(() => document.activeElement.blur());
+      assert.equal(await page.$$eval('.meaning', (lines) => lines.filter((m) => m.getClientRects().length > 0).length), 0);
+      await page.hover('label[for="f-aql"]');
+      assert.deepEqual(await page.$$eval('.meaning', (lines) => lines.filter((m) => m.getClientRects().length > 0).map((m) => m.id)),
+        ['means-f-aql']);
+      checkNoFaults(page);
+      await page.close();
+    });
+  }
+});
 
 describe('the page on a desktop and on a phone', () => {
   for (const [width, height] of [[1280, 900], [390, 844]]) {

@@ -66,7 +66,7 @@ function showRun(reply) {
     const asked = lastAsked[k] === '1';
     said.textContent = asked && given.has(k) ? text(reply['said.' + k]).replace(/^\n+|\n+$/g, '') : '';
     said.classList.toggle('kept-as-typed', keptAsTyped(reply, k, input.value));
-    input.setAttribute('aria-describedby', `read-${k} said-${k}`);
+    describe(input, `read-${k}`, `said-${k}`);
     input.disabled = !asked;
   });
   showReadings();

@@ -114,7 +114,7 @@ function sayRefusals(err, fields, where) {
   for (const [option, input] of Object.entries(fields)) {
     if (marked.has(option)) input.setAttribute('aria-invalid', 'true');
     else input.removeAttribute('aria-invalid');
-    input.setAttribute('aria-describedby', where);
+    describe(input, where);
   }
   $(where).textContent = lines.map((line) => line.words).join('\n');
 }
