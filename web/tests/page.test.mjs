@@ -655,6 +655,24 @@ describe('the address and the printed page', () => {
       await page.close();
     });
   }
+
+  test('prints the figures as the screen draws them: with a plan kept, both plans in each', async () => {
+    const page = await open(browser, '#plan=80,1,4,80,4,5&efficiency=95&lot=2000');
+    const before = await updates(page);
+    await page.click('#keep-plan');
+    await settled(page, before);
+    await type(page, 'f-n2', '100');
+    await page.waitForFunction(() => document.body.dataset.printed === document.body.dataset.updates);
+    const pdf = Buffer.from(await page.pdf({ format: 'A4' })).toString('latin1');
+    assert.ok(pdf.match(/\/Type\s*\/Page[^s]/g).length <= 2);
+    const alts = pdfFigures(pdf);
+    assert.equal(alts.length, 4);
+    for (const alt of alts) {
+      assert.ok(alt.endsWith('; plan 80/1/4 + 100/4 at 95 % efficiency beside the plans kept, 80/1/4 + 80/4 at 95 % efficiency.'), alt);
+    }
+    checkNoFaults(page);
+    await page.close();
+  });
 });
 
 // The text alternatives of the figures in a PDF of chromium's, from its tags, in their order.
@@ -735,6 +753,14 @@ describe('the page on a desktop and on a phone', () => {
       assert.deepEqual(await page.$$eval('img', (images) => images.filter((img) => img.getClientRects().length > 0 &&
         !img.getAttribute('src')).map((img) => img.id)), []);
       await page.screenshot({ path: path.join(SHOTS, `lotvista-${width}.png`), fullPage: true });
+      // Nor with the standard's drawings shown, its plans' and its scheme's, each at most as wide as the window.
+      await page.goto('file://' + PAGE + '#standard&lot=1000&aql=1&sampling=single&scheme');
+      await page.waitForFunction(() => Number(document.body.dataset.lookups || 0) > 0);
+      const drawings = await page.$$eval('#standard-chart, #scheme-chart', (images) => images.map((img) => [img.id,
+        img.getClientRects().length > 0 && img.getBoundingClientRect().right <= innerWidth]));
+      assert.deepEqual(drawings, [['standard-chart', true], ['scheme-chart', true]]);
+      const [wide, inner] = await page.evaluate(() => [document.documentElement.scrollWidth, innerWidth]);
+      assert.ok(wide <= inner, `with the standard's drawings: ${wide} px wide in a window of ${inner}`);
       checkNoFaults(page);
       await page.close();
     });
