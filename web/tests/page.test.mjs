@@ -172,10 +172,16 @@ describe('the address', () => {
     const folder = scratch();
     examplePlan(folder);
     const page = await open(browser, '#plan=80,1,4,80,4,5&efficiency=95&name=plan80&percentages=0.5,1,2.5&major=12.5');
-    assert.equal(native('lotvista-chart', ['plan80.csv', '--major', '12.5', '-o', 'share.svg'], folder).status, 0);
-    assert.deepEqual(await download(page, 'download-share-chart', 'plan80.svg'), fs.readFileSync(path.join(folder, 'share.svg')));
-    assert.deepEqual(pngSize(await download(page, 'download-share-chart-png', 'plan80.png')),
+    // The share's figure is the one shown, the OC, drawn at the same width.
+    const width = await page.$eval('#chart', (img) => img.naturalWidth);
+    assert.equal(await page.$eval('#share-chart', (img) => img.naturalWidth), width);
+    assert.equal(native('lotvista-chart', ['plan80.csv', '--major', '12.5', '--figure', 'oc', '--width', String(width),
+      '-o', 'share.svg'], folder).status, 0);
+    assert.deepEqual(await download(page, 'download-share-chart', 'plan80-oc-major.svg'), fs.readFileSync(path.join(folder, 'share.svg')));
+    assert.deepEqual(pngSize(await download(page, 'download-share-chart-png', 'plan80-oc-major.png')),
       svgSize(fs.readFileSync(path.join(folder, 'share.svg'))));
+    assert.match(await page.$eval('#share-chart', (img) => img.alt),
+      /^Operating characteristic .*; plan 80\/1\/4 \+ 80\/4 at 95 % efficiency, when 12\.5 % of the nonconforming units are major\.$/);
     const five = tsvRows(native('lotvista-chart', ['plan80.csv', '--tsv'], folder).out);
     const added = tsvRows(native('lotvista-chart', ['plan80.csv', '--tsv', '--major', '12.5'], folder).out);
     assert.deepEqual(await tableRows(page, 'points'), [...five, added[1]]);
@@ -462,7 +468,7 @@ describe('the first screen', () => {
   test('on a phone each figure is drawn at its width, its text at least 11 px, and every control at least 24 px', async () => {
     const folder = scratch();
     examplePlan(folder);
-    const page = await open(browser, '#plan=80,1,4,80,4,5&efficiency=95&lot=2000&percentages=0.5,1,2.5&name=plan80',
+    const page = await open(browser, '#plan=80,1,4,80,4,5&efficiency=95&lot=2000&percentages=0.5,1,2.5&name=plan80&major=10',
       { width: 390, height: 844 });
     await page.screenshot({ path: path.join(SHOTS, 'first-screen-390x844.png') });
     for (const figure of ['oc', 'asn', 'aoq', 'ati']) {
@@ -476,6 +482,13 @@ describe('the first screen', () => {
       const svg = fs.readFileSync(path.join(folder, figure + '.svg'));
       assert.deepEqual(await download(page, 'download-figure', `plan80-${figure}.svg`), svg, figure);
       assert.ok(smallestFont(svg) * shown / natural >= 11, `${figure}: ${smallestFont(svg)} at ${shown / natural}`);
+      // The figure of the other share, below, as well.
+      const [shareNatural, shareShown] = await page.$eval('#share-chart', (img) => [img.naturalWidth, img.getBoundingClientRect().width]);
+      assert.equal(native('lotvista-chart', ['plan80.csv', '--lot', '2000', '--major', '10', '--figure', figure, '--width',
+        String(shareNatural), '-o', figure + '-major.svg'], folder).status, 0);
+      const shareSvg = fs.readFileSync(path.join(folder, figure + '-major.svg'));
+      assert.deepEqual(await download(page, 'download-share-chart', `plan80-${figure}-major.svg`), shareSvg, figure);
+      assert.ok(smallestFont(shareSvg) * shareShown / shareNatural >= 11, `${figure}, another share: ${smallestFont(shareSvg)} at ${shareShown / shareNatural}`);
       const [scrollWidth, innerWidth] = await page.evaluate(() => [document.documentElement.scrollWidth, innerWidth]);
       assert.ok(scrollWidth <= innerWidth, `${figure}: ${scrollWidth} px wide in a window of ${innerWidth}`);
     }

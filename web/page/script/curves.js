@@ -141,9 +141,12 @@ async function drawPlan() {
   if (points) showTsv($('points'), text(points.status) === '0' ? text(points.out) : '');
   $('share-figure').hidden = true;
   if (major !== '' && status === '0' && keptPlans.length === 0) {
-    const shareChart = await chart(['-o', svgName(results.name), ...chartOptions(major)], files);
+    // The same figure for that share, drawn at the same width.
+    const shareChart = await chart(['-o', svgName(results.name), ...chartOptions(major), '--figure', figureShown,
+      '--width', String(width)], files);
     if (text(shareChart.status) === '0') {
-      showSvg($('share-chart'), text(shareChart.output), shareChart.chart);
+      showSvg($('share-chart'), text(shareChart.output).replace(/\.svg$/, `-${figureShown}-major.svg`), shareChart.chart);
+      $('share-chart').alt = `${FIGURES[figureShown].alt}; plan ${planShort}, when ${major} % of the nonconforming units are major.`;
       $('share-caption').textContent = `The same plan when ${major} % of the nonconforming units are major.`;
       $('share-figure').hidden = false;
       const sharePoints = await chart(['--tsv', ...chartOptions(major)], files);
