@@ -558,6 +558,27 @@ describe('plans compared while typing', () => {
     await page.close();
   });
 
+  test('a plan typed under a kept plan\'s name is drawn beside it under another, as a file opened twice', async () => {
+    const folder = scratch();
+    const kept = nativeBatch(folder, 'p', BATCH_EXAMPLE);
+    fs.writeFileSync(path.join(folder, 'p-k1.csv'), kept.file);
+    const page = await open(browser, '#plan=80,1,4,80,4,5&efficiency=95&percentages=0.5,1,2.5&name=p');
+    const before = await updates(page);
+    await page.click('#keep-plan');
+    await settled(page, before);
+    await type(page, 'f-name', 'p-k1');
+    await type(page, 'f-n1', '100');
+    const typed = nativeBatch(folder, 'p-k1', ['100', ...BATCH_EXAMPLE.slice(1)]);
+    fs.writeFileSync(path.join(folder, 'p-k1.csv (2)'), typed.file);
+    fs.writeFileSync(path.join(folder, 'p-k1.csv'), kept.file);
+    const natural = await page.$eval('#chart', (img) => img.naturalWidth);
+    const drawn = native('lotvista-chart', ['p-k1.csv', 'p-k1.csv (2)', '--figure', 'oc', '--width', String(natural), '-o', 'oc.svg'], folder);
+    assert.equal(drawn.status, 0, drawn.err);
+    assert.deepEqual(await download(page, 'download-figure', 'p-k1-oc.svg'), fs.readFileSync(path.join(folder, 'oc.svg')));
+    checkNoFaults(page);
+    await page.close();
+  });
+
   test('Use on a least-inspection design brings its lot, average and LTPD into the curves, with its AOQL and ATI', async () => {
     const folder = scratch();
     const options = ['--least-inspection', '--lot', '2000', '--average', '1', '--ltpd', '5', '--stages', '2'];

@@ -101,7 +101,15 @@ function showKept() {
 }
 
 // The plans drawn, as results files: those kept, then the plan being typed.
-const plansDrawn = () => [...keptPlans, results].map((plan) => [plan.name, plan.bytes]);
+// The plan typed takes another name where a kept one has its name ("p" kept as
+// p-k1.csv, then "p-k1" typed), as a file opened twice does: never two plans
+// under one name, of which the chart would read one twice.
+function plansDrawn() {
+  const taken = new Set(keptPlans.map((plan) => plan.name));
+  let name = results.name;
+  for (let k = 2; taken.has(name); ++k) name = `${results.name} (${k})`;
+  return [...keptPlans.map((plan) => [plan.name, plan.bytes]), [name, results.bytes]];
+}
 // Side by side, the plans are drawn for one share: the one asked for, or none (0 %);
 // the plan alone for its five shares.
 function sideBySideShare() {
