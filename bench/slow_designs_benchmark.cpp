@@ -63,9 +63,10 @@ void stages(benchmark::internal::Benchmark* b, int first, int last) {
 
 BENCHMARK_CAPTURE(BM_LeastInspection, Average5Ltpd6, in_lots_of_100000(5, 6, std::nullopt))->Apply(once);
 BENCHMARK_CAPTURE(BM_LeastInspection, Average2Ltpd2_5, in_lots_of_100000(2, 2.5, std::nullopt))->Apply(once);
-// One core: 0.06, 0.85 and 2.9 s (two stages took 13.3 s and three 7.1 s while
-// the AOQ was checked at every plan the search met, not only where its ATI may
-// beat the best).
+// One core: 0.03, 0.65 and 0.72 s (two stages took 13.3 s and three 7.1 s
+// while the AOQ was checked at every plan the search met, not only where its
+// ATI may beat the best, at every grid point, and between them from terms made
+// afresh for each plan).
 BENCHMARK_CAPTURE(BM_LeastInspection, Average1Aoql1_2, in_lots_of_100000(1, std::nullopt, 1.2))->Apply(once);
 // One core: 0.013 / 0.18 / 0.28 s, the producer's risk by one search (0.02 /
 // 4.9 / 2.3 s by bisection, each step a search of the family).

@@ -4,6 +4,7 @@
 
 #include "analysis/plan_cut.h"
 #include "design/search/inspection_search.h"
+#include "engine/stage_sums.h"
 #include "engine/unit_probabilities.h"
 
 namespace lotvista::design {
@@ -16,23 +17,60 @@ bool InspectionSearch::holds(const SamplingPlan& plan) {
   }
   const bool within = aoq_within(plan);
   // The grid's terms of every size the search has met would grow to hundreds
-  // of megabytes: past a budget they are forgotten and made again as needed.
-  constexpr std::size_t BUDGET = 4'000'000;  // terms, about 128 MB
+  // of megabytes: past a budget they are forgotten and made again as needed;
+  // so are those between the grid's points.
+  constexpr std::size_t BUDGET = 4'000'000, MIDDLE_BUDGET = 2'000'000;  // terms, about 128 and 64 MB
   std::size_t room = 0;
   for (const auto& terms : grid_terms_) room += terms ? terms->room() : 0;
   if (room > BUDGET)
     for (const auto& terms : grid_terms_)
       if (terms) terms->forget();
+  if (middle_room_ > MIDDLE_BUDGET) {
+    middle_terms_.clear();
+    for (auto& terms : second_terms_) terms.reset();
+    middle_room_ = 0;
+  }
   return within;
 }
 
+std::unique_ptr<QualityTerms> InspectionSearch::terms_at(double quality) const {
+  const ShareSplit split = split_by_fraction(quality, fraction_);
+  return std::make_unique<QualityTerms>(units_of_share(split.major, split.minor, efficiency_), limits_.max_sample,
+                                        ln_integers_);
+}
+
 QualityTerms& InspectionSearch::at_grid(std::size_t k) {
-  if (!grid_terms_[k]) {
-    const ShareSplit split = split_by_fraction(grid_[k], fraction_);
-    grid_terms_[k] = std::make_unique<QualityTerms>(units_of_share(split.major, split.minor, efficiency_),
-                                                    limits_.max_sample, ln_integers_);
-  }
+  if (!grid_terms_[k]) grid_terms_[k] = terms_at(aoq_check_->grid()[k]);
   return *grid_terms_[k];
+}
+
+// h at a quality between the grid's points. The qualities the search halves
+// down to are the same for every plan, and the plans it checks one after
+// another share their first sample (every sample, of three stages): those
+// terms are kept by quality. A second sample's size changes from plan to plan:
+// its terms are made afresh at each quality, from coefficients kept by size.
+double InspectionSearch::h_between(double quality, const SamplingPlan& p) {
+  std::unique_ptr<QualityTerms>& kept = middle_terms_[quality];
+  if (!kept) kept = terms_at(quality);
+  QualityTerms& at = *kept;
+  const std::size_t before = at.room();
+  double h = 0.0;
+  if (p.stages != 2 || at.never_accepted()) {
+    h = stream(at, p).h;
+  } else {
+    std::unique_ptr<SampleTerms>& second = second_terms_[static_cast<std::size_t>(p.n2)];
+    if (!second) {
+      second = std::make_unique<SampleTerms>(p.n2, ln_integers_);
+      middle_room_ += static_cast<std::size_t>(std::min<int>(p.n2, limits_.max_accept)) + 1;
+    }
+    second->start_evaluation(at.units());
+    SampleTerms& first = at.of(p.n1);
+    const double by_stage[2] = {first.at_most(p.a1), two_stage_sum(p.a2, p.a1, p.r1, first, *second)};
+    const int inspected[2] = {p.n1, p.n1 + p.n2};
+    h = analysis::lot_stream(by_stage, inspected, 2, problem_.lot).h;
+  }
+  middle_room_ += at.room() - before;
+  return h;
 }
 
 // P(accepted by stage k) for each stage of the plan, from the given terms.
@@ -65,45 +103,11 @@ analysis::LotStream InspectionSearch::stream(QualityTerms& at, const SamplingPla
 }
 
 // Whether the AOQ p h(p) (at full efficiency) is at most the AOQL asked for at
-// every quality, to within 1e-6: first on a grid from the terms kept for the
-// search, starting where the last plan failed, then between the grid's points by
-// the bound b h(a) on [a, b] (h never rises), with fresh evaluations wherever
-// that bound does not settle it.
+// every quality (aoq_check.h), each h the double the analysis library gives.
 bool InspectionSearch::aoq_within(const SamplingPlan& plan) {
-  constexpr double TOLERANCE = 1e-6, NARROWEST = 1e-9;
-  const double limit = *problem_.aoql;
-  std::vector<double> h(grid_.size(), -1.0);
-  const auto passes = [&](std::size_t k) {
-    h[k] = stream(at_grid(k), plan).h;
-    return grid_[k] * h[k] <= limit;
-  };
-  if (witness_ < grid_.size() && !passes(witness_)) return false;
-  for (std::size_t k = 0; k < grid_.size(); ++k) {
-    if (h[k] < 0 && !passes(k)) {
-      witness_ = k;
-      return false;
-    }
-  }
-  struct Interval {
-    double a, b, ha;
-  };
-  std::vector<Interval> open;
-  for (std::size_t k = 0; k + 1 < grid_.size(); ++k)
-    if (grid_[k + 1] * h[k] > limit + TOLERANCE) open.push_back({grid_[k], grid_[k + 1], h[k]});
-  if (open.empty()) return true;
-  SamplingPlan p = plan;
-  p.efficiency = efficiency_;
-  analysis::RectifyingInspection lots(p, problem_.lot);
-  while (!open.empty()) {
-    const Interval top = open.back();
-    open.pop_back();
-    if (top.b * top.ha <= limit + TOLERANCE || top.b - top.a < NARROWEST) continue;
-    const double middle = (top.a + top.b) / 2, hm = lots.uninspected_share(middle, fraction_);
-    if (middle * hm > limit) return false;
-    open.push_back({middle, top.b, hm});
-    open.push_back({top.a, middle, top.ha});
-  }
-  return true;
+  return aoq_check_->within([&](std::size_t k) { return stream(at_grid(k), plan).h; },
+                            [&](double quality) { return h_between(quality, plan); },
+                            [&] { pruned_(InspectionRule::aoq_grid_point_settled); });
 }
 
 // A lower bound on a two-stage plan's ATI at the average from the fast sum:

@@ -53,6 +53,7 @@ enum class InspectionRule {
   fast_ati_at_least_n2,       // the ATI at the least n2 an a2 may have past the best (I2)
   limit_fails_at_cap,         // no n2 up to the largest holds the limit at this a2: nor larger a2, r1 (I1)
   limit_past_ati,             // the AOQ fails at the last n2 (least a3) within the best ATI (I1, I2)
+  aoq_grid_point_settled,     // an AOQ grid point that an earlier point's h settles (h falls)
   most_after_first_ati,     // three stages: the most accepted after stage 1 leaves the ATI past the best (I2,
                             // I3)
   third_units_past_ati,     // three stages: an a2 whose lots going on cost 3n past the best (I2)

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "analysis/plan_analysis.h"
 #include "analysis/risk_points.h"
@@ -47,11 +48,14 @@ InspectionSearch::InspectionSearch(const InspectionProblem& problem, const Desig
     // limit peaks; wider apart above, where it has fallen well below it.
     constexpr int NEAR = 24, FAR = 12;
     const double from = *problem.aoql, middle = std::min(4 * from, analysis::HIGHEST_QUALITY);
-    for (int k = 0; k < NEAR; ++k) grid_.push_back(from * std::pow(middle / from, double(k) / NEAR));
+    std::vector<double> grid;
+    for (int k = 0; k < NEAR; ++k) grid.push_back(from * std::pow(middle / from, double(k) / NEAR));
     for (int k = 0; k < FAR; ++k)
-      grid_.push_back(middle * std::pow(analysis::HIGHEST_QUALITY / middle, double(k) / FAR));
-    grid_.push_back(analysis::HIGHEST_QUALITY);
-    grid_terms_.resize(grid_.size());
+      grid.push_back(middle * std::pow(analysis::HIGHEST_QUALITY / middle, double(k) / FAR));
+    grid.push_back(analysis::HIGHEST_QUALITY);
+    grid_terms_.resize(grid.size());
+    aoq_check_.emplace(std::move(grid), *problem.aoql);
+    second_terms_.resize(static_cast<std::size_t>(limits.max_sample) + 1);
   }
 }
 

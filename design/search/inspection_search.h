@@ -9,8 +9,10 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
+#include "design/search/aoq_check.h"
 #include "design/search/count_rule_bound.h"
 #include "design/search/far_tail.h"
 #include "design/search/inspection_rules.h"
@@ -58,7 +60,9 @@ class InspectionSearch {
 
   // inspection_limits.cpp: the limit and the ATI of a plan
   bool holds(const SamplingPlan& plan);
+  std::unique_ptr<QualityTerms> terms_at(double quality) const;
   QualityTerms& at_grid(std::size_t k);
+  double h_between(double quality, const SamplingPlan& p);
   void accepted_by_stage(QualityTerms& at, const SamplingPlan& p, double by_stage[3]);
   double accepted_by_two(QualityTerms& at, const SamplingPlan& three_stage_plan);
   analysis::LotStream stream(QualityTerms& at, const SamplingPlan& p);
@@ -102,9 +106,11 @@ class InspectionSearch {
   const double fraction_;
   const double efficiency_;
   const std::vector<double> ln_integers_;
-  std::vector<double> grid_;                               // qualities the AOQ is first checked at
-  std::vector<std::unique_ptr<QualityTerms>> grid_terms_;  // their terms, made when first needed
-  std::size_t witness_ = SIZE_MAX;                         // where the last plan's AOQ passed the limit
+  std::optional<AoqCheck> aoq_check_;                      // under an AOQL
+  std::vector<std::unique_ptr<QualityTerms>> grid_terms_;  // at its grid's points, made when first needed
+  std::unordered_map<double, std::unique_ptr<QualityTerms>> middle_terms_;  // between the grid's points
+  std::vector<std::unique_ptr<SampleTerms>> second_terms_;  // two stages between them, by n2: coefficients kept
+  std::size_t middle_room_ = 0;                             // the room of both
   std::optional<InspectedPlan> best_;
   // A figure of the last plan it was formed for (stages 0: none yet): the ASN
   // at the average of a plan without its last accept number (offer), and the

@@ -310,9 +310,10 @@ const char* const kInspectionRuleNames[] = {
     "smaller_accept_past_ati", "first_stage_fails_limit", "second_sizes_out",
     "far_tail_ends_r1",        "reject_past_units",       "least_second_sample_rises",
     "second_chance_past_ati",  "rejected_first_past_ati", "fast_ati_at_least_n2",
-    "limit_fails_at_cap",      "limit_past_ati",          "most_after_first_ati",
-    "third_units_past_ati",    "third_stage_ratio_bound", "largest_a3_past_ati",
-    "least_a3_fails_limit",    "near_plan_by_fast_ati",   "count_rules_past_ati"};
+    "limit_fails_at_cap",      "limit_past_ati",          "aoq_grid_point_settled",
+    "most_after_first_ati",    "third_units_past_ati",    "third_stage_ratio_bound",
+    "largest_a3_past_ati",     "least_a3_fails_limit",    "near_plan_by_fast_ati",
+    "count_rules_past_ati"};
 static_assert(std::size(kInspectionRuleNames) == static_cast<std::size_t>(InspectionRule::count));
 
 // Every rule prunes somewhere among the requirements of the tests above, so

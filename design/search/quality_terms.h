@@ -26,8 +26,9 @@ class QualityTerms {
   SampleTerms& of(int n);
 
   // How many terms the sizes made so far may come to hold (n + 1 each at most,
-  // about 32 bytes a term), and forgetting them all, to be made again when next
-  // asked for: no SampleTerms or pointer into one from before may be used after it.
+  // about 32 bytes a term, and a pointer for each size up to the largest asked
+  // for), and forgetting them all, to be made again when next asked for: no
+  // SampleTerms or pointer into one from before may be used after it.
   std::size_t room() const { return room_; }
   void forget();
 
@@ -36,8 +37,9 @@ class QualityTerms {
 
  private:
   const ShareUnits share_;
+  const int largest_;
   const std::vector<double>& ln_integers_;
-  std::vector<std::unique_ptr<SampleTerms>> terms_;
+  std::vector<std::unique_ptr<SampleTerms>> terms_;  // by size, up to the largest asked for
   std::size_t room_ = 0;
 };
 
