@@ -49,6 +49,12 @@ DesignProblem asn(double aql, double ltpd, double major, double efficiency, doub
   return p;
 }
 
+// The consumer's risk of 3.2 %.
+DesignProblem tight_beta(DesignProblem p) {
+  p.beta = 3.2;
+  return p;
+}
+
 // One isolated lot of `lot` units (--finite).
 DesignProblem isolated(double aql, double ltpd, int lot, double efficiency, double beta) {
   DesignProblem p = asn(aql, ltpd, 0, efficiency, 5, false);
@@ -71,7 +77,17 @@ BENCHMARK_CAPTURE(BM_LeastInspection, Average1Aoql1_2, in_lots_of_100000(1, std:
 // One core: 0.013 / 0.18 / 0.28 s, the producer's risk by one search (0.02 /
 // 4.9 / 2.3 s by bisection, each step a search of the family).
 BENCHMARK_CAPTURE(BM_LeastAsn, NoPlan26_45Ltpd34_38Majors, asn(26.45, 34.38, 1, 70, 1, false))->Apply(once);
+// One core: 0.07 / 2.1 s / over 300 s, no plan and the nearest LTPD by
+// bisection, each step a search that ends at n1 = 2,552, where the first stage
+// and the 2n units of equal stages hold at most the accept limit of 999 (two
+// stages took 18.5 s before the first-stage sums from the bound's terms, the
+// least r1 found once for each n1, and n1 from half the fewest units).
 BENCHMARK_CAPTURE(BM_LeastAsn, Aql37_58Ltpd40_09EqualStages, asn(37.58, 40.09, 0, 100, 5, true))->Apply(once);
+// No test on 5,000 (10,000) units meets both points, so the nearest LTPD:
+// one core 0.01 / 2.2 s; two stages took 42 s before, as above. Three
+// stages do not end within minutes (the third stage's a3 sought for each r2).
+BENCHMARK_CAPTURE(BM_LeastAsn, Aql11_71Ltpd12_48Beta3_2EqualStages, tight_beta(asn(11.71, 12.48, 0, 100, 5, true)))
+    ->Apply([](benchmark::internal::Benchmark* b) { stages(b, 1, 2); });
 BENCHMARK_CAPTURE(BM_LeastAsn, Lot435At90Aql16_68Ltpd28_18Beta1, isolated(16.68, 28.18, 435, 90, 1))
     ->Apply([](benchmark::internal::Benchmark* b) { stages(b, 2, 3); });
 BENCHMARK_CAPTURE(BM_LeastAsn, Lot10000Aql0_5Ltpd1, isolated(0.5, 1, 10000, 100, 10))

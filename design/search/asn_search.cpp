@@ -7,6 +7,7 @@
 #include "analysis/risk_points.h"
 #include "design/search/first_sample_order.h"
 #include "design/search/likelihood_ratio.h"
+#include "design/search/monotone_search.h"
 #include "design/search/plan_order.h"
 
 namespace lotvista::design {
@@ -181,9 +182,15 @@ int AsnSearch::later_sample_limit(int n1) const { return std::min(limits_.max_sa
 // stage, d1 + d2 is at most a2; at the third, d1 + d2 is at most d1 + d2 + d3,
 // at most a3 (A3, and every accept number within the dialog's limit). So the
 // plan accepts at most P(d1 <= a1) plus P(no major and that count in 2n units),
-// which falls as n grows and does not depend on the plan's numbers.
+// which falls as n grows and does not depend on the plan's numbers. Without
+// majors the bound's own sums give it: each within a relative BOUND_SUM_ERROR
+// of the engine's (bound_terms.h), so raised by twice that and
+// BOUND_SUM_FLOOR it is above the engine's, without the engine's terms of every 2n (each of whose
+// coefficients takes a sum of its own).
 double AsnSearch::later_stages_accept_at_most(int n) {
-  return scorer_.at_aql().of(2 * n).at_most(limits_.max_accept);
+  if (!no_majors_) return scorer_.at_aql().of(2 * n).at_most(limits_.max_accept);
+  const int last = std::min(limits_.max_accept, 2 * n);
+  return bound_aql_.at_most_through(2 * n, last)[last] * (1 + 2 * BOUND_SUM_ERROR) + BOUND_SUM_FLOOR;
 }
 
 // No plan with a larger ASN is looked for.
@@ -244,6 +251,37 @@ void AsnSearch::each_first_sample(int stages, int first, int last, std::initiali
 void AsnSearch::start_r1(SampleTerms& first_at_aql, int r1) {
   const double tail = scorer_.at_aql().no_major(first_at_aql.size()) - first_at_aql.at_most(r1 - 1);
   tail_state_.start(tail, 1.0, MARGIN);
+}
+
+// The least r1 that is in the far tail or whose P(no major, d1 < r1) at the
+// AQL is not short of the level: every smaller r1, whatever a1 is, is out of
+// the far tail (no slack) and fails the producer's point (A3), as
+// first_rejects_too_many finds it r1 by r1. Both conditions hold from some r1
+// on (the chance grows with r1, the tail falls), so a gallop finds where.
+// Past the largest r1 when none is.
+int AsnSearch::least_r1_reaching_level(SampleTerms& first_at_aql) {
+  const int largest = limits_.max_accept + 1;
+  FarTail tail;
+  const auto reaches = [&](int r1) {
+    const double passing = first_at_aql.at_most(r1 - 1);
+    tail.start(scorer_.at_aql().no_major(first_at_aql.size()) - passing, 1.0, MARGIN);
+    return tail.in_tail() || passing >= level_ - MARGIN;
+  };
+  return least_holding(1, largest, reaches).value_or(largest + 1);
+}
+
+// Without majors the bound's sum is within a relative BOUND_SUM_ERROR of the
+// engine's (bound_terms.h), and within BOUND_SUM_FLOOR where terms fall below
+// the smallest normal doubles; with majors, or for a1 = -1 (no count passes),
+// the engine's sum is taken.
+AsnSearch::FirstCount AsnSearch::first_count(SampleTerms& terms, BoundTerms& bound, int a1) {
+  if (!no_majors_ || a1 < 0) {
+    const double exact = terms.at_most(a1);
+    return {terms, a1, exact, exact};
+  }
+  const double fast = bound.at_most_through(terms.size(), a1)[a1];
+  return {terms, a1, fast * (1 - 2 * BOUND_SUM_ERROR) - BOUND_SUM_FLOOR,
+          fast * (1 + 2 * BOUND_SUM_ERROR) + BOUND_SUM_FLOOR};
 }
 
 // One stage: the first n1 for which the smallest a1 meeting the producer's point

@@ -62,6 +62,21 @@ class AsnSearch {
   void each_first_sample(int stages, int first, int last, std::initializer_list<double> likely,
                          const std::function<void(int)>& search_one);
   void start_r1(SampleTerms& first_at_aql, int r1);
+  int least_r1_reaching_level(SampleTerms& first_at_aql);
+  // P(d1 <= a1) of a first sample, for conditions that change once as it grows:
+  // decided by the bound's sum where that is clear of the change by more than
+  // its error, by the engine's otherwise, so always as the engine's decides.
+  struct FirstCount {
+    SampleTerms& terms;
+    int a1;
+    double low, high;  // the engine's sum lies between them
+    template <class Condition>
+    bool decides(const Condition& holds) const {
+      const bool at_low = holds(low);
+      return at_low == holds(high) ? at_low : holds(terms.at_most(a1));
+    }
+  };
+  FirstCount first_count(SampleTerms& terms, BoundTerms& bound, int a1);
   void one_stage();
 
   // asn_two_stages.cpp

@@ -34,10 +34,14 @@ void AsnSearch::three_stage_first(int n) {
   const double largest_p2 = (best_asn() + TIE) / n - 1;  // ASN >= n (1 + P2)
   const double later_most = later_stages_accept_at_most(n);
   for (int a1 = -1; a1 <= top_a1; ++a1) {
-    if (!consumer_possible(at_l.at_most(a1)) && pruned_(AsnRule::first_accepts_too_many)) break;
-    if (first_stage_passes_too_few(at_a.at_most(a1), largest_p2) && pruned_(AsnRule::first_passes_too_few))
+    const FirstCount first_a = first_count(at_a, bound_aql_, a1), first_l = first_count(at_l, bound_ltpd_, a1);
+    if (first_l.decides([&](double l) { return !consumer_possible(l); }) && pruned_(AsnRule::first_accepts_too_many))
+      break;
+    if (first_a.decides([&](double a) { return first_stage_passes_too_few(a, largest_p2); }) &&
+        pruned_(AsnRule::first_passes_too_few))
       continue;
-    if (first_stage_passes_too_few(at_a.at_most(a1), later_most) && pruned_(AsnRule::equal_stages_pass_too_few))
+    if (first_a.decides([&](double a) { return first_stage_passes_too_few(a, later_most); }) &&
+        pruned_(AsnRule::equal_stages_pass_too_few))
       continue;
     double p2 = 0.0;
     int largest_total = -1;  // the last S of the bound, where the next is sought first

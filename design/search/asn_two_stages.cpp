@@ -14,7 +14,9 @@
 namespace lotvista::design {
 
 void AsnSearch::two_stages() {
-  each_first_sample(2, 2, first_sample_limit(), {0.47, 0.44, 0.5}, [&](int n1) { two_stage_first(n1); });
+  // With equal stages a plan has 2 n1 units in all: at least the fewest (A4).
+  const int first = problem_.equal_stages ? std::max(2, (smallest_total_ + 1) / 2) : 2;
+  each_first_sample(2, first, first_sample_limit(), {0.47, 0.44, 0.5}, [&](int n1) { two_stage_first(n1); });
 }
 
 void AsnSearch::two_stage_first(int n1) {
@@ -24,11 +26,16 @@ void AsnSearch::two_stage_first(int n1) {
   const int fewest_n2 = std::max(1, smallest_total_ - n1);
   const double largest_p2 = (best_asn() + TIE - n1) / fewest_n2;
   const double later_most = problem_.equal_stages ? later_stages_accept_at_most(n1) : 1.0;
+  const int least_r1 = least_r1_reaching_level(first_a);
   for (int a1 = -1; a1 <= top_a1; ++a1) {
-    if (!consumer_possible(first_l.at_most(a1)) && pruned_(AsnRule::first_accepts_too_many)) break;
-    if (first_stage_passes_too_few(first_a.at_most(a1), largest_p2) && pruned_(AsnRule::first_passes_too_few))
+    const FirstCount at_a = first_count(first_a, bound_aql_, a1), at_l = first_count(first_l, bound_ltpd_, a1);
+    if (at_l.decides([&](double l) { return !consumer_possible(l); }) && pruned_(AsnRule::first_accepts_too_many))
+      break;
+    if (at_a.decides([&](double a) { return first_stage_passes_too_few(a, largest_p2); }) &&
+        pruned_(AsnRule::first_passes_too_few))
       continue;
-    if (first_stage_passes_too_few(first_a.at_most(a1), later_most) && pruned_(AsnRule::equal_stages_pass_too_few))
+    if (at_a.decides([&](double a) { return first_stage_passes_too_few(a, later_most); }) &&
+        pruned_(AsnRule::equal_stages_pass_too_few))
       continue;
     // P2 as second_sample_chance sums it, one term more for each r1.
     double p2 = 0.0;
@@ -37,6 +44,12 @@ void AsnSearch::two_stage_first(int n1) {
     for (int r1 = a1 + 2; r1 <= limits_.max_accept + 1; ++r1) {
       if (r1 - 1 <= n1) p2 += first_a.exactly(r1 - 1);
       if (p2 > largest_p2 && pruned_(AsnRule::second_chance_past_asn)) break;  // P2 grows with r1
+      if (r1 < least_r1) {
+        // As first_rejects_too_many below, out of the far tail.
+        pruned_(AsnRule::first_rejects_too_many);
+        if (r1 - 1 >= n1 && pruned_(AsnRule::reject_past_units)) break;
+        continue;
+      }
       start_r1(first_a, r1);
       if (!producer_possible(first_a.at_most(r1 - 1))) {
         pruned_(AsnRule::first_rejects_too_many);

@@ -15,6 +15,14 @@
 
 namespace lotvista::design {
 
+// The most by which, as a share of it, a sum of BoundTerms may differ from the
+// engine's for the same sample and count (samples of up to 10,000 units).
+constexpr double BOUND_SUM_ERROR = 2e-8;
+// And where terms fall below the smallest normal double, where their relative
+// error is not bounded, by at most this more (10,000 terms each rounded to a
+// multiple of 2^-1074).
+constexpr double BOUND_SUM_FLOOR = 1e-300;
+
 class BoundTerms {
  public:
   // ln_integers must hold ln j up to the largest sample size asked for.
