@@ -2,7 +2,9 @@
 # The page's redraw time after a keystroke in headless chromium, for the batch
 # example's plan and the heaviest plan the dialog accepts, beside the native
 # programs' time for the same evaluation (milliseconds, median of 9; set
-# LOTVISTA_BENCH_RUNS for another count). Builds the page and the programs first.
+# LOTVISTA_BENCH_RUNS for another count); then the design panel's time for the
+# slowest designs of least inspection, each family once, beside lotvista-design's.
+# Builds the page and the programs first.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/packages.sh
@@ -15,5 +17,7 @@ command -v npm >/dev/null 2>&1 || missing+=(npm)
 install_packages "${missing[@]}"
 (cd web/tests && npm ci --no-audit --no-fund --loglevel=error)
 cd web/tests
-LOTVISTA_PAGE="$page" LOTVISTA_PROGRAMS="$PWD/../../out/release" LOTVISTA_SHOTS="$PWD/../../out/web/screenshots" \
-  LOTVISTA_EXAMPLES="$PWD/../../examples" node redraw_benchmark.mjs
+export LOTVISTA_PAGE="$page" LOTVISTA_PROGRAMS="$PWD/../../out/release" LOTVISTA_SHOTS="$PWD/../../out/web/screenshots" \
+  LOTVISTA_EXAMPLES="$PWD/../../examples"
+node redraw_benchmark.mjs
+node design_benchmark.mjs
