@@ -113,8 +113,10 @@ long long LotSampling::most_that_matter(long long highest, int reject, int least
 LotSampling::Open LotSampling::stage(const Open& before, long long sample, int accept, int reject) {
   Open next;
   next.drawn = before.drawn + sample;
-  // d <= the units drawn; with no count between accept and reject nothing stays open.
-  next.width = reject > accept + 1 ? static_cast<int>(std::min<long long>(reject, next.drawn + 1)) : 1;
+  // d <= the nonconforming units drawn, at most the units drawn and the lot's
+  // nonconforming units; with no count between accept and reject nothing stays open.
+  const long long most_counted = std::min(defectives_, next.drawn);
+  next.width = reject > accept + 1 ? static_cast<int>(std::min<long long>(reject, most_counted + 1)) : 1;
   next.accepted = before.accepted;
   next.asn = before.asn;
   next.accepted_found = before.accepted_found;
@@ -236,15 +238,16 @@ std::vector<std::vector<double>> LotSampling::last_stage_at_most(long long drawn
       for (long long j = 1; j < kept; ++j) at_most[static_cast<std::size_t>(j)] += at_most[static_cast<std::size_t>(j - 1)];
       continue;
     }
+    // P(no found major and exactly j found minors) summed over x, then the
+    // running sums: a row of x has no term past j = x.
     for (std::size_t k = 0; k < draws.size(); ++k) {
       const long long x = lowest + static_cast<long long>(k);
       const std::vector<double>& row = found_row(x, static_cast<int>(kept));
-      double running = 0.0;
-      for (long long j = 0; j < kept; ++j) {
-        if (j <= x) running += row[static_cast<std::size_t>(j)];
-        at_most[static_cast<std::size_t>(j)] += draws[k] * running;
-      }
+      const double weight = draws[k];
+      const std::size_t terms = static_cast<std::size_t>(std::min(x + 1, kept));
+      for (std::size_t j = 0; j < terms; ++j) at_most[j] += weight * row[j];
     }
+    for (long long j = 1; j < kept; ++j) at_most[static_cast<std::size_t>(j)] += at_most[static_cast<std::size_t>(j - 1)];
   }
   return rows;
 }

@@ -19,7 +19,7 @@ class LotSampling {
   // already accepted and the units inspected on average so far.
   struct Open {
     long long drawn = 0;  // units drawn by the stages so far
-    int width = 1;        // counts of minors kept: d from 0 to width - 1
+    int width = 1;        // counts of minors kept: d from 0 to width - 1 (none above has a chance)
     std::vector<double> chance = {1.0};  // [x * width + d]
     double accepted = 0;
     double asn = 0;

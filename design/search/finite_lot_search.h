@@ -8,6 +8,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "analysis/finite_lot.h"
 #include "design/search/finite_search.h"
@@ -190,7 +191,8 @@ class FiniteSearch {
       report(n1, last);
       no_major_.clear();
       larger_r1_cap_.clear();
-      second_sums_.clear();
+      second_sums_aql_.clear();
+      second_sums_ltpd_.clear();
       search_one(n1);
     }
   }
@@ -260,6 +262,10 @@ class FiniteSearch {
     // the second stage for every a2 at once (kept for each n2 of this n1) bound
     // it first, beyond the margin; at full efficiency the plan's own are as fast.
     const bool bounds_first = problem_.efficiency < 100;
+    // Where the least n2 of each a2 was for the last r1 of this n1 and a1, if it
+    // was r1 - 1: a larger r1 needs no smaller n2 (F2), so the search starts there.
+    if (n1 != guesses_n1_ || a1 != guesses_a1_ || r1 != guesses_r1_ + 1) least_n2_guess_.clear();
+    guesses_n1_ = n1, guesses_a1_ = a1, guesses_r1_ = r1;
     int fewest = 1;
     for (int a2 = r1 - 1; a2 <= limits_.max_accept; ++a2) {
       int low = std::max(1, a2 - n1 + 1);  // a2 < n1 + n2
@@ -269,7 +275,7 @@ class FiniteSearch {
       const auto consumer_at = [&](int n2) { return consumer(ltpd_.accepted(ltpd_.stage(f.at_ltpd, n2, a2, a2 + 1))); };
       const auto may_meet_consumer = [&](int n2) {
         if (!bounds_first) return consumer_at(n2);
-        return consumer_possible(ltpd_.accepted_with(*f.spread_ltpd, second_stage_sums(n1, n2, a2).at_ltpd, a1, r1, a2));
+        return consumer_possible(ltpd_.accepted_with(*f.spread_ltpd, second_stage_sums(n1, n2, a2, ltpd_), a1, r1, a2));
       };
       // None up to the cap meets the consumer's point, nor at a larger a2 (F2).
       // At the least a2, r1 - 1, nor with a larger r1: its plans have larger
@@ -286,12 +292,15 @@ class FiniteSearch {
           return pruned(FiniteRule::larger_r1_majors_cap), false;
         return pruned(FiniteRule::second_majors_cap), true;
       }
-      int n2 = *least_holding(low, producer_cap, may_meet_consumer);
+      if (least_n2_guess_.size() <= static_cast<std::size_t>(a2)) least_n2_guess_.resize(static_cast<std::size_t>(a2) + 1, 0);
+      int& guess = least_n2_guess_[static_cast<std::size_t>(a2)];
+      int n2 = *least_holding_near(low, std::max(low, guess), producer_cap, may_meet_consumer);
+      guess = n2;
       fewest = n2;  // at most the least n2 the plan's own sums give, which is larger for a larger a2 (F2)
       // The plan's least n2 is at least this one, where the producer's point
       // fails already: at a larger n2 it only fails more (F2).
       if (bounds_first) {
-        if (!producer_possible(aql_.accepted_with(*f.spread_aql, second_stage_sums(n1, n2, a2).at_aql, a1, r1, a2))) {
+        if (!producer_possible(aql_.accepted_with(*f.spread_aql, second_stage_sums(n1, n2, a2, aql_), a1, r1, a2))) {
           pruned(FiniteRule::least_second_sample_fails_aql);
           continue;
         }
@@ -311,22 +320,23 @@ class FiniteSearch {
   }
 
   // The second stage of n2 units after n1 for every a2 up to a2 at once, at
-  // both points, kept for each n2 of the first sample searched (and summed
+  // one point, kept for each n2 of the first sample searched (and summed
   // again for more a2 when a larger one is asked for).
   struct SecondStageSums {
     int columns = 0;
-    LotPoint::Last at_aql, at_ltpd;
+    LotPoint::Last sums;
   };
-  const SecondStageSums& second_stage_sums(int n1, int n2, int a2) {
+  const LotPoint::Last& second_stage_sums(int n1, int n2, int a2, LotPoint& point) {
+    std::map<int, SecondStageSums>& kept = &point == &aql_ ? second_sums_aql_ : second_sums_ltpd_;
     const int all = std::min(limits_.max_accept, n1 + n2 - 1) + 1;
-    auto known = second_sums_.find(n2);
-    if (known != second_sums_.end() && (known->second.columns > a2 || known->second.columns == all))
-      return known->second;
-    if (second_sums_.size() >= 256) second_sums_.clear(), known = second_sums_.end();  // a few hundred at most
-    const int columns = std::min(all, std::max(a2 + 1, known == second_sums_.end() ? 16 : 2 * known->second.columns));
-    SecondStageSums sums{columns, aql_.last_stage(n1, n2, columns), ltpd_.last_stage(n1, n2, columns)};
-    if (known != second_sums_.end()) return known->second = std::move(sums);
-    return second_sums_.emplace(n2, std::move(sums)).first->second;
+    auto known = kept.find(n2);
+    if (known != kept.end() && (known->second.columns > a2 || known->second.columns == all))
+      return known->second.sums;
+    if (kept.size() >= 256) kept.clear(), known = kept.end();  // a few hundred at most
+    const int columns = std::min(all, std::max(a2 + 1, known == kept.end() ? 16 : 2 * known->second.columns));
+    SecondStageSums sums{columns, point.last_stage(n1, n2, columns)};
+    if (known != kept.end()) return (known->second = std::move(sums)).sums;
+    return kept.emplace(n2, std::move(sums)).first->second.sums;
   }
 
   // The largest n2 up to cap after whose second sample lots without a found
@@ -344,7 +354,8 @@ class FiniteSearch {
 
   struct Second {
     const FirstStage& first;
-    LotPoint::Spread aql, ltpd;  // the second stage for every a2 and r2
+    const LotPoint::Spread& aql;  // the second stage for every a2 and r2
+    const LotPoint::Spread& ltpd;
     const LotPoint::Last& third_aql;
     const LotPoint::Last& third_ltpd;
   };
@@ -363,7 +374,10 @@ class FiniteSearch {
   std::optional<DesignedPlan> best_;
   std::map<int, LotPoint::NoMajor> no_major_;  // of the first sample searched, by the second's size
   std::map<int, int> larger_r1_cap_;            // of the first sample searched, by a1
-  std::map<int, SecondStageSums> second_sums_;  // of the first sample searched, by the second's size
+  std::vector<int> least_n2_guess_;             // by a2, for the n1, a1 and r1 below
+  int guesses_n1_ = 0, guesses_a1_ = 0, guesses_r1_ = 0;
+  // Of the first sample searched, by the second's size, at each point.
+  std::map<int, SecondStageSums> second_sums_aql_, second_sums_ltpd_;
 };
 
 }  // namespace lotvista::design

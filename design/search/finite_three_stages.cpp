@@ -16,8 +16,21 @@ void FiniteSearch::three_stages() {
     const int limit = std::min(limits_.max_accept + 1, 2 * n + 1);
     const LotPoint::Last third_aql = aql_.last_stage(2 * n, n, columns);
     const LotPoint::Last third_ltpd = ltpd_.last_stage(2 * n, n, columns);
+    // The second stage spread for every a2 and r2 after a1 and r1, kept from
+    // the last first stage: the first stages of one a1 come with r1 rising by
+    // one, and each adds the lots open at r1 - 1 minors, drawn on.
+    int spread_a1 = -2, spread_r1 = -2;
+    LotPoint::Spread spread_aql, spread_ltpd;
     each_first_stage(n, n, [&](int a1, int r1, const FirstStage& f) {
-      const Second s{f, aql_.spread(f.at_aql, n, limit), ltpd_.spread(f.at_ltpd, n, limit), third_aql, third_ltpd};
+      if (a1 == spread_a1 && r1 == spread_r1 + 1) {
+        aql_.widen(spread_aql, *f.spread_aql, r1 - 1, n, limit);
+        ltpd_.widen(spread_ltpd, *f.spread_ltpd, r1 - 1, n, limit);
+      } else {
+        spread_aql = aql_.spread(f.at_aql, n, limit);
+        spread_ltpd = ltpd_.spread(f.at_ltpd, n, limit);
+      }
+      spread_a1 = a1, spread_r1 = r1;
+      const Second s{f, spread_aql, spread_ltpd, third_aql, third_ltpd};
       // What stage 2 accepts at the LTPD rises with a2 and does not depend on
       // r2; the plan accepts at least that (F2, F3).
       int top_a2 = std::min(limits_.max_accept, 2 * n - 1);
@@ -52,6 +65,8 @@ void FiniteSearch::three_stages() {
 
 void FiniteSearch::third_stages(int n, int a1, int r1, int r2, int top_a2, const Second& s) {
   const FirstStage& f = s.first;
+  const int top = std::min(limits_.max_accept, 3 * n - 1);
+  int guess = r2 - 1;  // where the least a3 of the last a2 was: a larger a2 needs no larger a3 (F2)
   for (int a2 = a1; a2 <= top_a2; ++a2) {
     // ASN = n (1 + P2 + P3); P3 falls as a2 rises (F4).
     if (n * (1 + f.p2 + aql_.open_between(s.aql, a2, r2)) > bound() + TIE) {
@@ -65,9 +80,9 @@ void FiniteSearch::third_stages(int n, int a1, int r1, int r2, int top_a2, const
     const auto producer_at = [&](int a3) {
       return producer_possible(aql_.accepted_with(s.aql, s.third_aql, a2, r2, a3));
     };
-    const int top = std::min(limits_.max_accept, 3 * n - 1);
-    std::optional<int> a3 = least_holding(r2 - 1, top, producer_at);
+    std::optional<int> a3 = least_holding_near(r2 - 1, guess, top, producer_at);
     if (!a3) continue;
+    guess = *a3;
     if (*a3 < top) pruned(FiniteRule::least_third_accept_best);
     if (!consumer_possible(ltpd_.accepted_with(s.ltpd, s.third_ltpd, a2, r2, *a3))) continue;
     const LotPoint::Walk second_aql = aql_.stage(f.at_aql, n, a2, r2);

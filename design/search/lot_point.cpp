@@ -19,22 +19,64 @@ std::vector<double> below_each_count(const LotSampling::Open& w) {
   return below;
 }
 
+// The lots of `w` left open at exactly `count` minors, as the only ones open.
+LotSampling::Open only_count(const LotSampling::Open& w, int count) {
+  LotSampling::Open one;
+  one.drawn = w.drawn, one.width = w.width;
+  one.chance.assign(w.chance.size(), 0.0);
+  if (count < w.width)
+    for (std::size_t i = static_cast<std::size_t>(count); i < w.chance.size(); i += static_cast<std::size_t>(w.width))
+      one.chance[i] = w.chance[i];
+  return one;
+}
+
+// Adds the open chances of `more`, a stage after the same draws as `to`, to
+// those of `to`: the same counts of minors, rows up to where either has lots.
+void add_open(LotSampling::Open& to, const LotSampling::Open& more) {
+  if (more.chance.size() > to.chance.size()) to.chance.resize(more.chance.size(), 0.0);
+  for (std::size_t i = 0; i < more.chance.size(); ++i) to.chance[i] += more.chance[i];
+}
+
 double at(const std::vector<double>& below, int count) {
   return below[static_cast<std::size_t>(std::clamp(count, 0, static_cast<int>(below.size()) - 1))];
 }
 
+// The open lots of `w` with a chance, by count.
+LotPoint::ByCount by_count(const LotSampling::Open& w) {
+  LotPoint::ByCount open;
+  const std::size_t width = static_cast<std::size_t>(w.width);
+  std::vector<int>& start = open.start;
+  start.assign(width + 1, 0);
+  for (std::size_t i = 0; i < w.chance.size(); ++i)
+    if (w.chance[i] != 0.0) ++start[i % width + 1];
+  for (std::size_t c = 0; c < width; ++c) start[c + 1] += start[c];
+  open.drawn.resize(static_cast<std::size_t>(start[width]));
+  open.chance.resize(static_cast<std::size_t>(start[width]));
+  std::vector<int> next(start.begin(), start.end() - 1);
+  for (std::size_t i = 0; i < w.chance.size(); ++i) {
+    if (w.chance[i] == 0.0) continue;
+    const std::size_t at = static_cast<std::size_t>(next[i % width]++);
+    open.drawn[at] = static_cast<int>(i / width), open.chance[at] = w.chance[i];
+  }
+  return open;
+}
+
+const LotPoint::ByCount& made(LotPoint::ByCount& open, const LotSampling::Open& w) {
+  if (!open.made) open = by_count(w), open.made = true;
+  return open;
+}
+
 // The open chance at counts above a and below r, each weighted by the last
 // stage's chance of accepting: at most last_accept - count more minors.
-double through_last(const LotSampling::Open& w, const std::vector<std::vector<double>>& last, int a, int r,
+double through_last(const LotPoint::ByCount& open, const std::vector<std::vector<double>>& last, int a, int r,
                     int last_accept) {
   double sum = 0.0;
-  const int rows = static_cast<int>(w.chance.size()) / w.width;
-  for (int x = 0; x < rows; ++x) {
-    const std::vector<double>& at_most = last[static_cast<std::size_t>(x)];
-    const int top = static_cast<int>(at_most.size()) - 1;
-    for (int c = std::max(0, a + 1); c < std::min(r, w.width); ++c) {
-      const double weight = w.chance[static_cast<std::size_t>(x * w.width + c)];
-      if (weight != 0.0) sum += weight * at_most[static_cast<std::size_t>(std::min(last_accept - c, top))];
+  const int counts = static_cast<int>(open.start.size()) - 1;
+  for (int c = std::max(0, a + 1); c < std::min(r, counts); ++c) {
+    for (int i = open.start[static_cast<std::size_t>(c)]; i < open.start[static_cast<std::size_t>(c) + 1]; ++i) {
+      const std::vector<double>& at_most = last[static_cast<std::size_t>(open.drawn[static_cast<std::size_t>(i)])];
+      const int top = static_cast<int>(at_most.size()) - 1;
+      sum += open.chance[static_cast<std::size_t>(i)] * at_most[static_cast<std::size_t>(std::min(last_accept - c, top))];
     }
   }
   return sum;
@@ -80,8 +122,21 @@ LotPoint::Spread LotPoint::spread(const Walk& before, int sample, int limit) {
   Spread s;
   s.walk = stage(before, sample, -1, limit);
   s.low = below_each_count(s.walk.low);
-  if (quality_.part > 0) s.high = below_each_count(s.walk.high);
+  s.open_low.made = false;
+  if (quality_.part == 0) return s;
+  s.high = below_each_count(s.walk.high);
+  s.open_high.made = false;
   return s;
+}
+
+void LotPoint::widen(Spread& s, const Spread& first, int r, int sample, int limit) {
+  add_open(s.walk.low, low_.stage(only_count(first.walk.low, r), sample, -1, limit));
+  s.low = below_each_count(s.walk.low);
+  s.open_low.made = false;
+  if (quality_.part == 0) return;
+  add_open(s.walk.high, high_.stage(only_count(first.walk.high, r), sample, -1, limit));
+  s.high = below_each_count(s.walk.high);
+  s.open_high.made = false;
 }
 
 double LotPoint::accepted_by(const Spread& s, int a) const {
@@ -113,9 +168,9 @@ LotPoint::Last LotPoint::last_stage(long long drawn, int sample, int columns) {
 }
 
 double LotPoint::accepted_with(const Spread& s, const Last& last, int a, int r, int last_accept) const {
-  const double low = at(s.low, a + 1) + through_last(s.walk.low, last.low, a, r, last_accept);
+  const double low = at(s.low, a + 1) + through_last(made(s.open_low, s.walk.low), last.low, a, r, last_accept);
   if (quality_.part == 0) return low;
-  return line(low, at(s.high, a + 1) + through_last(s.walk.high, last.high, a, r, last_accept));
+  return line(low, at(s.high, a + 1) + through_last(made(s.open_high, s.walk.high), last.high, a, r, last_accept));
 }
 
 }  // namespace lotvista::design

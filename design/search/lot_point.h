@@ -26,13 +26,27 @@ class LotPoint {
   double open(const Walk& w) const;
   double asn(const Walk& w) const;
 
+  // The lots a walk leaves open with a chance, ordered by their count of
+  // minors: those of count c are cells start[c] to start[c + 1] - 1.
+  struct ByCount {
+    bool made = false;  // made when first asked for
+    std::vector<int> start;
+    std::vector<int> drawn;  // the nonconforming units drawn
+    std::vector<double> chance;
+  };
   // A stage with every count of minors below `limit` kept open, and the chance
   // accepted or open below each count c, c from 0 to limit.
   struct Spread {
     Walk walk;
     std::vector<double> low, high;
+    mutable ByCount open_low, open_high;  // walk's open lots by count
   };
   Spread spread(const Walk& before, int sample, int limit);
+  // The spread stage after a first stage of r + 1 from `s`, the one after the
+  // same first stage of r: the lots that `first` (the first stage spread) left
+  // open at exactly r minors, drawn on, added to it. Sums in another order than
+  // spread(), for bounds.
+  void widen(Spread& s, const Spread& first, int r, int sample, int limit);
   // Accepted once the spread stage accepts at most a, a < limit.
   double accepted_by(const Spread& s, int a) const;
   // Open after it with accept number a and reject number r.
