@@ -11,6 +11,13 @@
 // counts of three stages and the ASN formed only for plans that tie the best:
 //   average 5 % / LTPD 6 %     0.26 s / 2.3 s / 3.0 s   (before: 0.26 / 3.4 / 26.8 s)
 //   average 2 % / LTPD 2.5 %   0.05 s / 0.76 s / 0.74 s (before: 0.05 / 0.77 / 4.1 s)
+//
+// Isolated lots on one core, the whole lotvista-design run with --jobs 1, with
+// the second stage spread once per count of the first, the sums of the later
+// stages over the open lots alone and the fewest units any rule needs:
+//   lot of 435 at 90 %, 16.68 % / 28.18 %, beta 1 %   1.06 s / 0.95 s (2 / 3 stages; before: 4.1 / 12.7 s)
+//   lot of 10,000, 0.5 % / 1 %, two stages             0.19 s (before: 1.46 s)
+//   lot of 10,000, 0.5 % / 0.75 %, three stages        0.83 s (before: 14.8 s)
 #include <benchmark/benchmark.h>
 
 #include <optional>

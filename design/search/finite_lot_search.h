@@ -47,6 +47,9 @@ class FiniteSearch {
       result.why = "a lot of " + std::to_string(lot_) + " units cannot hold a plan of this family";
       return result;
     }
+    fewest_units_ = least_units(stages == 1   ? std::min<long long>(lot_, limits_.max_sample)
+                                 : stages == 2 ? std::min<long long>(lot_, 2LL * limits_.max_sample)
+                                               : 3 * std::min<long long>(lot_ / 3, limits_.max_sample));
     if (stages == 1) {
       one_stage();
     } else {
@@ -111,6 +114,40 @@ class FiniteSearch {
     return p;
   }
 
+  // Without majors, the least number of units on which some rule can meet
+  // both points, up to most (most + 1 for none): no plan of fewer units in all
+  // meets them (F6). Where the lot holds many nonconforming units the bound is
+  // not formed (0): its sums grow with their square.
+  static constexpr long long MOST_FOR_FEWEST_UNITS = 400;
+  int least_units(long long most) {
+    if (problem_.major > 0 || std::min(most, ltpd_.most_defectives()) > MOST_FOR_FEWEST_UNITS) return 0;
+    const auto allows = [&](int units) { return producer_possible(most_accepted_at_aql(units)); };
+    const std::optional<int> least = least_holding(1, static_cast<int>(most), allows);
+    return least ? *least : static_cast<int>(most) + 1;
+  }
+  // The most that a rule on the minors found among the first `units` units
+  // accepts at the AQL while accepting at most the consumer's risk at the LTPD
+  // (beyond the margin): the counts of least likelihood ratio first (F6).
+  double most_accepted_at_aql(int units) {
+    const std::vector<double> at_aql = aql_.first_units(units), at_ltpd = ltpd_.first_units(units);
+    std::vector<std::pair<double, int>> order;  // P_LTPD(k) / P_AQL(k), k
+    for (int k = 0; k <= units; ++k)
+      if (at_aql[static_cast<std::size_t>(k)] > 0)
+        order.emplace_back(at_ltpd[static_cast<std::size_t>(k)] / at_aql[static_cast<std::size_t>(k)], k);
+    std::sort(order.begin(), order.end());
+    double room = problem_.beta / 100 + MARGIN, accepted = 0;
+    for (const auto& [ratio, k] : order) {
+      const double aql = at_aql[static_cast<std::size_t>(k)], ltpd = at_ltpd[static_cast<std::size_t>(k)];
+      if (ltpd <= room) {
+        room -= ltpd, accepted += aql;
+        continue;
+      }
+      accepted += aql * (room / ltpd);
+      break;
+    }
+    return accepted;
+  }
+
   // A plan whose walks to the end are at_aql and at_ltpd.
   void offer(const SamplingPlan& plan, const LotPoint::Walk& at_aql, const LotPoint::Walk& at_ltpd) {
     DesignedPlan d;
@@ -142,7 +179,9 @@ class FiniteSearch {
   void one_stage() {
     const int last = static_cast<int>(std::min<long long>(limits_.max_sample, lot_));
     int a1 = 0;
-    for (int n1 = 2; n1 <= last; ++n1) {
+    int n1 = 2;
+    if (fewest_units_ > n1) n1 = fewest_units_, pruned(FiniteRule::fewest_units);  // F6
+    for (; n1 <= last; ++n1) {
       if (n1 % 64 == 0) report(n1, last);
       // Acceptance falls as n1 grows (F2), so the least a1 of n1 is at least that of n1 - 1.
       if (a1 > 0) pruned(FiniteRule::least_accept_number_rises);
@@ -229,6 +268,9 @@ class FiniteSearch {
     const bool equal = problem_.equal_stages;
     const int last = static_cast<int>(std::min<long long>(limits_.max_sample, equal ? lot_ / 2 : lot_ - 1));
     each_first_sample(last, [&](int n1) {
+      // n1 and the largest n2 hold fewer units than any plan needs (F6).
+      if (n1 + (equal ? n1 : std::min<long long>(limits_.max_sample, lot_ - n1)) < fewest_units_)
+        return pruned(FiniteRule::fewest_units);
       each_first_stage(n1, equal ? n1 : 1,
                        [&](int a1, int r1, const FirstStage& f) { return second_stage(n1, a1, r1, f); });
     });
@@ -283,6 +325,11 @@ class FiniteSearch {
       if (!may_meet_consumer(cap)) {
         if (a2 > r1 - 1) return pruned(FiniteRule::least_second_sample_rises), true;
         return pruned(FiniteRule::larger_r1_accepts_too_many), false;
+      }
+      // No plan draws fewer units in all (F6), nor at a larger a2.
+      if (fewest_units_ - n1 > low) {
+        low = fewest_units_ - n1, pruned(FiniteRule::fewest_units);
+        if (low > cap) return true;
       }
       // The least n2 for the consumer's point only rises with a2 (F2).
       if (low > producer_cap || !may_meet_consumer(producer_cap)) {
@@ -371,6 +418,7 @@ class FiniteSearch {
   LotPoint aql_, ltpd_;
   int stages_ = 1;
   double ceiling_ = UNBOUNDED;
+  int fewest_units_ = 0;  // no plan of the family draws fewer units in all (F6)
   std::optional<DesignedPlan> best_;
   std::map<int, LotPoint::NoMajor> no_major_;  // of the first sample searched, by the second's size
   std::map<int, int> larger_r1_cap_;            // of the first sample searched, by a1

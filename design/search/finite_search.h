@@ -22,6 +22,21 @@
 //  F5 After stage i at most the units drawn so far are counted, so a reject
 //     number above them plus one decides as that number does; such a plan has
 //     the same figures as the one with it lowered and comes later in the order.
+//  F6 Where no nonconforming unit is major, a plan decides on the minors found
+//     among the first M units of the order of F1, M the most units it may
+//     draw. Each sequence of M units with k found minors has the same chance
+//     (the order is random), so any rule on the sequences does no better than
+//     the one that averages it over those of each k: a chance phi(k) of
+//     accepting. Of these, the one taking the counts k in rising order of
+//     P_LTPD(k) / P_AQL(k) while the chance at the LTPD stays within the
+//     consumer's risk (a part of the last) accepts most at the AQL (Neyman and
+//     Pearson; at a percentage between two counts each P is the straight line
+//     between theirs, a mixture). Where even it falls short of the producer's
+//     point, no plan on at most M units meets both; a larger M allows every
+//     rule of a smaller one (it may ignore the last units), so below the least
+//     M that allows it there is none. (With majors a plan that stops early
+//     does not see a major among the units after, and M units allow no such
+//     ordering of rules.)
 // Each rule is named where it is used, with its proof from these.
 #pragma once
 
@@ -53,6 +68,7 @@ enum class FiniteRule {
   larger_r2_accepts_too_many,  // three stages: a2 = a1, a3 = r2 - 1 accept too many at the LTPD (F2)
   least_third_accept_best,     // three stages: only the least a3 for the producer (F2, F4)
   least_accept_number_rises,   // one stage: the least a1 for the producer never falls (F2)
+  fewest_units,                // fewer units in all than the most discriminating rule needs (F6)
   count
 };
 using FiniteRuleCounts = std::array<long long, static_cast<std::size_t>(FiniteRule::count)>;

@@ -131,7 +131,7 @@ TEST(FiniteSearch, EqualsAnExhaustiveSearchOfSmallLotsAndEveryRulePrunes) {
                          "second_chance_past_asn", "reject_past_units",         "second_sample_cap",  "second_majors_cap",  "larger_r1_majors_cap",
                          "least_second_sample_rises", "least_second_sample_fails_aql", "first_passing_a2_best",  "larger_r1_accepts_too_many",  "second_accepts_too_many",
                          "second_rejects_too_many",   "third_chance_past_asn",  "larger_r2_past_asn",  "larger_r2_accepts_too_many",  "least_third_accept_best",
-                         "least_accept_number_rises"};
+                         "least_accept_number_rises", "fewest_units"};
   static_assert(sizeof names / sizeof *names == static_cast<std::size_t>(FiniteRule::count));
   for (std::size_t k = 0; k < counts.size(); ++k) EXPECT_GT(counts[k], 0) << names[k] << " never pruned";
 }

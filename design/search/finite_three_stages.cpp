@@ -10,6 +10,7 @@ namespace lotvista::design {
 void FiniteSearch::three_stages() {
   const int last = static_cast<int>(std::min<long long>(limits_.max_sample, lot_ / 3));
   each_first_sample(last, [&](int n) {
+    if (3 * n < fewest_units_) return pruned(FiniteRule::fewest_units);  // F6
     // The third stage's chances for every a3 at once, and the second's for
     // every a2 and r2 (a reject number above 2n + 1 decides as 2n + 1 does, F5).
     const int columns = std::min(limits_.max_accept, 3 * n - 1) + 1;

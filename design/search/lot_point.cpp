@@ -19,14 +19,20 @@ std::vector<double> below_each_count(const LotSampling::Open& w) {
   return below;
 }
 
-// The lots of `w` left open at exactly `count` minors, as the only ones open.
+// The lots of `w` left open at exactly `count` minors, as the only ones open:
+// no column of minors above it, no row after the last with such a lot.
 LotSampling::Open only_count(const LotSampling::Open& w, int count) {
   LotSampling::Open one;
-  one.drawn = w.drawn, one.width = w.width;
-  one.chance.assign(w.chance.size(), 0.0);
-  if (count < w.width)
-    for (std::size_t i = static_cast<std::size_t>(count); i < w.chance.size(); i += static_cast<std::size_t>(w.width))
-      one.chance[i] = w.chance[i];
+  one.drawn = w.drawn, one.width = count + 1;
+  one.chance.clear();
+  if (count >= w.width) return one;
+  const int rows = static_cast<int>(w.chance.size()) / w.width;
+  int last = -1;
+  for (int x = 0; x < rows; ++x)
+    if (w.chance[static_cast<std::size_t>(x * w.width + count)] != 0.0) last = x;
+  one.chance.assign(static_cast<std::size_t>((last + 1) * one.width), 0.0);
+  for (int x = 0; x <= last; ++x)
+    one.chance[static_cast<std::size_t>(x * one.width + count)] = w.chance[static_cast<std::size_t>(x * w.width + count)];
   return one;
 }
 
@@ -44,19 +50,24 @@ double at(const std::vector<double>& below, int count) {
 // The open lots of `w` with a chance, by count.
 LotPoint::ByCount by_count(const LotSampling::Open& w) {
   LotPoint::ByCount open;
-  const std::size_t width = static_cast<std::size_t>(w.width);
+  const int rows = static_cast<int>(w.chance.size()) / w.width;
   std::vector<int>& start = open.start;
-  start.assign(width + 1, 0);
-  for (std::size_t i = 0; i < w.chance.size(); ++i)
-    if (w.chance[i] != 0.0) ++start[i % width + 1];
-  for (std::size_t c = 0; c < width; ++c) start[c + 1] += start[c];
-  open.drawn.resize(static_cast<std::size_t>(start[width]));
-  open.chance.resize(static_cast<std::size_t>(start[width]));
+  start.assign(static_cast<std::size_t>(w.width) + 1, 0);
+  for (int x = 0; x < rows; ++x) {
+    const double* row = &w.chance[static_cast<std::size_t>(x) * static_cast<std::size_t>(w.width)];
+    for (int c = 0; c < w.width; ++c) start[static_cast<std::size_t>(c) + 1] += row[c] != 0.0;
+  }
+  for (int c = 0; c < w.width; ++c) start[static_cast<std::size_t>(c) + 1] += start[static_cast<std::size_t>(c)];
+  open.drawn.resize(static_cast<std::size_t>(start.back()));
+  open.chance.resize(static_cast<std::size_t>(start.back()));
   std::vector<int> next(start.begin(), start.end() - 1);
-  for (std::size_t i = 0; i < w.chance.size(); ++i) {
-    if (w.chance[i] == 0.0) continue;
-    const std::size_t at = static_cast<std::size_t>(next[i % width]++);
-    open.drawn[at] = static_cast<int>(i / width), open.chance[at] = w.chance[i];
+  for (int x = 0; x < rows; ++x) {
+    const double* row = &w.chance[static_cast<std::size_t>(x) * static_cast<std::size_t>(w.width)];
+    for (int c = 0; c < w.width; ++c) {
+      if (row[c] == 0.0) continue;
+      const std::size_t at = static_cast<std::size_t>(next[static_cast<std::size_t>(c)]++);
+      open.drawn[at] = x, open.chance[at] = row[c];
+    }
   }
   return open;
 }
@@ -165,6 +176,19 @@ LotPoint::Last LotPoint::last_stage(long long drawn, int sample, int columns) {
   last.low = low_.last_stage_at_most(drawn, sample, columns);
   if (quality_.part > 0) last.high = high_.last_stage_at_most(drawn, sample, columns);
   return last;
+}
+
+std::vector<double> LotPoint::first_units(int units) {
+  const Last sums = last_stage(0, units, units + 1);
+  const auto each = [&](const std::vector<double>& at_most, int k) {
+    const double below = k > 0 ? at(at_most, k - 1) : 0.0;
+    return std::max(0.0, at(at_most, k) - below);
+  };
+  std::vector<double> chance(static_cast<std::size_t>(units) + 1);
+  for (int k = 0; k <= units; ++k)
+    chance[static_cast<std::size_t>(k)] =
+        quality_.part > 0 ? line(each(sums.low[0], k), each(sums.high[0], k)) : each(sums.low[0], k);
+  return chance;
 }
 
 double LotPoint::accepted_with(const Spread& s, const Last& last, int a, int r, int last_accept) const {

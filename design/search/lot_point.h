@@ -66,6 +66,12 @@ class LotPoint {
   // What a walk has accepted, plus its open lots without a found major next.
   double accepted_or_no_major(const Walk& w, const NoMajor& next) const;
 
+  // P(no found major and exactly k found minors among the first `units`
+  // units drawn), k from 0 to units. Summed as last_stage() is.
+  std::vector<double> first_units(int units);
+  // The lot's nonconforming units at the larger of the two counts.
+  long long most_defectives() const { return quality_.below + (quality_.part > 0 ? 1 : 0); }
+
   // Accepted by a plan whose spread stage has a and r and whose last stage accepts up to last_accept.
   double accepted_with(const Spread& s, const Last& last, int a, int r, int last_accept) const;
 
