@@ -1,6 +1,7 @@
 // The designs that take longest within the dialog's limits, each family timed
 // once (some take minutes): least inspection near the average in lots of
-// 100,000, an AOQL near the average there, a tight least-ASN requirement at a
+// 100,000, an AOQL near the average there and one far above it with many
+// majors in a lot of 86,105, a tight least-ASN requirement at a
 // high AQL with equal stages, and a family without a plan where majors decide,
 // with its search for the nearest change of one requirement; and isolated
 // lots (--finite) of 435 and 10,000 units near their limits.
@@ -81,6 +82,16 @@ BENCHMARK_CAPTURE(BM_LeastInspection, Average2Ltpd2_5, in_lots_of_100000(2, 2.5,
 // ATI may beat the best, at every grid point, and between them from terms made
 // afresh for each plan).
 BENCHMARK_CAPTURE(BM_LeastInspection, Average1Aoql1_2, in_lots_of_100000(1, std::nullopt, 1.2))->Apply(once);
+// An AOQL far above the average with many majors, where the best ATI is a
+// twentieth of the lot and thousands of first samples are bounded. One core:
+// 0.01, 0.09 and 0.13 s (0.48, 1.3 and 1.4 s while each first sample made its
+// own bound on the acceptance under the AOQL).
+InspectionProblem majors_at_aoql() {
+  InspectionProblem p = in_lots_of_100000(2.69, std::nullopt, 8.32);
+  p.lot = 86105, p.major = 29;
+  return p;
+}
+BENCHMARK_CAPTURE(BM_LeastInspection, Lot86105Average2_69Aoql8_32Majors29, majors_at_aoql())->Apply(once);
 // One core: 0.013 / 0.18 / 0.28 s, the producer's risk by one search (0.02 /
 // 4.9 / 2.3 s by bisection, each step a search of the family).
 BENCHMARK_CAPTURE(BM_LeastAsn, NoPlan26_45Ltpd34_38Majors, asn(26.45, 34.38, 1, 70, 1, false))->Apply(once);

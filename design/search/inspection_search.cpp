@@ -110,9 +110,14 @@ double InspectionSearch::acceptance_bound(int total) {
 }
 
 // N - (N - n1) A_max for plans of at most `total` units, A_max no more than
-// P(no major among the first sample) (I2).
+// P(no major among the first sample) (I2). Under an AOQL A_max takes five
+// tests over every count of the units: it is taken at the next multiple of 32
+// units, kept (acceptance_bound_on_grid), not made again for each n1. At the
+// LTPD it takes one, at `total` itself, where it prunes more.
 double InspectionSearch::least_ati(int first, int total) {
-  const double bound = std::min(acceptance_bound(std::min(total, problem_.lot)), no_major(first));
+  const int units = std::min(total, problem_.lot);
+  const double a_max = problem_.aoql ? acceptance_bound_on_grid(units) : acceptance_bound(units);
+  const double bound = std::min(a_max, no_major(first));
   return problem_.lot - (problem_.lot - first) * bound;
 }
 
