@@ -9,6 +9,7 @@ import { launch, native, open, scratch } from './support.mjs';
 const designs = [
   ['lot 100,000, average 5 % / LTPD 6 %', 'least-inspection&lot=100000&average=5&ltpd=6'],
   ['lot 100,000, average 2 % / LTPD 2.5 %', 'least-inspection&lot=100000&average=2&ltpd=2.5'],
+  ['lot 100,000, average 1 % / AOQL 1.2 %', 'lot=100000&average=1&aoql=1.2'],
 ];
 
 const browser = await launch();
