@@ -51,6 +51,7 @@ enum class AsnRule {
   later_stages_bound_ends_r1,   // ... short by more than the tail: no larger r1 (A4, A5)
   third_consumer_fails,         // the least r2 and a3 of an a2 fail the LTPD: so every larger a2 (A1)
   third_chance_too_small,       // stage 2's acceptance and the most that may reach stage 3 short (A3)
+  third_stage_accept_limit,     // stage 2's acceptance plus P(no major, count within the limit in 3n) short (A1, A3)
   least_r2_for_aql,             // r2 below where all that reaches stage 3 passing could meet the level (A1, A3)
   third_chance_past_asn,        // n (1 + P2 + P3) past the best ASN; P3 grows with r2 (A2)
   a2_skip_without_majors,       // a2 up to the least r2 - 2 that fail there as the last did (A1, A2)

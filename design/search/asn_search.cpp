@@ -177,20 +177,23 @@ int AsnSearch::first_sample_limit() const {
 int AsnSearch::later_sample_limit(int n1) const { return std::min(limits_.max_sample, lot_ - n1); }
 
 // Of plans whose stages all have n units: the most they accept at the AQL
-// after the first stage. Such a lot has no major among the first 2n units and
-// at most the largest accept number counted there: accepted at the second
-// stage, d1 + d2 is at most a2; at the third, d1 + d2 is at most d1 + d2 + d3,
-// at most a3 (A3, and every accept number within the dialog's limit). So the
-// plan accepts at most P(d1 <= a1) plus P(no major and that count in 2n units),
-// which falls as n grows and does not depend on the plan's numbers. Without
-// majors the bound's own sums give it: each within a relative BOUND_SUM_ERROR
-// of the engine's (bound_terms.h), so raised by twice that and
-// BOUND_SUM_FLOOR it is above the engine's, without the engine's terms of every 2n (each of whose
-// coefficients takes a sum of its own).
-double AsnSearch::later_stages_accept_at_most(int n) {
-  if (!no_majors_) return scorer_.at_aql().of(2 * n).at_most(limits_.max_accept);
-  const int last = std::min(limits_.max_accept, 2 * n);
-  return bound_aql_.at_most_through(2 * n, last)[last] * (1 + 2 * BOUND_SUM_ERROR) + BOUND_SUM_FLOOR;
+// after the first stage (stages 2), or at the third (stages 3). Such a lot has
+// no major among the first 2n units and at most the largest accept number
+// counted there: accepted at the second stage, d1 + d2 is at most a2; at the
+// third, d1 + d2 is at most d1 + d2 + d3, at most a3 (A3, and every accept
+// number within the dialog's limit). So the plan accepts at most P(d1 <= a1)
+// plus P(no major and that count in 2n units); and what the third stage
+// accepts has no major and that count in 3n units too (beyond the terms kept,
+// 2 n units serve). Each falls as n grows and does not depend on the plan's
+// numbers. Without majors the bound's own sums give them: each within a
+// relative BOUND_SUM_ERROR of the engine's (bound_terms.h), so raised by twice
+// that and BOUND_SUM_FLOOR it is above the engine's, without the engine's
+// terms of every 2n (each of whose coefficients takes a sum of its own).
+double AsnSearch::later_stages_accept_at_most(int n, int stages) {
+  const int units = stages * n <= 2 * limits_.max_sample ? stages * n : 2 * n;
+  if (!no_majors_) return scorer_.at_aql().of(units).at_most(limits_.max_accept);
+  const int last = std::min(limits_.max_accept, units);
+  return bound_aql_.at_most_through(units, last)[last] * (1 + 2 * BOUND_SUM_ERROR) + BOUND_SUM_FLOOR;
 }
 
 // No plan with a larger ASN is looked for.

@@ -48,7 +48,7 @@ class AsnSearch {
   int later_sample_limit(int n1) const;
   double best_asn() const;
   bool first_stage_passes_too_few(double first_accepts, double largest_p2) const;
-  double later_stages_accept_at_most(int n);
+  double later_stages_accept_at_most(int n, int stages);
   bool offer(const SamplingPlan& plan);
   void set_level(double alpha);
   void tighten_alpha(double acceptance_at_aql);

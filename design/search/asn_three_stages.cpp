@@ -32,7 +32,7 @@ void AsnSearch::three_stage_first(int n) {
   SampleTerms& at_l = scorer_.at_ltpd().of(n);
   const int top_a1 = std::min(limits_.max_accept, n - 1);
   const double largest_p2 = (best_asn() + TIE) / n - 1;  // ASN >= n (1 + P2)
-  const double later_most = later_stages_accept_at_most(n);
+  const double later_most = later_stages_accept_at_most(n, 2);
   for (int a1 = -1; a1 <= top_a1; ++a1) {
     const FirstCount first_a = first_count(at_a, bound_aql_, a1), first_l = first_count(at_l, bound_ltpd_, a1);
     if (first_l.decides([&](double l) { return !consumer_possible(l); }) && pruned_(AsnRule::first_accepts_too_many))
@@ -109,6 +109,7 @@ bool AsnSearch::three_stage_second(int n, int a1, int r1, double p2, const Third
   const double no_major = scorer_.at_aql().no_major(n);
   const int top_a2 = std::min(limits_.max_accept, 2 * n - 1);
   const int top_a3 = std::min(limits_.max_accept, 3 * n - 1);
+  const double third_accepts_most = later_stages_accept_at_most(n, 3);
   SamplingPlan plan;
   plan.stages = 3;
   ThirdStage third{plan, at_aql, at_ltpd, top_a3};
@@ -139,6 +140,25 @@ bool AsnSearch::three_stage_second(int n, int a1, int r1, double p2, const Third
     if (!producer_possible(third.by_two_a + most_third * no_major) && pruned_(AsnRule::third_chance_too_small))
       continue;
     const int top_r2 = std::min(top_a3 + 1, 2 * n + 1);  // beyond 2n + 1 nothing changes (A6)
+    // What stage 2 accepts, and what the third may: at most third_accepts_most.
+    const auto most_accepted_allows = [&](double by_two) { return producer_possible(by_two + third_accepts_most); };
+    if (!most_accepted_allows(third.by_two_a) && pruned_(AsnRule::third_stage_accept_limit)) {
+      // That grows with a2 (A1): every a2 below the least it allows fails so
+      // too, unless one before it ends the loop (its least r2 past the limit,
+      // or the consumer's point failing there: each holds from some a2 on, and
+      // ends the loop with true past a1).
+      const int last = least_holding(a2 + 1, top_a2, [&](int b) {
+                         return most_accepted_allows(at_aql.fast_accepted_by_stage_two(b));
+                       }).value_or(top_a2 + 1) - 1;
+      if (last > a2) {
+        a2 = last;
+        const int last_r2 = std::max(r1, a2 + 2);
+        if (last_r2 - 1 > top_a3) return true;
+        third.by_two_l = at_ltpd.fast_accepted_by_stage_two(a2);
+        if (consumer_fails(last_r2)) return pruned_(AsnRule::third_consumer_fails);
+      }
+      continue;
+    }
     const int from = least_holding(least_r2, top_r2, producer_may_hold).value_or(top_r2 + 1);
     if (from > least_r2) pruned_(AsnRule::least_r2_for_aql);
     // The ASN grows with r2 (A2): from here on it is above the best (excluded).

@@ -25,7 +25,7 @@ void AsnSearch::two_stage_first(int n1) {
   const int top_a1 = std::min(limits_.max_accept, n1 - 1);
   const int fewest_n2 = std::max(1, smallest_total_ - n1);
   const double largest_p2 = (best_asn() + TIE - n1) / fewest_n2;
-  const double later_most = problem_.equal_stages ? later_stages_accept_at_most(n1) : 1.0;
+  const double later_most = problem_.equal_stages ? later_stages_accept_at_most(n1, 2) : 1.0;
   const int least_r1 = least_r1_reaching_level(first_a);
   for (int a1 = -1; a1 <= top_a1; ++a1) {
     const FirstCount at_a = first_count(first_a, bound_aql_, a1), at_l = first_count(first_l, bound_ltpd_, a1);

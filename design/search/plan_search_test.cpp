@@ -297,7 +297,8 @@ const char* const kAsnRuleNames[] = {
     "consumer_fails_at_cap", "second_bound_ends_r1", "second_bound_at_cap", "second_bound_least_n2",
     "second_sample_range_empty", "consumer_fails_at_producer_cap", "a2_range_fails_aql", "first_passing_a2_best",
     "later_stages_pass_too_few", "later_stages_bound",
-    "later_stages_bound_ends_r1", "third_consumer_fails", "third_chance_too_small", "least_r2_for_aql",
+    "later_stages_bound_ends_r1", "third_consumer_fails", "third_chance_too_small", "third_stage_accept_limit",
+    "least_r2_for_aql",
     "third_chance_past_asn", "a2_skip_without_majors", "third_stage_bound", "consumer_fails_beyond_r2",
     "first_passing_r2_best"};
 static_assert(std::size(kAsnRuleNames) == static_cast<std::size_t>(AsnRule::count));
