@@ -3,8 +3,9 @@
 // 100,000, an AOQL near the average there and one far above it with many
 // majors in a lot of 86,105, a tight least-ASN requirement at a
 // high AQL with equal stages, and a family without a plan where majors decide,
-// with its search for the nearest change of one requirement; and isolated
-// lots (--finite) of 435 and 10,000 units near their limits.
+// with its search for the nearest change of one requirement; least inspection
+// without a plan in a lot of 20, with its change; and isolated lots (--finite)
+// of 435 and 10,000 units near their limits.
 // Pin to one core for steady figures: taskset -c 2 out/bench/bench/slow_designs_benchmark
 //
 // Least inspection in lots of 100,000 on one core, the whole lotvista-design
@@ -40,6 +41,22 @@ InspectionProblem in_lots_of_100000(double average, std::optional<double> ltpd, 
 void BM_LeastInspection(benchmark::State& state, InspectionProblem problem) {
   const int stages = static_cast<int>(state.range(0));
   for (auto _ : state) benchmark::DoNotOptimize(least_inspection(stages, problem));
+}
+
+// With the change of one requirement that gives a plan where there is none.
+void BM_LeastInspectionAndChange(benchmark::State& state, InspectionProblem problem) {
+  const int stages = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    InspectionResult result = least_inspection(stages, problem);
+    if (!result.plan) result.change = inspection_change(stages, problem);
+    benchmark::DoNotOptimize(result);
+  }
+}
+
+InspectionProblem in_a_lot_of_20(double average, double ltpd) {
+  InspectionProblem p;
+  p.average = average, p.ltpd = ltpd, p.lot = 20;
+  return p;
 }
 
 void BM_LeastAsn(benchmark::State& state, DesignProblem problem) {
@@ -92,6 +109,12 @@ InspectionProblem majors_at_aoql() {
   return p;
 }
 BENCHMARK_CAPTURE(BM_LeastInspection, Lot86105Average2_69Aoql8_32Majors29, majors_at_aoql())->Apply(once);
+// No plan in a lot of 20; the nearest LTPD and the smallest lot that give one.
+// One core: 0.00 s each, the lot found upwards from 20 (by halving from the
+// largest lot, each step a search in a lot of hundreds or thousands: 0.04 s /
+// 28 s / over 300 s).
+BENCHMARK_CAPTURE(BM_LeastInspectionAndChange, NoPlanInALotOf20Average10Ltpd10_5, in_a_lot_of_20(10, 10.5))
+    ->Apply(once);
 // One core: 0.013 / 0.18 / 0.28 s, the producer's risk by one search (0.02 /
 // 4.9 / 2.3 s by bisection, each step a search of the family).
 BENCHMARK_CAPTURE(BM_LeastAsn, NoPlan26_45Ltpd34_38Majors, asn(26.45, 34.38, 1, 70, 1, false))->Apply(once);

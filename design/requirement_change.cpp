@@ -1,5 +1,6 @@
 #include "design/requirement_change.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -84,24 +85,44 @@ std::vector<RequirementChange> requirement_changes(int stages, const DesignProbl
 
 namespace {
 
-// Over steps from `fails` (no plan) to `best`, with plans only from some step on:
-// the nearest step with a plan and that plan, if `best` has one.
-std::optional<std::pair<long, InspectedPlan>> nearest_step(
-    long fails, long best, const std::function<std::optional<InspectedPlan>(long)>& plan_at) {
-  if (fails >= best) return std::nullopt;
-  std::optional<InspectedPlan> found = plan_at(best);
-  if (!found) return std::nullopt;
-  long good = best;
+using InspectedAt = std::function<std::optional<InspectedPlan>(long)>;
+
+// From `fails` (no plan) to `good` (its plan `found`), with plans only from
+// some step on: halving to the nearest step with a plan, and that plan.
+std::pair<long, InspectedPlan> halved(long fails, long good, InspectedPlan found, const InspectedAt& plan_at) {
   while (good - fails > 1) {
     const long middle = fails + (good - fails) / 2;
-    if (const auto plan = plan_at(middle)) {
+    if (auto plan = plan_at(middle)) {
       good = middle;
-      found = plan;
+      found = std::move(*plan);
     } else {
       fails = middle;
     }
   }
-  return std::pair{good, *found};
+  return {good, std::move(found)};
+}
+
+// Over steps from `fails` (no plan) to `best`, with plans only from some step on:
+// the nearest step with a plan and that plan, if `best` has one.
+std::optional<std::pair<long, InspectedPlan>> nearest_step(long fails, long best, const InspectedAt& plan_at) {
+  if (fails >= best) return std::nullopt;
+  std::optional<InspectedPlan> found = plan_at(best);
+  if (!found) return std::nullopt;
+  return halved(fails, best, std::move(*found), plan_at);
+}
+
+// The same where a plan takes longer to search the further a step is from
+// `fails` (a larger lot has more plans to weigh): galloping up from `fails` to
+// the first step with a plan, then halving back. The same step and plan as
+// nearest_step, found by searches near `fails`.
+std::optional<std::pair<long, InspectedPlan>> nearest_step_up(long fails, long best, const InspectedAt& plan_at) {
+  long good = fails;
+  for (long step = 1;; step *= 2) {
+    if (good >= best) return std::nullopt;
+    fails = good;
+    good = std::min(best, fails + step);
+    if (auto found = plan_at(good)) return halved(fails, good, std::move(*found), plan_at);
+  }
 }
 
 }  // namespace
@@ -129,7 +150,7 @@ std::string inspection_change(int stages, const InspectionProblem& problem, cons
       p.lot = static_cast<int>(lot);
       return plan_for(p);
     };
-    if (const auto change = nearest_step(problem.lot, most, with_lot))
+    if (const auto change = nearest_step_up(problem.lot, most, with_lot))
       text += (text.empty() ? "" : ", or ") + std::string("a lot of ") + std::to_string(change->first) +
               " units gives " + plan_text(change->second.scored.plan);
   }

@@ -152,6 +152,22 @@ TEST(DesignLot, LeastInspectionWithoutAPlanSaysWhyAndWhatGivesOne) {
             "none");
 }
 
+// A lot of 20 at an LTPD of 10.5 %: even the plan that accepts only when all
+// 20 units are good accepts 0.895^20 = 10.9 % of the lots there, more than the
+// 10 % allowed, whatever its stages; 21 good units are 0.895^21 = 9.7 %. So the
+// smallest lot with a plan is 21, in every family.
+TEST(DesignLot, LeastInspectionInATinyLotNamesTheNextLotUp) {
+  ScratchDirectory dir;
+  for (const char* stages : {"1", "2", "3"}) {
+    const Command run =
+        design(dir, std::string("--least-inspection --lot 20 --average 10 --ltpd 10.5 --tsv --stages ") + stages);
+    EXPECT_EQ(run.status, 1) << run.err;
+    const auto rows = tab_rows(run.out);
+    ASSERT_EQ(rows.size(), 2u) << run.out;
+    EXPECT_NE(rows[1].back().find(", or a lot of 21 units gives n1="), std::string::npos) << rows[1].back();
+  }
+}
+
 // One isolated lot of 200 units: at the AQL of 1 % it holds 2 nonconforming
 // units, so the single plan that accepts 2 passes every such lot, and every
 // family needs fewer units than for the process. The figures are the lot's,
