@@ -216,6 +216,10 @@ std::vector<double> LotSampling::no_major_after(long long drawn, long long sampl
 std::vector<std::vector<double>> LotSampling::last_stage_at_most(long long drawn, long long sample, int columns) {
   const long long population = lot_ - drawn;
   std::vector<std::vector<double>> rows(static_cast<std::size_t>(std::min(defectives_, drawn) + 1));
+  // The rows of found counts every x below needs, made first and then read.
+  const long long most = std::min(sample, defectives_);
+  if (missed_ > 0)
+    for (long long x = 0; x <= most; ++x) found_row(x, static_cast<int>(std::min<long long>(columns, most + 1)));
   for (long long so_far = 0; so_far < static_cast<long long>(rows.size()); ++so_far) {
     const long long successes = defectives_ - so_far;
     const long long lowest = std::max(0LL, sample - (population - successes));
@@ -242,7 +246,7 @@ std::vector<std::vector<double>> LotSampling::last_stage_at_most(long long drawn
     // running sums: a row of x has no term past j = x.
     for (std::size_t k = 0; k < draws.size(); ++k) {
       const long long x = lowest + static_cast<long long>(k);
-      const std::vector<double>& row = found_row(x, static_cast<int>(kept));
+      const double* row = found_[static_cast<std::size_t>(x)].data();
       const double weight = draws[k];
       const std::size_t terms = static_cast<std::size_t>(std::min(x + 1, kept));
       for (std::size_t j = 0; j < terms; ++j) at_most[j] += weight * row[j];

@@ -17,9 +17,9 @@
 // Isolated lots on one core, the whole lotvista-design run with --jobs 1, with
 // the second stage spread once per count of the first, the sums of the later
 // stages over the open lots alone and the fewest units any rule needs:
-//   lot of 435 at 90 %, 16.68 % / 28.18 %, beta 1 %   1.06 s / 0.95 s (2 / 3 stages; before: 4.1 / 12.7 s)
-//   lot of 10,000, 0.5 % / 1 %, two stages             0.19 s (before: 1.46 s)
-//   lot of 10,000, 0.5 % / 0.75 %, three stages        0.83 s (before: 14.8 s)
+//   lot of 435 at 90 %, 16.68 % / 28.18 %, beta 1 %   0.87 s / 0.96 s (2 / 3 stages; before: 4.1 / 12.7 s)
+//   lot of 10,000, 0.5 % / 1 %, two stages             0.16 s (before: 1.46 s)
+//   lot of 10,000, 0.5 % / 0.75 %, three stages        0.85 s (before: 14.8 s)
 #include <benchmark/benchmark.h>
 
 #include <optional>

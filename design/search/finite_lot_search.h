@@ -310,11 +310,18 @@ class FiniteSearch {
     guesses_n1_ = n1, guesses_a1_ = a1, guesses_r1_ = r1;
     int fewest = 1;
     for (int a2 = r1 - 1; a2 <= limits_.max_accept; ++a2) {
+      LotPoint::Walk ltpd_walk;
+      int ltpd_n2 = -1;
       int low = std::max(1, a2 - n1 + 1);  // a2 < n1 + n2
       if (problem_.equal_stages) low = std::max(low, n1);
       if (fewest > low) low = fewest, pruned(FiniteRule::least_second_sample_rises);
       if (low > cap) return true;
-      const auto consumer_at = [&](int n2) { return consumer(ltpd_.accepted(ltpd_.stage(f.at_ltpd, n2, a2, a2 + 1))); };
+      // The plan's own walk at the LTPD, the last one kept for the plan offered.
+      const auto walk_at_ltpd = [&](int n2) -> const LotPoint::Walk& {
+        if (ltpd_n2 != n2) ltpd_walk = ltpd_.stage(f.at_ltpd, n2, a2, a2 + 1), ltpd_n2 = n2;
+        return ltpd_walk;
+      };
+      const auto consumer_at = [&](int n2) { return consumer(ltpd_.accepted(walk_at_ltpd(n2))); };
       const auto may_meet_consumer = [&](int n2) {
         if (!bounds_first) return consumer_at(n2);
         return consumer_possible(ltpd_.accepted_with(*f.spread_ltpd, second_stage_sums(n1, n2, a2, ltpd_), a1, r1, a2));
@@ -357,7 +364,7 @@ class FiniteSearch {
       }
       const LotPoint::Walk at_aql = aql_.stage(f.at_aql, n2, a2, a2 + 1);
       if (!producer(aql_.accepted(at_aql))) continue;
-      offer(plan_of(2, {n1, a1, r1, n2, a2}), at_aql, ltpd_.stage(f.at_ltpd, n2, a2, a2 + 1));
+      offer(plan_of(2, {n1, a1, r1, n2, a2}), at_aql, walk_at_ltpd(n2));
       // A larger a2 has an n2 at least this one: an ASN at least this at both
       // points, as many units or more, and a later place in the order (F2, F4).
       if (a2 < limits_.max_accept) pruned(FiniteRule::first_passing_a2_best);
