@@ -31,6 +31,16 @@
 //     backward induction, less lambda beta, is at most the ATI of every plan of
 //     those stages that meets the consumer's point (count_rule_bound.h, with
 //     its proof and its rounding).
+//  I7 Three stages, with n, a1, r1 and a2 fixed. A plan of a larger r2 sends
+//     more lots to the third sample, so its ASN at the average is no less;
+//     as the engine sums it too (PlanScorer::asn: the same nonnegative terms
+//     and more, added in the same order, and rounding never turns a larger sum
+//     smaller). A plan of r2' and a3' that holds the limit has a3' at most the
+//     largest a3 that holds it at a smaller r2 (I1). Its ATI is at least that
+//     of the plan Q that goes on at every count up to that largest a3, h, and
+//     accepts at stage 3 up to h (r2 = h + 1, or 2n + 1 past it): every lot the
+//     first accepts, Q accepts at the same stage, and every other lot costs
+//     the first N, no less than any lot costs Q (3n <= N).
 #pragma once
 
 #include "design/search/least_inspection.h"
@@ -64,6 +74,7 @@ enum class InspectionRule {
                           // I4)
   count_rules_past_ati,   // three stages: n whose least ATI over every rule on the counts, priced, is past
                           // (I6)
+  later_r2_rank_after,    // three stages: r2 above one whose ASN is past the best's, the ATI tying (I7)
   count
 };
 using InspectionRuleCounts = RuleCounts<InspectionRule>;

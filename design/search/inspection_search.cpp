@@ -39,6 +39,7 @@ InspectionSearch::InspectionSearch(const InspectionProblem& problem, const Desig
       scorer_(scoring_problem(problem), limits),
       tie_(1e-9 * problem.lot),
       fast_margin_(1e-8 * problem.lot),
+      ati_rounding_(1e-10 * problem.lot),
       fraction_(problem.major / 100.0),
       efficiency_(efficiency_fraction(problem.efficiency)),
       ln_integers_(ln_of_integers_up_to(limits.max_sample)) {

@@ -93,6 +93,8 @@ class InspectionSearch {
                   const SamplingPlan& p);
   bool three_stage_second(int n, int a1, int r1, double q2, const std::optional<ThirdStagePaths>& at_average,
                           const std::optional<ThirdStagePaths>& at_ltpd);
+  struct LastFigure;
+  bool later_r2_rank_after(const SamplingPlan& p, int highest, int last_r2, LastFigure& kept);
   int least_a3_within_best(SamplingPlan p, int low, int top, const std::optional<ThirdStagePaths>& at_average,
                            double first_accepted, double by_two);
 
@@ -103,14 +105,18 @@ class InspectionSearch {
   PlanScorer scorer_;
   const double tie_;
   const double fast_margin_;  // ATIs from fast sums are lowered by this, far beyond their rounding
+  // Far beyond the engine's rounding of an ATI (sums of a few thousand terms
+  // in doubles, each below 1, times at most N).
+  const double ati_rounding_;
   const double fraction_;
   const double efficiency_;
   const std::vector<double> ln_integers_;
   std::optional<AoqCheck> aoq_check_;                      // under an AOQL
   std::vector<std::unique_ptr<QualityTerms>> grid_terms_;  // at its grid's points, made when first needed
   std::unordered_map<double, std::unique_ptr<QualityTerms>> middle_terms_;  // between the grid's points
-  std::vector<std::unique_ptr<SampleTerms>> second_terms_;  // two stages between them, by n2: coefficients kept
-  std::size_t middle_room_ = 0;                             // the room of both
+  std::vector<std::unique_ptr<SampleTerms>>
+      second_terms_;             // two stages between them, by n2: coefficients kept
+  std::size_t middle_room_ = 0;  // the room of both
   std::optional<InspectedPlan> best_;
   // A figure of the last plan it was formed for (stages 0: none yet): the ASN
   // at the average of a plan without its last accept number (offer), and the

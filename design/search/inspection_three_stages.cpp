@@ -8,6 +8,7 @@
 #include "design/search/inspection_search.h"
 #include "design/search/likelihood_ratio.h"
 #include "design/search/monotone_search.h"
+#include "design/search/plan_order.h"
 
 namespace lotvista::design {
 void InspectionSearch::three_stages() {
@@ -138,8 +139,9 @@ bool InspectionSearch::three_stage_second(int n, int a1, int r1, double q2,
     }
     int highest = top_a3;
     // Beyond 2n + 1 a larger r2 changes nothing but narrows a3 (I5).
-    const int first_r2 = std::max(r1, a2 + 2);
-    for (int r2 = first_r2; r2 <= std::min(top_a3 + 1, 2 * n + 1); ++r2) {
+    const int first_r2 = std::max(r1, a2 + 2), last_r2 = std::min(top_a3 + 1, 2 * n + 1);
+    LastFigure ati_under_highest;  // later_r2_rank_after's, by its plan
+    for (int r2 = first_r2; r2 <= last_r2; ++r2) {
       // From the fast sums, so the bounds from it are lowered by a margin far
       // beyond their rounding.
       const double q3 = at_average ? at_average->third_sample_chance(a2, r2)
@@ -201,9 +203,35 @@ bool InspectionSearch::three_stage_second(int n, int a1, int r1, double q2,
       offer_downwards(p, &SamplingPlan::a3, highest, r2 - 1, [&](const SamplingPlan& plan) {
         return fast_ati(at_average, first_accepted, by_two, plan);
       });
+      if (r2 < last_r2 && later_r2_rank_after(p, highest, last_r2, ati_under_highest) &&
+          pruned_(InspectionRule::later_r2_rank_after))
+        break;
     }
   }
   return true;
+}
+
+// Whether every plan of p's n, a1, r1 and a2 with an r2 above p's, up to
+// last_r2, ranks after the best (I7), where p's ASN at the average is at hand
+// (offer formed it: the plan tied the best's ATI), and where the far tail has
+// met a plan near the best already, or is not in force (I4: none of them is
+// needed to tell it one). Their ASN is at least p's,
+// and their ATI at least that of the plan Q that goes on at every count up to
+// `highest`, p's largest a3 that holds the limit, and accepts up to it. So where
+// p's ASN is above the best's by more than the tie and Q's ATI lies above the
+// best's less the tie by more than the engine's rounding, each of them ranks
+// after the best (plan_order.h), which none of them can then change. Q's ATI is
+// kept in `kept` while `highest` stays.
+bool InspectionSearch::later_r2_rank_after(const SamplingPlan& p, int highest, int last_r2,
+                                           LastFigure& kept) {
+  if (!best_ || (tail_state_.in_tail() && !tail_state_.met())) return false;
+  if (!same_plan(last_asn_.plan, without_last_accept(p))) return false;
+  if (!(last_asn_.value - best_->scored.asn_at_aql > ASN_TIE)) return false;
+  SamplingPlan q = p;
+  q.r2 = static_cast<Count>(std::min(highest + 1, last_r2));
+  q.a3 = static_cast<Count>(highest);
+  if (!same_plan(kept.plan, q)) kept = {q, ati(q)};
+  return kept.value > best_->ati - tie_ + ati_rounding_;
 }
 
 // The least a3 from `low` to `top` (whose ATI is not past the best) whose

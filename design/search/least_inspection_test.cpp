@@ -224,6 +224,28 @@ TEST(LeastInspection, ThreeStagesInASmallLotEqualExhaustiveSearch) {
   EXPECT_EQ(testing::plan_fields(full.plan->scored.plan), "3 stages: 28/1/7 28/4/7 28/6");
 }
 
+// In lots of 1,648 at an average of 4.93 % against an LTPD of 7.83 %, three
+// stages: the best plan, 240/12/35 240/27/44 240/44, ties in ATI with plans of
+// larger reject numbers that take the third sample more often. A search that
+// stops raising r2 too soon after such a plan (its bound on the ATI of the
+// larger r2 a few per cent too low) settles for 240/12/45 240/27/45 240/44,
+// which the analysis library ranks after it: the same ATI within the tie, a
+// larger ASN.
+TEST(LeastInspection, ThreeStagesKeepTheTyingPlanOfLeastAsn) {
+  const InspectionProblem problem = consumer(4.93, 7.83, 1648);
+  const InspectionResult found = least_inspection(3, problem);
+  ASSERT_TRUE(found.plan.has_value()) << found.why;
+  EXPECT_EQ(testing::plan_fields(found.plan->scored.plan), "3 stages: 240/12/35 240/27/44 240/44");
+  const std::optional<InspectedPlan> best =
+      judged(problem, testing::plan_of({240, 12, 35}, {240, 27, 44}, {240, 44}));
+  const std::optional<InspectedPlan> later =
+      judged(problem, testing::plan_of({240, 12, 45}, {240, 27, 45}, {240, 44}));
+  ASSERT_TRUE(best && later) << "both plans meet the consumer's point";
+  EXPECT_NEAR(best->ati, later->ati, 1e-9 * problem.lot);
+  EXPECT_GT(later->scored.asn_at_aql, best->scored.asn_at_aql + 1e-9);
+  EXPECT_TRUE(inspects_less(*best, *later, problem.lot));
+}
+
 // In lots of 5,000 at an average of 1 % against an LTPD of 5 %, two stages:
 // the best plan inspects 137.70 units a lot; a search whose far-tail slack is
 // too small settles for 138.18.
@@ -313,7 +335,7 @@ const char* const kInspectionRuleNames[] = {
     "limit_fails_at_cap",      "limit_past_ati",          "aoq_grid_point_settled",
     "most_after_first_ati",    "third_units_past_ati",    "third_stage_ratio_bound",
     "largest_a3_past_ati",     "least_a3_fails_limit",    "near_plan_by_fast_ati",
-    "count_rules_past_ati"};
+    "count_rules_past_ati",    "later_r2_rank_after"};
 static_assert(std::size(kInspectionRuleNames) == static_cast<std::size_t>(InspectionRule::count));
 
 // Every rule prunes somewhere among the requirements of the tests above, so
