@@ -119,7 +119,7 @@ BENCHMARK_CAPTURE(BM_LeastInspectionAndChange, NoPlanInALotOf20Average10Ltpd10_5
 // One core: 0.013 / 0.18 / 0.28 s, the producer's risk by one search (0.02 /
 // 4.9 / 2.3 s by bisection, each step a search of the family).
 BENCHMARK_CAPTURE(BM_LeastAsn, NoPlan26_45Ltpd34_38Majors, asn(26.45, 34.38, 1, 70, 1, false))->Apply(once);
-// One core: 0.07 / 2.1 s / many minutes, no plan and the nearest LTPD by
+// One core: 0.07 / 0.9 s / many minutes, no plan and the nearest LTPD by
 // bisection, each step a search that ends at n1 = 2,552, where the first stage
 // and the 2n units of equal stages hold at most the accept limit of 999 (two
 // stages took 18.5 s before the first-stage sums from the bound's terms, the
@@ -130,7 +130,7 @@ BENCHMARK_CAPTURE(BM_LeastAsn, NoPlan26_45Ltpd34_38Majors, asn(26.45, 34.38, 1, 
 // the ASN; the nearest LTPD after it takes many such searches.
 BENCHMARK_CAPTURE(BM_LeastAsn, Aql37_58Ltpd40_09EqualStages, asn(37.58, 40.09, 0, 100, 5, true))->Apply(once);
 // No test on 5,000 (10,000) units meets both points, so the nearest LTPD:
-// one core 0.01 / 2.2 s; two stages took 42 s before, as above. Three
+// one core 0.01 / 1.3 s; two stages took 42 s before, as above. Three
 // stages do not end within minutes (the third stage's a3 sought for each r2).
 BENCHMARK_CAPTURE(BM_LeastAsn, Aql11_71Ltpd12_48Beta3_2EqualStages, tight_beta(asn(11.71, 12.48, 0, 100, 5, true)))
     ->Apply([](benchmark::internal::Benchmark* b) { stages(b, 1, 2); });

@@ -264,11 +264,15 @@ void AsnSearch::start_r1(SampleTerms& first_at_aql, int r1) {
 // Past the largest r1 when none is.
 int AsnSearch::least_r1_reaching_level(SampleTerms& first_at_aql) {
   const int largest = limits_.max_accept + 1;
+  const double no_major = scorer_.at_aql().no_major(first_at_aql.size());
   FarTail tail;
+  // Both conditions only hold more as P(d1 < r1) grows (first_count).
   const auto reaches = [&](int r1) {
-    const double passing = first_at_aql.at_most(r1 - 1);
-    tail.start(scorer_.at_aql().no_major(first_at_aql.size()) - passing, 1.0, MARGIN);
-    return tail.in_tail() || passing >= level_ - MARGIN;
+    const int last = std::min(r1 - 1, first_at_aql.size());
+    return first_count(first_at_aql, bound_aql_, last).decides([&](double passing) {
+      tail.start(no_major - passing, 1.0, MARGIN);
+      return tail.in_tail() || passing >= level_ - MARGIN;
+    });
   };
   return least_holding(1, largest, reaches).value_or(largest + 1);
 }
