@@ -4,7 +4,8 @@
 // Invariants: the parse either refuses with a UsageError or gives a requirement
 // the search takes without complaint (inside every range, no NaN; the
 // least-inspection problem for --least-inspection and --aoql), families from
-// 1 to 3 in ascending order, and a base name that the dialog keeps whole.
+// 1 to 3 in ascending order, and a base name that the dialog keeps whole (in
+// any folder).
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -14,6 +15,7 @@
 
 #include "design/design_request.h"
 #include "fuzz/fuzz_support.h"
+#include "platform/command_line.h"
 #include "platform/utf8_text.h"
 
 using lotvista::fuzzing::broken;
@@ -42,9 +44,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (stages <= last || stages > 3) broken("families");
     last = stages;
   }
-  // The dialog keeps 8 characters, a UTF-8 sequence counting as one: BASE-3 must fit.
-  if (lotvista::character_count(request.base) > 6 ||
-      request.base.find_first_of(". \t\n\v\f\r") != std::string::npos)
+  // The dialog keeps 8 characters, a UTF-8 sequence counting as one: BASE-3
+  // must fit (BASE without the folder of DIR/BASE, which the name does not hold).
+  const std::string name = lotvista::base_without_folder(request.base);
+  if (lotvista::character_count(name) > 6 || name.find_first_of(". \t\n\v\f\r") != std::string::npos)
     broken("a base name the dialog would cut");
   return 0;
 }

@@ -5,7 +5,7 @@
 // the version, or gives a request the tables can answer: a lot of 2 units or
 // more with a code letter, an AQL that is one of the standard's columns, a plan
 // for every severity and sampling asked for, risks and shares in their ranges,
-// and a base name that the dialog keeps whole with its suffix.
+// and a base name that the dialog keeps whole with its suffix (in any folder).
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "fuzz/fuzz_support.h"
+#include "platform/command_line.h"
 #include "platform/utf8_text.h"
 #include "standard/standard_request.h"
 #include "tables/standard_plans.h"
@@ -43,7 +44,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!(request.alpha > 0 && request.alpha < 100 && request.beta > 0 && request.beta < 100)) broken("risk");
   if (!(request.major >= 0 && request.major <= 100 && request.efficiency >= 10 && request.efficiency <= 100))
     broken("share or efficiency");
-  if (character_count(request.base) > 5 || request.base.find_first_of(". \t\n\v\f\r") != std::string::npos)
+  // BASE without the folder of DIR/BASE, which the name does not hold.
+  const std::string name = base_without_folder(request.base);
+  if (character_count(name) > 5 || name.find_first_of(". \t\n\v\f\r") != std::string::npos)
     broken("a base name the dialog would cut");
   return 0;
 }
