@@ -94,14 +94,7 @@ ChartRequest parse_chart_arguments(const std::vector<std::string>& arguments) {
            throw UsageError("option --figure: " + value + " is not a figure; give oc, asn, aoq or ati");
          request.figure = value;
        }},
-      {"--width", true,
-       [&](const std::string& value) {
-         const std::optional<double> width = whole_number_of(value);
-         if (!width || *width < MIN_FIGURE_WIDTH || *width > MAX_FIGURE_WIDTH)
-           throw UsageError("option --width: '" + value + "' is not a width from " + std::to_string(MIN_FIGURE_WIDTH) +
-                            " to " + std::to_string(MAX_FIGURE_WIDTH));
-         request.width = static_cast<int>(*width);
-       }},
+      width_option(request.width),
       {"--plan", true,
        [&](const std::string& value) {
          request.plan_counts = typed_counts(value);

@@ -13,8 +13,6 @@
 namespace lotvista::chart {
 
 constexpr std::size_t MAX_FILES = 8;
-constexpr int MIN_FIGURE_WIDTH = 320;
-constexpr int MAX_FIGURE_WIDTH = 2400;
 
 struct ChartRequest {
   enum class Action { draw, points, at, curves, help, version };

@@ -56,6 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string& f = request.figure;
   if (!f.empty() && f != "oc" && f != "asn" && f != "aoq" && f != "ati") broken("--figure");
   if ((f == "aoq" || f == "ati") && !request.lot) broken("a lot's figure without a lot");
+  using lotvista::MAX_FIGURE_WIDTH, lotvista::MIN_FIGURE_WIDTH;
   if (request.width && (f.empty() || *request.width < MIN_FIGURE_WIDTH || *request.width > MAX_FIGURE_WIDTH))
     broken("--width");
   if (request.efficiency && !request.plan) broken("--efficiency without --plan");

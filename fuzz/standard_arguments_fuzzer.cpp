@@ -5,7 +5,8 @@
 // the version, or gives a request the tables can answer: a lot of 2 units or
 // more with a code letter, an AQL that is one of the standard's columns, a plan
 // for every severity and sampling asked for, risks and shares in their ranges,
-// and a base name that the dialog keeps whole with its suffix (in any folder).
+// a base name that the dialog keeps whole with its suffix (in any folder), and
+// a width in range only with a drawing.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -44,6 +45,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!(request.alpha > 0 && request.alpha < 100 && request.beta > 0 && request.beta < 100)) broken("risk");
   if (!(request.major >= 0 && request.major <= 100 && request.efficiency >= 10 && request.efficiency <= 100))
     broken("share or efficiency");
+  if (request.width &&
+      (request.chart.empty() || *request.width < MIN_FIGURE_WIDTH || *request.width > MAX_FIGURE_WIDTH))
+    broken("--width");
   // BASE without the folder of DIR/BASE, which the name does not hold.
   const std::string name = base_without_folder(request.base);
   if (character_count(name) > 5 || name.find_first_of(". \t\n\v\f\r") != std::string::npos)

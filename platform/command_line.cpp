@@ -150,6 +150,16 @@ long long lot_size_option(const std::string& option, const std::string& text, lo
   return static_cast<long long>(*n);
 }
 
+Option width_option(std::optional<int>& width) {
+  return {"--width", true, [&width](const std::string& value) {
+            const std::optional<double> n = whole_number_of(value);
+            if (!n || *n < MIN_FIGURE_WIDTH || *n > MAX_FIGURE_WIDTH)
+              throw UsageError("option --width: '" + value + "' is not a width from " +
+                               std::to_string(MIN_FIGURE_WIDTH) + " to " + std::to_string(MAX_FIGURE_WIDTH));
+            width = static_cast<int>(*n);
+          }};
+}
+
 void check_output_name(const std::string& name) {
 #ifdef _WIN32
   // A drive's colon may stand at the start; in the names of the folders and the

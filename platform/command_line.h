@@ -79,6 +79,14 @@ std::optional<double> whole_number_of(const std::string& text);
 long long lot_size_option(const std::string& option, const std::string& text, long long low, long long high,
                           const std::string& high_text);
 
+// The widths a figure or drawing can be drawn at, in units of its text.
+constexpr int MIN_FIGURE_WIDTH = 320;
+constexpr int MAX_FIGURE_WIDTH = 2400;
+
+// --width PX, as every program that draws takes it: a whole number from
+// MIN_FIGURE_WIDTH to MAX_FIGURE_WIDTH into `width`; refused (UsageError) otherwise.
+Option width_option(std::optional<int>& width);
+
 // The -o base name of batch files named BASE + suffix ("-1", "-ns"): the console
 // program keeps 8 characters of a name and cuts it at a '.' or a blank, so the
 // whole name must fit. Throws UsageError otherwise.

@@ -16,6 +16,7 @@ namespace {
 using namespace drawing;
 
 constexpr double kFirstPanelTop = 60;
+constexpr double kTitleLineHeight = 20;
 constexpr int kIntervals = 240;       // points of each curve, evenly spaced
 constexpr double kCurveEndYield = 2;  // the axis ends where every curve has fallen to this yield
 
@@ -48,10 +49,84 @@ Panel panel(const std::string& id, const std::string& title, const std::string& 
   return p;
 }
 
-void draw_title(Svg& svg, const std::string& title) {
-  const double size = std::min(16.0, (PAGE_WIDTH - 40) / (0.56 * static_cast<double>(title.size())));
-  svg.text(PAGE_WIDTH / 2, 32, title,
-           "class=\"title\" text-anchor=\"middle\" font-size=\"" + number(size) + "\"");
+// Where the drawing's parts stand: the chart's own 900-unit page, each panel
+// PANEL_HEIGHT high, or with --width a page of that width, each panel as high as
+// it needs at that width.
+struct Page {
+  double width = PAGE_WIDTH;
+  PanelGeometry geometry;
+  bool at_width = false;
+};
+
+Page page_of(const StandardRequest& request) {
+  if (!request.width) return {};
+  const double width = *request.width;
+  return {width, geometry_for_width(width), true};
+}
+
+double height_of(const Page& page, const Panel& panel) {
+  return page.at_width ? panel_height(panel, page.geometry) : PANEL_HEIGHT;
+}
+
+// A panel's title, or its short form where the title, centred over the plot,
+// would run past a page narrower than the chart's (the bold 15-unit font takes
+// at most 9.2 units a character).
+std::string fitting(const Page& page, const std::string& title, const std::string& short_title) {
+  const double centre = (page.geometry.plot_left + page.geometry.plot_right) / 2;
+  const double half = 4.6 * static_cast<double>(title.size());
+  return page.at_width && (centre - half < 4 || centre + half > page.width - 4) ? short_title : title;
+}
+
+// How many characters a line of the legend takes: on the chart's own page 28;
+// at another width as many of the 11-unit font (at most 6.6 units each) as fit
+// between the legend's text and the page's edge.
+std::size_t legend_characters(const Page& page) {
+  if (!page.at_width) return 28;
+  return static_cast<std::size_t>((page.width - page.geometry.legend_left - 50) / 6.6);
+}
+
+// The title's lines: on the chart's own page one line, its font made smaller
+// where it would run past the page; at another width lines of the 16-unit
+// font, broken between words.
+struct Title {
+  std::vector<std::string> lines;
+  double size = 16;
+};
+
+Title title_of(const Page& page, const std::string& title) {
+  constexpr double kCharacterWidth = 0.56;  // of the font's size, at most
+  if (!page.at_width)
+    return {{title},
+            std::min(16.0, (PAGE_WIDTH - 40) / (kCharacterWidth * static_cast<double>(title.size())))};
+  return {wrapped(title, static_cast<std::size_t>((page.width - 40) / (kCharacterWidth * 16))), 16};
+}
+
+// Where the first panel begins under the title.
+double first_panel_top(const Title& title) {
+  return kFirstPanelTop + kTitleLineHeight * static_cast<double>(title.lines.size() - 1);
+}
+
+void draw_title(Svg& svg, const Page& page, const Title& title) {
+  for (std::size_t k = 0; k < title.lines.size(); ++k)
+    svg.text(page.width / 2, 32 + kTitleLineHeight * static_cast<double>(k), title.lines[k],
+             "class=\"title\" text-anchor=\"middle\" font-size=\"" + number(title.size) + "\"");
+}
+
+// The title and the panels one under another, on the page.
+std::string drawing(const Page& page, const std::string& title_text, const std::vector<Panel>& panels) {
+  const Title title = title_of(page, title_text);
+  double height = first_panel_top(title);
+  for (const Panel& p : panels) height += height_of(page, p);
+  // A scheme with no sampling to draw keeps the room of one sampling's two panels.
+  if (panels.empty()) height += 2 * PANEL_HEIGHT;
+  Svg svg(page.width, height);
+  draw_title(svg, page, title);
+  double top = first_panel_top(title);
+  for (const Panel& p : panels) {
+    draw_panel(svg, p, top, page.geometry);
+    top += height_of(page, p);
+  }
+  return svg.finish();
 }
 
 std::string plan_name(const PlanFigures& f) {
@@ -60,13 +135,14 @@ std::string plan_name(const PlanFigures& f) {
 
 // The standard's numbers, broken after each stage's ", " where a line would
 // run past the legend.
-std::vector<std::string> legend_lines(const std::string& name, const std::string& plan) {
+std::vector<std::string> legend_lines(const std::string& name, const std::string& plan,
+                                      std::size_t characters) {
   std::vector<std::string> lines = {name};
   std::string line;
   for (std::size_t start = 0; start < plan.size();) {
     const std::size_t comma = std::min(plan.find(", ", start), plan.size());
     const std::string piece = plan.substr(start, comma - start);
-    if (!line.empty() && line.size() + 2 + piece.size() > 28) {
+    if (!line.empty() && line.size() + 2 + piece.size() > characters) {
       lines.push_back(line + ",");
       line = piece;
     } else {
@@ -96,8 +172,7 @@ std::string plans_chart(const StandardRequest& request, const std::string& lette
   }
   const double top = axis_top(request, staged);
   const double major = request.major / 100;
-  Svg svg(PAGE_WIDTH, kFirstPanelTop + 2 * PANEL_HEIGHT);
-  draw_title(svg, heading(request, letter) + ": the standard's plans");
+  const Page page = page_of(request);
   Panel oc = panel("oc", "Operating characteristic", "Expected first-pass yield (%)", top, 100);
   oc.references = {
       {100 - request.alpha, shortest_text(100 - request.alpha) + "%", ReferenceLine::Place::outside_right},
@@ -120,11 +195,11 @@ std::string plans_chart(const StandardRequest& request, const std::string& lette
     asn_lines.push_back(
         curve(top, [&](double x) { return analysis.average_sample_number(x, major).value_or(0); }));
     for (const Point& p : asn_lines.back()) largest = std::max(largest, p.y);
-    oc.legend.push_back({colour(k), NO_MARKER,
-                         legend_lines(plan_name(*drawn[k]), standard_plan_text(drawn[k]->standard)),
-                         dashed(k)});
+    oc.legend.push_back(
+        {colour(k), NO_MARKER,
+         legend_lines(plan_name(*drawn[k]), standard_plan_text(drawn[k]->standard), legend_characters(page)),
+         dashed(k)});
   }
-  draw_panel(svg, oc, kFirstPanelTop);
   Panel asn = panel("asn", "Average sample number", "Expected units inspected per lot", top,
                     nice_ceiling(largest * 1.05));
   for (std::size_t k = 0; k < drawn.size(); ++k)
@@ -135,8 +210,7 @@ std::string plans_chart(const StandardRequest& request, const std::string& lette
                           {},
                           dashed(k)});
   asn.legend = oc.legend;
-  draw_panel(svg, asn, kFirstPanelTop + PANEL_HEIGHT);
-  return svg.finish();
+  return drawing(page, heading(request, letter) + ": the standard's plans", {oc, asn});
 }
 
 std::string scheme_chart(const StandardRequest& request, const std::string& letter,
@@ -144,12 +218,9 @@ std::string scheme_chart(const StandardRequest& request, const std::string& lett
   std::vector<const SchemeTable*> drawn;
   for (const SchemeTable& s : schemes)
     if (s.why_none.empty()) drawn.push_back(&s);
-  Svg svg(PAGE_WIDTH,
-          kFirstPanelTop + 2 * PANEL_HEIGHT * static_cast<double>(std::max<std::size_t>(drawn.size(), 1)));
-  draw_title(svg, heading(request, letter) + ": the switching scheme" +
-                      (request.reduced_allowed ? "" : " without reduced inspection"));
   const double major = request.major / 100;
-  double y = kFirstPanelTop;
+  const Page page = page_of(request);
+  std::vector<Panel> panels;
   for (const SchemeTable* s : drawn) {
     const std::string sampling = sampling_name(s->sampling);
     // Where the normal and tightened plans have done their work: the scheme's
@@ -165,8 +236,10 @@ std::string scheme_chart(const StandardRequest& request, const std::string& lett
       for (const analysis::SchemePoint& p : points) l.push_back({p.percentage, 100 * value(p)});
       return l;
     };
-    Panel oc = panel("oc-" + sampling, "Operating characteristic, " + sampling + " plans",
-                     "Lots accepted (%)", top, 100);
+    Panel oc =
+        panel("oc-" + sampling,
+              fitting(page, "Operating characteristic, " + sampling + " plans", "OC, " + sampling + " plans"),
+              "Lots accepted (%)", top, 100);
     oc.series.push_back({PLAN_COLOURS[0],
                          0,
                          "data-plan=\"scheme\"",
@@ -184,11 +257,15 @@ std::string scheme_chart(const StandardRequest& request, const std::string& lett
                            {},
                            true});
       oc.legend.push_back({PLAN_COLOURS[k + 1], NO_MARKER,
-                           legend_lines(name + " alone", standard_plan_text(severities[k]->standard)), true});
+                           legend_lines(name + " alone", standard_plan_text(severities[k]->standard),
+                                        legend_characters(page)),
+                           true});
     }
-    draw_panel(svg, oc, y);
-    Panel shares = panel("severity-" + sampling, "Lots at each severity, " + sampling + " plans",
-                         "Lots inspected (%)", top, 100);
+    panels.push_back(std::move(oc));
+    Panel shares =
+        panel("severity-" + sampling,
+              fitting(page, "Lots at each severity, " + sampling + " plans", "Lots by severity, " + sampling),
+              "Lots inspected (%)", top, 100);
     const std::pair<const char*, double (*)(const analysis::SchemePoint&)> kinds[] = {
         {"normal", [](const analysis::SchemePoint& p) { return p.switching.normal; }},
         {"tightened", [](const analysis::SchemePoint& p) { return p.switching.tightened; }},
@@ -202,10 +279,12 @@ std::string scheme_chart(const StandardRequest& request, const std::string& lett
                                {}});
       shares.legend.push_back({PLAN_COLOURS[k + 1], NO_MARKER, {std::string("on ") + kinds[k].first}});
     }
-    draw_panel(svg, shares, y + PANEL_HEIGHT);
-    y += 2 * PANEL_HEIGHT;
+    panels.push_back(std::move(shares));
   }
-  return svg.finish();
+  return drawing(page,
+                 heading(request, letter) + ": the switching scheme" +
+                     (request.reduced_allowed ? "" : " without reduced inspection"),
+                 panels);
 }
 
 }  // namespace lotvista::standard

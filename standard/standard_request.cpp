@@ -133,6 +133,7 @@ StandardRequest parse_standard_arguments(const std::vector<std::string>& argumen
          check_output_name(value);
          r.chart = value;
        }},
+      width_option(r.width),
       {"--percentages", true,
        [&](const std::string& value) { r.percentages = percentage_list("--percentages", value); }},
       {"--curtail", true,
@@ -156,6 +157,7 @@ StandardRequest parse_standard_arguments(const std::vector<std::string>& argumen
   if (!r.scheme && (no_reduced || !r.percentages.empty()))
     throw UsageError(std::string(no_reduced ? "--no-reduced" : "--percentages") +
                      " belongs to the switching scheme: give --scheme too");
+  if (r.width && r.chart.empty()) throw UsageError("--width is the width of the drawing: give --chart too");
   if (r.scheme && severity) throw UsageError("--scheme takes the three severities together: leave out --severity");
   if (r.scheme && r.finite) throw UsageError("--scheme follows a stream of lots, not one isolated lot: leave out --finite");
   return r;

@@ -1,6 +1,7 @@
 // What a run of lotvista-standard is asked to do, from its command line.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,7 @@ struct StandardRequest {
   bool reduced_allowed = true;      // --no-reduced: normal and tightened only
   std::vector<double> percentages;  // --percentages, ascending; empty: the normal plans' batch files'
   std::string chart;                // --chart: the SVG drawing's file; empty: none
+  std::optional<int> width;         // --width: the drawing's width, in units of its text; none: 900
   std::optional<analysis::Curtailment> curtail;  // --curtail: the curtailed ASN at the AQL too
 };
 

@@ -134,19 +134,9 @@ TEST(ChartFigure, EachPanelAloneAtAWidthHasTheChartsCurvesAndItsTextInside) {
       const std::string svg = read_file(dir.path() + "/work/" + name);
       const std::string svg_tag = elements(svg, "svg").at(0).tag;
       EXPECT_EQ(std::stod(attribute(svg_tag, "width")), width) << what;
-      const double height = std::stod(attribute(svg_tag, "height"));
       EXPECT_EQ(count_of(svg, "<g id="), 1u) << what << ": one panel, no table";
       EXPECT_EQ(texts_of_class(svg, "title").empty(), false) << what;
-      for (const TextBox& box : text_boxes(svg)) {
-        EXPECT_GE(box.left, 0) << what << ": " << box.text;
-        EXPECT_LE(box.right, width) << what << ": " << box.text;
-        EXPECT_LE(box.bottom, height) << what << ": " << box.text;
-      }
-      EXPECT_EQ(overlapping_texts(svg), std::vector<std::string>{}) << what;
-      for (const Element& text : elements(svg, "text")) {
-        const std::string size = attribute(text.tag, "font-size");
-        EXPECT_GE(size.empty() ? 13.0 : std::stod(size), 11.0) << what << ": " << text.content;
-      }
+      expect_legible_texts(svg, what);
       // The legend stands under the plot below 640 units, at its right from there.
       const std::string alone = panel(svg, figure);
       const double plot_bottom = std::stod(attribute(elements(alone, "rect").at(0).tag, "y")) +

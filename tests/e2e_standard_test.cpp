@@ -188,6 +188,63 @@ TEST(Standard, SchemeChartInDocsIsUpToDate) {
   EXPECT_EQ(overlapping_texts(docs), std::vector<std::string>{});
 }
 
+// --width: the plans' and the scheme's drawings at a width, the same panels with
+// the same curves in data units as the 900-unit drawing, every text inside the
+// page, at 11 units or more and none over another, the legend under the plot
+// below 640 units.
+TEST(Standard, ChartsAtAWidthKeepTheirCurvesAndTheirTextInside) {
+  ScratchDirectory dir;
+  const struct {
+    const char* arguments;
+    std::vector<std::string> panels;
+  } drawings[] = {
+      {"--lot 1000 --aql 1.0 --sampling single,double,multiple", {"oc", "asn"}},
+      {"--lot 1000 --aql 1.0 --sampling single,double,multiple --scheme",
+       {"oc-single", "severity-single", "oc-double", "severity-double", "oc-multiple", "severity-multiple"}},
+  };
+  for (const auto& d : drawings) {
+    ASSERT_EQ(standard(dir, std::string(d.arguments) + " --chart all.svg").status, 0) << d.arguments;
+    const std::string all = read_file(dir.path() + "/work/all.svg");
+    for (const int width : {320, 390, 639, 640, 1400}) {
+      const std::string what = std::string(d.arguments) + " at " + std::to_string(width);
+      const Command run =
+          standard(dir, std::string(d.arguments) + " --chart w.svg --width " + std::to_string(width));
+      ASSERT_EQ(run.status, 0) << what << ": " << run.err;
+      EXPECT_EQ(run.err, "lotvista-standard: wrote w.svg\n") << what;
+      const std::string svg = read_file(dir.path() + "/work/w.svg");
+      const std::string svg_tag = elements(svg, "svg").at(0).tag;
+      EXPECT_EQ(std::stod(attribute(svg_tag, "width")), width) << what;
+      expect_legible_texts(svg, what);
+      EXPECT_EQ(count_of(svg, "<g id="), d.panels.size()) << what;
+      for (const std::string& id : d.panels) {
+        const std::string alone = panel(svg, id);
+        ASSERT_FALSE(alone.empty()) << what << ": " << id;
+        const std::string plot = elements(alone, "rect").at(0).tag;
+        const double plot_bottom = std::stod(attribute(plot, "y")) + std::stod(attribute(plot, "height"));
+        const double legend_top = text_boxes(whole_group(alone, alone.find("<g class=\"legend\""))).at(0).top;
+        EXPECT_EQ(legend_top > plot_bottom, width < 640) << what << ": " << id;
+        const std::vector<Curve> shown = curves(alone), drawn = curves(panel(all, id));
+        ASSERT_EQ(shown.size(), drawn.size()) << what << ": " << id;
+        for (std::size_t k = 0; k < shown.size(); ++k) {
+          EXPECT_EQ(shown[k].plan, drawn[k].plan) << what << ": " << id;
+          ASSERT_EQ(shown[k].line.size(), drawn[k].line.size()) << what << ": " << id;
+          for (std::size_t j = 0; j < shown[k].line.size(); ++j) {
+            EXPECT_NEAR(shown[k].line[j].first, drawn[k].line[j].first, 0.02) << what << ": " << id;
+            EXPECT_NEAR(shown[k].line[j].second, drawn[k].line[j].second, 0.2) << what << ": " << id;
+          }
+        }
+      }
+    }
+  }
+  // The drawing at a width is the same file whatever else the run writes.
+  ASSERT_EQ(standard(dir, "--lot 1000 --aql 1 --sampling single --scheme --chart a.svg --width 390").status,
+            0);
+  ASSERT_EQ(
+      standard(dir, "--lot 1000 --aql 1 --sampling single --scheme --tsv --chart b.svg --width=390").status,
+      0);
+  EXPECT_TRUE(read_file(dir.path() + "/work/a.svg") == read_file(dir.path() + "/work/b.svg"));
+}
+
 // The standard's own spelling of the levels and either case name the same level.
 TEST(Standard, LevelsAsTheStandardWritesThem) {
   ScratchDirectory dir;
@@ -395,6 +452,10 @@ TEST(Standard, RefusesBadInputAndWritesNothing) {
       {"--lot 1000 --aql 1 --scheme --finite",
        "--scheme follows a stream of lots, not one isolated lot: leave out --finite"},
       {"--lot 1000 --aql 1 --scheme --percentages 1,,2", "option --percentages needs a number, not ''"},
+      {"--lot 1000 --aql 1 --width 400", "--width is the width of the drawing: give --chart too"},
+      {"--lot 1000 --aql 1 --chart x.svg --width 319", "option --width: '319' is not a width from 320 to 2400"},
+      {"--lot 1000 --aql 1 --chart x.svg --width 2401", "option --width: '2401' is not a width from 320 to 2400"},
+      {"--lot 1000 --aql 1 --chart x.svg --width 400.5", "option --width: '400.5' is not a width from 320 to 2400"},
       {"--lot 1000 --aql 1 --scheme --percentages 1,120",
        "option --percentages: 120 is not a percentage from 0 to 100"},
   };

@@ -98,6 +98,23 @@ inline std::vector<std::string> overlapping_texts(const std::string& svg) {
   return pairs;
 }
 
+// Every text of the drawing inside its page, at 11 units or more, and none over
+// another; `what` names the drawing in the failures.
+inline void expect_legible_texts(const std::string& svg, const std::string& what) {
+  const std::string svg_tag = elements(svg, "svg").at(0).tag;
+  const double width = std::stod(attribute(svg_tag, "width")), height = std::stod(attribute(svg_tag, "height"));
+  for (const TextBox& box : text_boxes(svg)) {
+    EXPECT_GE(box.left, 0) << what << ": " << box.text;
+    EXPECT_LE(box.right, width) << what << ": " << box.text;
+    EXPECT_LE(box.bottom, height) << what << ": " << box.text;
+  }
+  EXPECT_EQ(overlapping_texts(svg), std::vector<std::string>{}) << what;
+  for (const Element& text : elements(svg, "text")) {
+    const std::string size = attribute(text.tag, "font-size");
+    EXPECT_GE(size.empty() ? 13.0 : std::stod(size), 11.0) << what << ": " << text.content;
+  }
+}
+
 // The group with the given id: a panel ("oc", "asn") or the table ("risk").
 inline std::string panel(const std::string& svg, const std::string& id) {
   const std::size_t start = svg.find("<g id=\"" + id + "\">");

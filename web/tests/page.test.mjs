@@ -6,7 +6,7 @@ import assert from 'node:assert/strict';
 import crypto from 'node:crypto';
 import fs from 'node:fs';
 import path from 'node:path';
-import { checkNoFaults, download, EXAMPLES, launch, native, nativeBatch, open, PAGE, pngSize, scratch, settled, SHOTS,
+import { checkNoFaults, download, downloaded, EXAMPLES, launch, native, nativeBatch, open, PAGE, pngSize, scratch, settled, SHOTS,
   svgSize, tableRows, text, tsvRows, type, updates } from './support.mjs';
 
 const BATCH_EXAMPLE = ['80', '1', '4', '80', '4', '5', '95', '0.5', '1', '2.5'];
@@ -538,7 +538,7 @@ describe('plans compared while typing', () => {
       ['Kept: plan80-k1.csv, 80/1/4 + 80/4 at 95 % efficiency Remove']);
     assert.match(await page.$eval('#chart', (img) => img.alt),
       /; plan 80\/1\/4 \+ 100\/4 at 95 % efficiency beside the plans kept, 80\/1\/4 \+ 80\/4 at 95 % efficiency\.$/);
-    assert.equal(await page.$eval('#files-figure', (figure) => figure.hidden), true);
+    assert.equal(await page.$eval('#files-drawn', (drawn) => drawn.hidden), true);
     // Another share of majors: side by side, the plans are drawn for it alone.
     await type(page, 'f-major', '25');
     await figureIs([...both, '--major', '25'], 'oc');
@@ -797,6 +797,67 @@ describe('the page on a desktop and on a phone', () => {
       assert.ok(wide <= inner, `with the standard's drawings: ${wide} px wide in a window of ${inner}`);
       checkNoFaults(page);
       await page.close();
+    });
+  }
+
+  // Every figure shown, with the button that downloads its SVG.
+  const FIGURE_DOWNLOADS = { chart: 'download-figure', 'share-chart': 'download-share-chart',
+    'files-chart': 'download-files-figure', 'standard-chart': 'download-standard-chart',
+    'scheme-chart': 'download-scheme-chart' };
+  for (const [width, height] of [[390, 844], [1280, 900]]) {
+    test(`at ${width} px every text of every figure is at least 11 px on screen, two results files and the standard's drawings shown`, async () => {
+      const folder = scratch();
+      examplePlan(folder);
+      nativeBatch(folder, 'plan50', ['50', '0', '3', '50', '3', '4', '100', '0.5', '1', '2.5']);
+      const page = await open(browser, '#standard&lot=1000&aql=1&sampling=single&scheme', { width, height });
+      await page.waitForFunction(() => Number(document.body.dataset.lookups || 0) > 0);
+      const before = await updates(page);
+      await (await page.$('#f-files')).uploadFile(...['plan80.csv', 'plan50.csv'].map((name) => path.join(folder, name)));
+      await settled(page, before);
+      assert.deepEqual(await page.$$eval('#file-messages li > span', (items) => items.map((item) => item.textContent)),
+        ['plan80.csv: read', 'plan50.csv: read']);
+      const [wide, inner] = await page.evaluate(() => [document.documentElement.scrollWidth, innerWidth]);
+      assert.ok(wide <= inner, `${wide} px wide in a window of ${inner}`);
+      await page.screenshot({ path: path.join(SHOTS, `figures-${width}.png`), fullPage: true });
+      const shown = await page.$$eval('img', (images) => images.filter((img) => img.getClientRects().length > 0)
+        .map((img) => [img.id, img.naturalWidth, img.getBoundingClientRect().width]));
+      assert.deepEqual(shown.map(([id]) => id), ['chart', 'standard-chart', 'scheme-chart', 'files-chart']);
+      // Each as its program draws it at the width it was drawn at; the standard's
+      // at the program's own 900 units where they have that room.
+      const drawnAs = {
+        'files-chart': (natural) => ['lotvista-chart', ['plan80.csv', 'plan50.csv', '--figure', 'oc', '--width', String(natural),
+          '-o', 'out.svg']],
+        'standard-chart': (natural) => ['lotvista-standard', ['--lot', '1000', '--aql', '1', '--sampling', 'single', '--chart',
+          'out.svg', ...(natural < 900 ? ['--width', String(natural)] : [])]],
+        'scheme-chart': (natural) => ['lotvista-standard', ['--lot', '1000', '--aql', '1', '--sampling', 'single', '--scheme',
+          '--chart', 'out.svg', ...(natural < 900 ? ['--width', String(natural)] : [])]],
+      };
+      // Every drawing downloaded first: in a page behind another, chromium holds the downloads back.
+      const svgs = [];
+      for (const [id] of shown) svgs.push((await downloaded(page, FIGURE_DOWNLOADS[id]))[1]);
+      checkNoFaults(page);
+      await page.close();
+      const measurer = await browser.newPage();
+      for (const [k, [id, natural, onScreen]] of shown.entries()) {
+        const svg = svgs[k];
+        assert.equal(svgSize(svg)[0], natural, id);
+        if (drawnAs[id]) {
+          const [program, args] = drawnAs[id](natural);
+          const run = native(program, args, folder);
+          assert.equal(run.status, 0, run.err);
+          assert.deepEqual(svg, fs.readFileSync(path.join(folder, 'out.svg')), id);
+        }
+        if (width === 390) assert.ok(natural < 390, `${id}: drawn ${natural} wide`);
+        // Each text's font size as the browser renders the SVG, at the scale it is shown at.
+        await measurer.setContent(`<!DOCTYPE html><body style="margin:0">${svg.toString().replace(/^<\?xml[^>]*>/, '')}</body>`);
+        const sizes = await measurer.$$eval('svg text', (texts) => texts.map((t) => [t.textContent,
+          parseFloat(getComputedStyle(t).fontSize)]));
+        assert.ok(sizes.length > 10, `${id}: ${sizes.length} texts`);
+        const scale = onScreen / natural;
+        const small = sizes.filter(([, size]) => size * scale < 11 - 1e-9).map(([words, size]) => `${words}: ${size * scale} px`);
+        assert.deepEqual(small, [], `${id} shown at ${onScreen} px of ${natural}`);
+      }
+      await measurer.close();
     });
   }
 

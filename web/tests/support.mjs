@@ -128,18 +128,35 @@ export function tsvRows(text) {
 
 // Clicks the button and returns the file the page saves.
 export async function download(page, button, name) {
+  const [, bytes] = await downloadInto(page, button, (files) => files.includes(name) ? name : null);
+  return bytes;
+}
+
+// What a button downloads, under the name the page gives it: [name, bytes].
+export function downloaded(page, button) {
+  return downloadInto(page, button, (files) => files.length === 1 ? files[0] : null);
+}
+
+// Clicks the button and waits for the download that saved(names in the
+// folder) names.
+async function downloadInto(page, button, saved) {
   const folder = scratch();
   const session = await page.createCDPSession();
   await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: folder });
   await page.click('#' + button);
-  const saved = path.join(folder, name);
   // chromium may hold the name with an empty file while it writes NAME.crdownload,
   // which it renames over the name when the download is complete.
-  const complete = () => fs.existsSync(saved) && fs.statSync(saved).size > 0 &&
-    !fs.readdirSync(folder).some((file) => file.endsWith('.crdownload'));
+  const complete = () => {
+    const files = fs.readdirSync(folder);
+    const name = saved(files);
+    return name !== null && fs.statSync(path.join(folder, name)).size > 0 &&
+      !files.some((file) => file.endsWith('.crdownload')) ? name : null;
+  };
   for (let k = 0; k < 200 && !complete(); ++k) await new Promise((resolve) => setTimeout(resolve, 25));
   await session.detach();
-  return fs.readFileSync(saved);
+  const name = complete();
+  assert.ok(name !== null, `#${button} downloaded nothing complete into ${folder}`);
+  return [name, fs.readFileSync(path.join(folder, name))];
 }
 
 export async function text(page, id) {

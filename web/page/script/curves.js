@@ -40,28 +40,38 @@ function figuresAvailable() {
 // With curtailed inspection, what the dashed curves of the ASN and ATI are.
 const CURTAILED = ' Dashed: the same when the inspector stops as soon as the decision cannot change (curtailed inspection).';
 
+// The tabs PREFIX + oc, ... of the figures available, the one shown selected,
+// and the box they control labelled by it.
+function showFigureTabs(prefix, available, shown, box) {
+  for (const [name, figure] of Object.entries(FIGURES)) {
+    const tab = $(prefix + name);
+    tab.hidden = !available[name];
+    tab.setAttribute('aria-selected', String(name === shown));
+    tab.tabIndex = name === shown ? 0 : -1;
+    tab.textContent = figure.tab;
+  }
+  box.setAttribute('aria-labelledby', prefix + shown);
+}
+
 function showTabs() {
   const available = figuresAvailable();
   if (!available[figureShown]) figureShown = 'oc';
-  for (const [name, figure] of Object.entries(FIGURES)) {
-    const tab = $('tab-' + name);
-    tab.hidden = !available[name];
-    tab.setAttribute('aria-selected', String(name === figureShown));
-    tab.tabIndex = name === figureShown ? 0 : -1;
-    tab.textContent = figure.tab;
-  }
+  showFigureTabs('tab-', available, figureShown, $('figure-box'));
   $('tabs-note').hidden = available.aoq;
-  $('figure-box').setAttribute('aria-labelledby', 'tab-' + figureShown);
   const curtailed = chartInputs.curtail.value !== '' && (figureShown === 'asn' || figureShown === 'ati');
   $('figure-explained').textContent = FIGURES[figureShown].explained + (curtailed ? CURTAILED : '');
 }
 
-// The width the figure is drawn at: that of its box, as the chart takes it.
-function figureWidth() {
-  const box = $('figure-box');
+// The width a figure is drawn at: that of its box, as the programs take it
+// (--width, 320 to 2400); measured as if shown where the box, or the part of the
+// page that holds it, is hidden still.
+function figureWidth(box = $('figure-box'), holder = box) {
+  const hidden = holder.hidden;
+  holder.hidden = false;
   const style = getComputedStyle(box);
   const inner = box.getBoundingClientRect().width - ['paddingLeft', 'paddingRight', 'borderLeftWidth',
     'borderRightWidth'].reduce((sum, side) => sum + parseFloat(style[side]), 0);
+  holder.hidden = hidden;
   return Math.max(320, Math.min(2400, Math.floor(inner)));
 }
 
@@ -220,14 +230,19 @@ async function downloadWholeChart() {
 // A figure as a PNG of its own size, drawn from the SVG shown.
 function downloadPng(img) {
   const shown = charts.get(img);
-  if (!shown) return;
+  if (shown) downloadPngOf(shown.name, shown.svg);
+}
+// An SVG as a PNG of its size, under the SVG's name with .png.
+function downloadPngOf(name, svg) {
   const picture = new Image();
+  const source = URL.createObjectURL(new Blob([svg], { type: 'image/svg+xml' }));
   picture.onload = () => {
     const canvas = document.createElement('canvas');
     canvas.width = picture.naturalWidth;
     canvas.height = picture.naturalHeight;
     canvas.getContext('2d').drawImage(picture, 0, 0);
-    canvas.toBlob((png) => download(shown.name.replace(/\.svg$/, '.png'), png, 'image/png'), 'image/png');
+    URL.revokeObjectURL(source);
+    canvas.toBlob((png) => download(name.replace(/\.svg$/, '.png'), png, 'image/png'), 'image/png');
   };
-  picture.src = img.src;
+  picture.src = source;
 }

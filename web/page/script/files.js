@@ -11,10 +11,16 @@ const removeButton = (file) => removalButton(file.name, () => {
   schedule({ files: true });
 });
 
+// The figure of the files' tabs shown, drawn at the width of its box; the
+// whole chart, as lotvista-chart draws the files side by side, for its downloads.
+let filesFigureShown = 'oc';
+let filesWhole = null;  // { name, svg }
+let filesDrawnWidth = 0;
+
 async function drawFiles() {
   const list = $('file-messages');
   list.replaceChildren();
-  if (opened.length === 0) { $('files-figure').hidden = true; showTsv($('files-points'), ''); return; }
+  if (opened.length === 0) { $('files-drawn').hidden = true; showTsv($('files-points'), ''); return; }
   const major = chartInputs.major.value.trim();
   const share = major === '' ? undefined : major;
   const accepted = [];
@@ -42,22 +48,39 @@ async function drawFiles() {
     list.appendChild(item);
   }
   accepted.splice(MAX_SIDE_BY_SIDE);
-  $('files-figure').hidden = true;
+  $('files-drawn').hidden = true;
   showTsv($('files-points'), '');
   if (accepted.length === 0) return;
   const files = accepted.map((file) => [file.name, file.bytes]);
-  const drawn = await chart(['-o', 'side_by_side.svg', ...chartOptions(share)], files);
-  if (text(drawn.status) !== '0') {
+  const said = (reply) => {
     const item = document.createElement('li');
-    item.append(span(text(drawn.err).replace(/\n+$/, '')));
+    item.append(span(text(reply.err).replace(/\n+$/, '')));
     list.appendChild(item);
-    return;
-  }
-  showSvg($('files-chart'), text(drawn.output), drawn.chart);
-  $('files-chart').alt = `OC and ASN curves of ${accepted.map((file) => file.name).join(', ')} side by side`;
-  $('files-figure').hidden = false;
+  };
+  const whole = await chart(['-o', 'side_by_side.svg', ...chartOptions(share)], files);
+  if (text(whole.status) !== '0') { said(whole); return; }
+  filesWhole = { name: text(whole.output), svg: whole.chart };
   const points = await chart(['--tsv', ...chartOptions(share)], files);
-  if (text(points.status) === '0') showTsv($('files-points'), text(points.out));
+  const tsv = text(points.status) === '0' ? text(points.out) : '';
+  // The ASN of several plans, or of one of two or three stages or curtailed;
+  // the AOQ and ATI with a lot size.
+  const stages = tsv.split('\n').filter((line) => line !== '').map((line) => line.split('\t'));
+  const column = stages.length > 0 ? stages[0].indexOf('stages') : -1;
+  const lot = chartInputs.lot.value.trim() !== '';
+  const available = { oc: true, aoq: lot, ati: lot,
+    asn: files.length > 1 || chartInputs.curtail.value !== '' || stages.slice(1).some((row) => Number(row[column]) >= 2) };
+  if (!available[filesFigureShown]) filesFigureShown = 'oc';
+  showFigureTabs('files-tab-', available, filesFigureShown, $('files-figure'));
+  const width = figureWidth($('files-figure'), $('files-drawn'));
+  const drawn = await chart(['-o', 'side_by_side.svg', ...chartOptions(share), '--figure', filesFigureShown,
+    '--width', String(width)], files);
+  if (text(drawn.status) !== '0') { said(drawn); return; }
+  showSvg($('files-chart'), text(drawn.output).replace(/\.svg$/, `-${filesFigureShown}.svg`), drawn.chart);
+  $('files-chart').alt = `${FIGURES[filesFigureShown].alt}; the plans of ${accepted.map((file) => file.name).join(', ')} ` +
+    'side by side.';
+  filesDrawnWidth = width;
+  $('files-drawn').hidden = false;
+  showTsv($('files-points'), tsv);
 }
 
 // Files join those opened before (each has Remove); a name taken already gets a number.

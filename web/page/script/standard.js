@@ -10,15 +10,29 @@ async function lookUp() {
     if (run === lookupRuns) $('standard-messages').textContent = 'The look-up failed: ' + error.message;
   }
 }
+// The drawings narrower than the program's 900 units where their box is: drawn
+// at its width (--width), so that their text stays legible on a phone.
+const STANDARD_WIDTH = 900;
+function drawingWidth(box, holder) {
+  const width = figureWidth(box, holder);
+  return width < STANDARD_WIDTH ? ['--width', String(width)] : [];
+}
+const drawingWidths = () => [drawingWidth($('standard-figure')), drawingWidth($('scheme-figure'), $('standard-scheme'))];
+const standardDrawingWidths = () => drawingWidths().flat().join(' ');
+let standardWidths = '';  // standardDrawingWidths() of the drawings shown
+
 async function lookUpPlans(run) {
   const base = $('s-base').value.trim() || 'std';
   const args = formArguments($('standard-form'));
-  const tsv = await lookupWorker.call('standard', [...args, '--tsv', '-o', base, '--chart', 'plans.svg'].map(bytes));
+  const [plansWidth, schemeWidth] = drawingWidths();
+  const tsv = await lookupWorker.call('standard', [...args, '--tsv', '-o', base, '--chart', 'plans.svg',
+    ...plansWidth].map(bytes));
   const words = await lookupWorker.call('standard', args.map(bytes));
   // The scheme takes the three severities together, for a stream of lots.
   const scheme = $('s-scheme').checked ? await lookupWorker.call('standard',
     [...args.filter((arg, k) => arg !== '--severity' && args[k - 1] !== '--severity'), '--scheme', '--tsv',
-      '--chart', 'scheme.svg'].map(bytes)) : null;
+      '--chart', 'scheme.svg', ...schemeWidth].map(bytes)) : null;
+  standardWidths = [...plansWidth, ...schemeWidth].join(' ');
   if (run !== lookupRuns) return;
   const status = text(tsv.status);
   // What the look-up and the scheme said, each line once, in the page's words.

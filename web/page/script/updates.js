@@ -60,33 +60,43 @@ for (const [button, plan] of [['empty-plan', { fields: Array(9).fill(''), percen
   $(button).addEventListener('click', () => { fillPlan(plan); planTyped(); });
 }
 
-// The figures' tabs: a click, or the arrow keys, Home and End among them.
-const tabs = [...document.querySelectorAll('#figure-tabs [role="tab"]')];
-const showFigure = (tab) => {
+// The figures' tabs, the plan's and the results files': a click, or the arrow
+// keys, Home and End among them.
+function wireTabs(list, showFigure) {
+  const tabs = [...list.querySelectorAll('[role="tab"]')];
+  for (const tab of tabs) {
+    tab.addEventListener('click', () => showFigure(tab));
+    tab.addEventListener('keydown', (event) => {
+      const shown = tabs.filter((t) => !t.hidden);
+      const at = shown.indexOf(tab);
+      const next = { ArrowRight: at + 1, ArrowLeft: at - 1, Home: 0, End: shown.length - 1 }[event.key];
+      if (next === undefined) return;
+      event.preventDefault();
+      const target = shown[(next + shown.length) % shown.length];
+      target.focus();
+      showFigure(target);
+    });
+  }
+}
+wireTabs($('figure-tabs'), (tab) => {
   figureShown = tab.dataset.figure;
   showTabs();
   schedule({ figure: true });
-};
-for (const tab of tabs) {
-  tab.addEventListener('click', () => showFigure(tab));
-  tab.addEventListener('keydown', (event) => {
-    const shown = tabs.filter((t) => !t.hidden);
-    const at = shown.indexOf(tab);
-    const next = { ArrowRight: at + 1, ArrowLeft: at - 1, Home: 0, End: shown.length - 1 }[event.key];
-    if (next === undefined) return;
-    event.preventDefault();
-    const target = shown[(next + shown.length) % shown.length];
-    target.focus();
-    showFigure(target);
-  });
-}
-// A figure is drawn again for the width its box has now.
+});
+wireTabs($('files-tabs'), (tab) => {
+  filesFigureShown = tab.dataset.figure;
+  schedule({ files: true });
+});
+// A figure is drawn again for the width its box has now; the standard's
+// drawings are looked up again where they would be drawn at another width.
 let resizing = 0;
 window.addEventListener('resize', () => {
   clearTimeout(resizing);
   resizing = setTimeout(() => {
     for (const table of ['design-table', 'standard-table']) keepKeysInView($(table));
     if (results && figureWidth() !== drawnWidth) schedule({ figure: true });
+    if (opened.length > 0 && figureWidth($('files-figure'), $('files-drawn')) !== filesDrawnWidth) schedule({ files: true });
+    if (lookups > 0 && standardDrawingWidths() !== standardWidths) lookUp();
   }, 150);
 });
 
@@ -126,13 +136,21 @@ $('download-figure').addEventListener('click', () => {
   if (shown) download(shown.name, shown.svg, 'image/svg+xml');
 });
 // Every other figure as SVG, as its program wrote it, and as PNG drawn from that SVG.
-for (const image of ['share-chart', 'files-chart', 'standard-chart', 'scheme-chart']) {
-  $('download-' + image).addEventListener('click', () => {
+for (const [button, image] of [['share-chart', 'share-chart'], ['files-figure', 'files-chart'],
+  ['standard-chart', 'standard-chart'], ['scheme-chart', 'scheme-chart']]) {
+  $('download-' + button).addEventListener('click', () => {
     const shown = charts.get($(image));
     if (shown) download(shown.name, shown.svg, 'image/svg+xml');
   });
-  $(`download-${image}-png`).addEventListener('click', () => downloadPng($(image)));
+  $(`download-${button}-png`).addEventListener('click', () => downloadPng($(image)));
 }
+// The results files' whole chart, as lotvista-chart draws them side by side.
+$('download-files-chart').addEventListener('click', () => {
+  if (filesWhole) download(filesWhole.name, filesWhole.svg, 'image/svg+xml');
+});
+$('download-files-chart-png').addEventListener('click', () => {
+  if (filesWhole) downloadPngOf(filesWhole.name, filesWhole.svg);
+});
 
 $('f-files').addEventListener('change', (event) => openFiles([...event.target.files]));
 const drop = $('drop');
