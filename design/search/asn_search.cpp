@@ -5,6 +5,7 @@
 
 #include "analysis/plan_analysis.h"
 #include "analysis/risk_points.h"
+#include "design/search/family_units.h"
 #include "design/search/first_sample_order.h"
 #include "design/search/likelihood_ratio.h"
 #include "design/search/monotone_search.h"
@@ -98,9 +99,8 @@ FamilyResult AsnSearch::run(int stages) {
   if (major_limit_ < limits_.max_sample) pruned_(AsnRule::majors_cap_first_sample);
   if (accept_limit_ < std::min(limits_.max_sample, major_limit_)) pruned_(AsnRule::accept_limit_caps_first_sample);
   const int largest_total = std::min(limits_.max_sample * stages, lot_);
-  if (largest_total < 2 * stages) {
-    result.why = "a lot of " + std::to_string(largest_total) + " units cannot hold " + std::to_string(stages) +
-                 " samples of 2 or more";
+  if (const auto why = too_few_units(largest_total, stages, problem_.equal_stages)) {
+    result.why = *why;
     return result;
   }
   smallest_total_ = smallest_separating_total(largest_total);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "analysis/finite_lot.h"
+#include "design/search/family_units.h"
 #include "design/search/finite_search.h"
 #include "analysis/risk_points.h"
 #include "design/search/lot_point.h"
@@ -42,9 +43,8 @@ class FiniteSearch {
     stages_ = stages;
     FamilyResult result;
     result.stages = stages;
-    const int fewest_units = stages == 1 ? 2 : stages == 2 ? 3 : 6;
-    if (lot_ < fewest_units) {
-      result.why = "a lot of " + std::to_string(lot_) + " units cannot hold a plan of this family";
+    if (const auto why = too_few_units(lot_, stages, problem_.equal_stages)) {
+      result.why = *why;
       return result;
     }
     fewest_units_ = least_units(stages == 1   ? std::min<long long>(lot_, limits_.max_sample)

@@ -8,6 +8,7 @@
 #include "analysis/plan_analysis.h"
 #include "analysis/risk_points.h"
 #include "design/search/count_rule_bound.h"
+#include "design/search/family_units.h"
 #include "design/search/likelihood_ratio.h"
 #include "design/search/plan_order.h"
 #include "engine/unit_probabilities.h"
@@ -63,9 +64,8 @@ InspectionSearch::InspectionSearch(const InspectionProblem& problem, const Desig
 InspectionResult InspectionSearch::run(int stages) {
   InspectionResult result;
   result.stages = stages;
-  if (problem_.lot < 2 * stages) {
-    result.why = "a lot of " + std::to_string(problem_.lot) + " units cannot hold " + std::to_string(stages) +
-                 " samples of 2 or more";
+  if (const auto why = too_few_units(problem_.lot, stages, false)) {
+    result.why = *why;
     return result;
   }
   if (stages == 1) one_stage();

@@ -117,6 +117,7 @@ const SmallCase kConsumerCases[] = {
      consumer(3, 25, 50, 0, 90),
      {15, 4}},
     {"5 % average, LTPD 30 %, lots of 20: the lot caps the samples", consumer(5, 30, 20), {15, 999}},
+    {"1 % average, LTPD 60 %, lots of 3: two stages of 2 units and 1", consumer(1, 60, 3), {15, 999}},
     {"1 % average, LTPD 8 %: nothing fits in 12 units", consumer(1, 8, 200), {12, 999}},
     // Each of these holds one rule that no other requirement here holds.
     {"6.12 % average, LTPD 56.23 %, 3 % major, beta 19 %, lots of 579: an r1 past the first sample's units",

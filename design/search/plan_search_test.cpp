@@ -136,6 +136,7 @@ const SmallCase kSmallCases[] = {
     {"1 % / 40 %, 50 % major, samples up to 25", problem(1, 40, 50), {25, 999}},
     {"2 % / 10 %: nothing fits in 20 units", problem(2, 10), {20, 999}},
     {"10 % / 40 %, lots of 36: the lot caps the samples", in_lots_of(problem(10, 40), 36), {40, 999}},
+    {"1 % / 60 %, lots of 3: two stages of 2 units and 1", in_lots_of(problem(1, 60), 3), {40, 999}},
     {"10 % / 61.33 %, 10 % major: a plan of the far tail of the first count", problem(10, 61.33, 10), {40, 999}},
     // Each of these holds one rule that no other requirement here holds.
     {"32.9 % / 95 %, alpha 9: the first stage's acceptance at the LTPD ends the a1 loop only past beta",
