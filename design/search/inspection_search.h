@@ -82,6 +82,7 @@ class InspectionSearch {
   int& n2_of_last_n1(int a1, int r1, int a2_step);
   bool two_stage_second(int n1, int a1, int r1, double q, double rejected_first, const SecondSizes& sizes);
   int last_n2_within_best(SamplingPlan p, int low, int cap, int guess);
+  int a2_past_best_ahead(SamplingPlan p, int base);
 
   // inspection_three_stages.cpp
   void three_stages();

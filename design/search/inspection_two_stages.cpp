@@ -59,11 +59,14 @@ void InspectionSearch::two_stage_first(int n1) {
     // little above the best, their n2 may be a little wider.
     const std::optional<SecondSizes> sizes = second_sizes(n1, p1, cap, 0.0);
     if (!sizes) continue;
-    const std::optional<SecondSizes> tail_sizes = second_sizes(n1, p1, cap, largest_slack());
+    // Those of the far tail are found when first needed, with the best as it is
+    // then: a better one only narrows them.
+    std::optional<SecondSizes> tail_sizes;
     double q = 0.0;
     last_r1_n2_.assign(limits_.max_accept + 1, 1);
     for (int r1 = a1 + 2; r1 <= limits_.max_accept + 1; ++r1) {
       start_r1(first, a1, r1, q);
+      if (tail_state_.in_tail() && !tail_sizes) tail_sizes = second_sizes(n1, p1, cap, largest_slack());
       const SecondSizes& window = tail_state_.in_tail() ? *tail_sizes : *sizes;
       if (!two_stage_second(n1, a1, r1, q, std::max(0.0, 1.0 - p1 - q), window)) break;
       if (!tail_state_.larger_r1_may_pass() && pruned_(InspectionRule::far_tail_ends_r1)) break;
@@ -125,6 +128,7 @@ bool InspectionSearch::two_stage_second(int n1, int a1, int r1, double q, double
   // r1 and a2 (a larger first sample accepts less, so its least n2 is usually
   // a little smaller); else the last a2's, one step on.
   int guess = 1, step = 0, top_guess = cap;
+  int known_past = -1;  // the a2 up to which a2_past_best_ahead found the ATI at the least n2 past the best
   for (int a2 = first_a2; a2 <= limits_.max_accept; ++a2) {
     const bool first = a2 == first_a2;
     p.a2 = static_cast<Count>(a2), p.r2 = static_cast<Count>(a2 + 1);
@@ -138,7 +142,13 @@ bool InspectionSearch::two_stage_second(int n1, int a1, int r1, double q, double
       return pruned_(InspectionRule::rejected_first_past_ati);
     // The ATI never falls as n2 grows (I2): at the least n2 it may have, it bounds all.
     p.n2 = static_cast<Count>(low);
-    if (beyond(least_two_stage_ati(p)) && pruned_(InspectionRule::fast_ati_at_least_n2)) continue;
+    if (a2 <= known_past && pruned_(InspectionRule::fast_ati_at_least_n2)) continue;
+    if (beyond(least_two_stage_ati(p)) && pruned_(InspectionRule::fast_ati_at_least_n2)) {
+      // The least n2 of a larger a2 is no less than this (`previous` never
+      // falls, and plain_low rises with a2).
+      known_past = a2_past_best_ahead(p, std::max(previous, plain_low));
+      continue;
+    }
     int& remembered = n2_of_last_n1(a1, r1, a2 - first_a2);
     if (remembered > 0) guess = remembered - 1;
     const auto holds_at = [&](int size) {
@@ -176,6 +186,37 @@ bool InspectionSearch::two_stage_second(int n1, int a1, int r1, double q, double
     if (!beyond(least) && !near_by_fast_ati(least)) offer(p);
   }
   return true;
+}
+
+// The largest a2 above p's, found in doubling steps, such that the plan of
+// that a2 at n2 = `base` has its ATI, as least_two_stage_ati bounds it, past
+// the best by more than ati_rounding_ (p's a2 where none). The ATI falls as a2
+// rises and never falls as n2 grows (I2): every plan of an a2 between them
+// with n2 at least `base` has an ATI at least that one's, so the same bound at
+// its own least n2, the fast sums' error either way far below ati_rounding_,
+// is past the best too (fast_ati_at_least_n2).
+int InspectionSearch::a2_past_best_ahead(SamplingPlan p, int base) {
+  const int from = p.a2, last = std::min(limits_.max_accept, p.n1 + base - 1);
+  p.n2 = static_cast<Count>(base);
+  const auto past = [&](int a2) {
+    p.a2 = static_cast<Count>(a2), p.r2 = static_cast<Count>(a2 + 1);
+    return beyond(least_two_stage_ati(p) - ati_rounding_);
+  };
+  // Seen to hold at an a2, it holds below it too, as the ATI falls as a2 rises:
+  // doubling steps, then halving; only an a2 where it was seen to hold is kept.
+  int known = from, above = last + 1;
+  for (int step = 1; from + step <= last; step *= 2) {
+    if (!past(from + step)) {
+      above = from + step;
+      break;
+    }
+    known = from + step;
+  }
+  while (above - known > 1) {
+    const int middle = known + (above - known) / 2;
+    (past(middle) ? known : above) = middle;
+  }
+  return known;
 }
 
 // The last n2 from `low` (whose ATI is not past the best) to `cap` whose ATI,

@@ -247,6 +247,24 @@ TEST(LeastInspection, ThreeStagesKeepTheTyingPlanOfLeastAsn) {
   EXPECT_TRUE(inspects_less(*best, *later, problem.lot));
 }
 
+// In lots of 10,327 at 70.5 % efficiency, average 15.33 % against an LTPD of
+// 27.63 % at beta 5 %, two stages: the best plan, 135/18/40 320/70/71,
+// inspects 188.40 units a lot. A search that leaves out the a2 ahead whose ATI
+// at their least n2 it bounds 10 % too low settles for 129/17/39 326/70/71,
+// which inspects 188.56.
+TEST(LeastInspection, TwoStagesKeepTheirBestPlanPastTheA2LeftOut) {
+  const InspectionProblem problem = with_beta(consumer(15.33, 27.63, 10327, 0, 70.5), 5);
+  const InspectionResult found = least_inspection(2, problem);
+  ASSERT_TRUE(found.plan.has_value()) << found.why;
+  EXPECT_EQ(testing::plan_fields(found.plan->scored.plan), "2 stages: 135/18/40 320/70/71 0/0");
+  const std::optional<InspectedPlan> best = judged(problem, testing::plan_of({135, 18, 40}, {320, 70, 71}));
+  const std::optional<InspectedPlan> later = judged(problem, testing::plan_of({129, 17, 39}, {326, 70, 71}));
+  ASSERT_TRUE(best && later) << "both plans meet the consumer's point";
+  EXPECT_NEAR(best->ati, 188.40, 0.005);
+  EXPECT_NEAR(later->ati, 188.56, 0.005);
+  EXPECT_NEAR(found.plan->ati, best->ati, 1e-6);
+}
+
 // In lots of 5,000 at an average of 1 % against an LTPD of 5 %, two stages:
 // the best plan inspects 137.70 units a lot; a search whose far-tail slack is
 // too small settles for 138.18.
