@@ -835,6 +835,18 @@ describe('the page on a desktop and on a phone', () => {
       // Every drawing downloaded first: in a page behind another, chromium holds the downloads back.
       const svgs = [];
       for (const [id] of shown) svgs.push((await downloaded(page, FIGURE_DOWNLOADS[id]))[1]);
+      // The files' tabs: the ASN drawn at the same width, as the chart draws it.
+      const [, filesNatural] = shown.find(([id]) => id === 'files-chart');
+      const switched = await updates(page);
+      await page.click('#files-tab-asn');
+      await settled(page, switched);
+      assert.deepEqual(await page.$$eval('#files-tabs [role="tab"]', (tabs) => tabs.map((tab) => [tab.id, tab.hidden,
+        tab.getAttribute('aria-selected')])), [['files-tab-oc', false, 'false'], ['files-tab-asn', false, 'true'],
+        ['files-tab-aoq', true, 'false'], ['files-tab-ati', true, 'false']]);
+      assert.equal(native('lotvista-chart', ['plan80.csv', 'plan50.csv', '--figure', 'asn', '--width', String(filesNatural),
+        '-o', 'asn.svg'], folder).status, 0);
+      assert.deepEqual(await download(page, 'download-files-figure', 'side_by_side-asn.svg'),
+        fs.readFileSync(path.join(folder, 'asn.svg')));
       checkNoFaults(page);
       await page.close();
       const measurer = await browser.newPage();
