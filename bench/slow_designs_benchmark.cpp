@@ -13,9 +13,9 @@
 // counts of three stages, the ASN formed only for plans that tie the best, the
 // larger r2 of an a2 left once they can only tie the best with more ASN, and
 // two stages' a2 whose ATI at their least n2 is past the best found ahead in
-// doubling steps:
-//   average 5 % / LTPD 6 %     0.11 s / 1.25 s / 0.87 s (before: 0.26 / 3.4 / 26.8 s; 2.3 / 3.1 s before the a2s, r2s)
-//   average 2 % / LTPD 2.5 %   0.03 s / 0.37 s / 0.37 s (before: 0.05 / 0.77 / 4.1 s; 0.76 / 0.77 s before)
+// doubling steps, and so are the second sizes out at either end:
+//   average 5 % / LTPD 6 %     0.11 s / 0.99 s / 0.87 s (before: 0.26 / 3.4 / 26.8 s; 2.3 / 3.1 s before the a2s, r2s)
+//   average 2 % / LTPD 2.5 %   0.03 s / 0.25 s / 0.37 s (before: 0.05 / 0.77 / 4.1 s; 0.76 / 0.77 s before)
 //
 // Isolated lots on one core, the whole lotvista-design run with --jobs 1, with
 // the second stage spread once per count of the first, the sums of the later

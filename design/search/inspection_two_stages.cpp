@@ -93,11 +93,27 @@ std::optional<InspectionSearch::SecondSizes> InspectionSearch::second_sizes(int 
     return beyond_by(lot - (lot - n1) * p1 - gain * (lot - n1 - u), slack);
   };
   if (out(1, cap)) return pruned_(InspectionRule::second_sizes_out), std::nullopt;
+  // Step by step from either end while every n2 of a step is out. The bound of
+  // a run of steps is at most that of each step in it (its gain is no less: the
+  // acceptance bound of more units, P(no major) of fewer before it; and so is
+  // the N - n1 - u it multiplies), so a run that is out holds steps that are
+  // out: once a step is out, runs of twice as many steps are tried while out.
   SecondSizes sizes{1, cap};
-  while (out(sizes.least, std::min(cap, sizes.least + STEP - 1)))
+  for (int last_run = 1; out(sizes.least, std::min(cap, sizes.least + STEP - 1));) {
     if ((sizes.least += STEP) > cap) return pruned_(InspectionRule::second_sizes_out), std::nullopt;
+    for (int run = 2 * last_run; sizes.least + run * STEP - 1 < cap; run *= 2) {
+      if (!out(sizes.least, sizes.least + run * STEP - 1)) break;
+      sizes.least += run * STEP, last_run = run;
+    }
+  }
   int top = sizes.least + (cap - sizes.least) / STEP * STEP;  // the last step's first n2
-  while (top > sizes.least && out(top, std::min(cap, top + STEP - 1))) top -= STEP;
+  for (int last_run = 1; top > sizes.least && out(top, std::min(cap, top + STEP - 1));) {
+    top -= STEP;
+    for (int run = 2 * last_run; top - (run - 1) * STEP > sizes.least; run *= 2) {
+      if (!out(top - (run - 1) * STEP, std::min(cap, top + STEP - 1))) break;
+      top -= run * STEP, last_run = run;
+    }
+  }
   sizes.most = std::min(cap, top + STEP - 1);
   if (sizes.least > 1 || sizes.most < cap) pruned_(InspectionRule::second_sizes_out);
   return sizes;

@@ -31,10 +31,6 @@ void QualityTerms::forget() {
   room_ = 0;
 }
 
-// Without majors exp(n log1p(-0)) is 1 exactly: that is returned at once.
-double QualityTerms::no_major(int n) const {
-  if (share_.units.p_major == 0) return 1.0;
-  return std::exp(n * std::log1p(-share_.units.p_major));
-}
+double QualityTerms::with_majors(int n) const { return std::exp(n * std::log1p(-share_.units.p_major)); }
 
 }  // namespace lotvista::design

@@ -32,10 +32,13 @@ class QualityTerms {
   std::size_t room() const { return room_; }
   void forget();
 
-  // P(no major unit among n), an upper bound of any stage's acceptance.
-  double no_major(int n) const;
+  // P(no major unit among n), an upper bound of any stage's acceptance: 1
+  // without majors, exp(n log1p(-0)) at once.
+  double no_major(int n) const { return share_.units.p_major == 0 ? 1.0 : with_majors(n); }
 
  private:
+  double with_majors(int n) const;
+
   const ShareUnits share_;
   const int largest_;
   const std::vector<double>& ln_integers_;
