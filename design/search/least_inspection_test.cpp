@@ -247,22 +247,36 @@ TEST(LeastInspection, ThreeStagesKeepTheTyingPlanOfLeastAsn) {
   EXPECT_TRUE(inspects_less(*best, *later, problem.lot));
 }
 
-// In lots of 10,327 at 70.5 % efficiency, average 15.33 % against an LTPD of
-// 27.63 % at beta 5 %, two stages: the best plan, 135/18/40 320/70/71,
-// inspects 188.40 units a lot. A search that leaves out the a2 ahead whose ATI
-// at their least n2 it bounds 10 % too low settles for 129/17/39 326/70/71,
-// which inspects 188.56.
+// Two stages whose best plan a search loses when it leaves out the a2 ahead
+// whose ATI at their least n2 it bounds too low: by 10 % in lots of 10,327 at
+// 70.5 % efficiency, average 15.33 % against an LTPD of 27.63 % at beta 5 %;
+// by 3 % in the two lots of 84,312 and 97,785, where it settles for plans on
+// fewer units that inspect more. Each ATI is the analysis library's.
 TEST(LeastInspection, TwoStagesKeepTheirBestPlanPastTheA2LeftOut) {
-  const InspectionProblem problem = with_beta(consumer(15.33, 27.63, 10327, 0, 70.5), 5);
-  const InspectionResult found = least_inspection(2, problem);
-  ASSERT_TRUE(found.plan.has_value()) << found.why;
-  EXPECT_EQ(testing::plan_fields(found.plan->scored.plan), "2 stages: 135/18/40 320/70/71 0/0");
-  const std::optional<InspectedPlan> best = judged(problem, testing::plan_of({135, 18, 40}, {320, 70, 71}));
-  const std::optional<InspectedPlan> later = judged(problem, testing::plan_of({129, 17, 39}, {326, 70, 71}));
-  ASSERT_TRUE(best && later) << "both plans meet the consumer's point";
-  EXPECT_NEAR(best->ati, 188.40, 0.005);
-  EXPECT_NEAR(later->ati, 188.56, 0.005);
-  EXPECT_NEAR(found.plan->ati, best->ati, 1e-6);
+  struct Case {
+    InspectionProblem problem;
+    SamplingPlan best, later;
+    const char* fields;
+    double best_ati, later_ati;
+  };
+  const Case cases[] = {
+      {with_beta(consumer(15.33, 27.63, 10327, 0, 70.5), 5), testing::plan_of({135, 18, 40}, {320, 70, 71}),
+       testing::plan_of({129, 17, 39}, {326, 70, 71}), "2 stages: 135/18/40 320/70/71 0/0", 188.3966, 188.5601},
+      {with_beta(consumer(20, 57.6, 84312), 1), testing::plan_of({23, 7, 19}, {57, 33, 34}),
+       testing::plan_of({21, 6, 18}, {54, 31, 32}), "2 stages: 23/7/19 57/33/34 0/0", 27.3653, 27.3726},
+      {with_beta(consumer(17.87, 50.96, 97785), 20), testing::plan_of({12, 4, 13}, {58, 28, 29}),
+       testing::plan_of({10, 3, 11}, {54, 26, 27}), "2 stages: 12/4/13 58/28/29 0/0", 14.9857, 15.0219},
+  };
+  for (const Case& c : cases) {
+    const InspectionResult found = least_inspection(2, c.problem);
+    ASSERT_TRUE(found.plan.has_value()) << found.why;
+    EXPECT_EQ(testing::plan_fields(found.plan->scored.plan), c.fields);
+    const std::optional<InspectedPlan> best = judged(c.problem, c.best), later = judged(c.problem, c.later);
+    ASSERT_TRUE(best && later) << c.fields << ": both plans meet the consumer's point";
+    EXPECT_NEAR(best->ati, c.best_ati, 0.00005) << c.fields;
+    EXPECT_NEAR(later->ati, c.later_ati, 0.00005) << c.fields;
+    EXPECT_NEAR(found.plan->ati, best->ati, 1e-6) << c.fields;
+  }
 }
 
 // In lots of 5,000 at an average of 1 % against an LTPD of 5 %, two stages:
