@@ -16,6 +16,10 @@
 //  A6 After a stage at most the units drawn are counted: a reject number above
 //     them plus one decides as that number does, with fewer later numbers to
 //     choose from.
+//  A7 With every stage of n units and every accept number within the dialog's
+//     limit, Pa(AQL) - lambda Pa(LTPD) of every plan is at most the most of it
+//     over every rule on the cumulative counts that accepts no count above the
+//     limit, for every lambda >= 0 (accept_limit_bound.h, with its proof).
 #pragma once
 
 #include "design/search/plan_search.h"
@@ -27,6 +31,7 @@ enum class AsnRule {
   fewest_units,                 // fewer units in all than the likelihood-ratio test needs (A4)
   majors_cap_first_sample,      // n1 past where no major among n1 units is too rare at the AQL (A3)
   accept_limit_caps_first_sample,  // n1 past where no major and d1 within the accept limit is too rare (A1, A3)
+  count_rules_rule_out_n,       // equal stages: for some lambda, A7's most short of level - lambda beta (A7)
   first_sample_past_asn,        // n1 alone past the best ASN (A2)
   one_stage_least_a1,           // one stage: only the least a1 meeting the producer's point (A1)
   first_accepts_too_many,       // P(d1 <= a1) at the LTPD past beta, so for every larger a1 (A1, A3)

@@ -196,6 +196,19 @@ double AsnSearch::later_stages_accept_at_most(int n, int stages) {
   return bound_aql_.at_most_through(units, last)[last] * (1 + 2 * BOUND_SUM_ERROR) + BOUND_SUM_FLOOR;
 }
 
+// Whether no plan whose stages all have n units, and every accept number within
+// the dialog's limit, can meet both points (A7): the most of Pa(AQL) - lambda
+// Pa(LTPD) over every rule on the counts so limited, with a margin far beyond
+// its rounding, short of the level less lambda beta at some lambda, each point
+// taken a margin wide as the plans' own judgement may be.
+bool AsnSearch::count_rules_rule_out(int n, int stages) {
+  constexpr double BOUND_MARGIN = 1e-7;
+  if (scorer_.at_ltpd().never_accepted()) return false;
+  const AcceptLimitBound bound(scorer_.at_aql().of(n), stages, limits_.max_accept, scorer_.at_aql().units(),
+                               scorer_.at_ltpd().units());
+  return bound.rules_out(count_rules_price_, level_ - MARGIN, beta_ + MARGIN, BOUND_MARGIN);
+}
+
 // No plan with a larger ASN is looked for.
 double AsnSearch::best_asn() const { return best_ ? std::min(best_->asn_at_aql, ceiling_) : ceiling_; }
 

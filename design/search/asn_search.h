@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "design/search/accept_limit_bound.h"
 #include "design/search/asn_rules.h"
 #include "design/search/bound_terms.h"
 #include "design/search/far_tail.h"
@@ -49,6 +50,7 @@ class AsnSearch {
   double best_asn() const;
   bool first_stage_passes_too_few(double first_accepts, double largest_p2) const;
   double later_stages_accept_at_most(int n, int stages);
+  bool count_rules_rule_out(int n, int stages);
   bool offer(const SamplingPlan& plan);
   void set_level(double alpha);
   void tighten_alpha(double acceptance_at_aql);
@@ -121,6 +123,7 @@ class AsnSearch {
   BoundTerms bound_aql_{scorer_.at_aql().units(), ln_integers_};
   BoundTerms bound_ltpd_{scorer_.at_ltpd().units(), ln_integers_};
   double ceiling_ = 1e300;
+  double count_rules_price_ = 1.0;  // the last lambda of count_rules_rule_out
   std::optional<DesignedPlan> best_;
   // least_alpha_step: the steps still open (from, up to the one asked for now)
   // and the least that a plan met.

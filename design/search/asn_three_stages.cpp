@@ -28,6 +28,7 @@ void AsnSearch::three_stages() {
 }
 
 void AsnSearch::three_stage_first(int n) {
+  if (count_rules_rule_out(n, 3) && pruned_(AsnRule::count_rules_rule_out_n)) return;
   SampleTerms& at_a = scorer_.at_aql().of(n);
   SampleTerms& at_l = scorer_.at_ltpd().of(n);
   const int top_a1 = std::min(limits_.max_accept, n - 1);

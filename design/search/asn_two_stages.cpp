@@ -20,6 +20,8 @@ void AsnSearch::two_stages() {
 }
 
 void AsnSearch::two_stage_first(int n1) {
+  if (problem_.equal_stages && count_rules_rule_out(n1, 2) && pruned_(AsnRule::count_rules_rule_out_n))
+    return;
   SampleTerms& first_a = scorer_.at_aql().of(n1);
   SampleTerms& first_l = scorer_.at_ltpd().of(n1);
   const int top_a1 = std::min(limits_.max_accept, n1 - 1);

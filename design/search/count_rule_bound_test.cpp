@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
 #include "engine/unit_probabilities.h"
+#include "tests/support/count_rules.h"
 
 namespace lotvista::design {
 namespace {
@@ -16,60 +18,16 @@ struct Chances {
 
 Chances chances(const UnitProbabilities& u) { return {u.p_major, u.p_minor, u.q}; }
 
-double choose(int n, int k) {
-  double c = 1;
-  for (int i = 1; i <= k; ++i) c = c * (n - k + i) / i;
-  return c;
-}
-
 // The least of ATI + lambda Pa(LTPD) over every rule on (stage, count), found
-// by trying each one: a decision (0 accept, 1 go on, 2 reject) for each count
-// of each stage, the last stage without going on. The chances of each path are
-// summed from the units' chances directly.
+// by trying each one: a lot not accepted is rejected, at the whole lot.
 double least_over_every_rule(int n, int stages, int lot, const Chances& good, const Chances& bad, double lambda) {
-  int rules = 1;
-  for (int k = 1; k <= stages; ++k) rules *= static_cast<int>(std::pow(k < stages ? 3 : 2, k * n + 1));
-  std::vector<double> term_good(n + 1), term_bad(n + 1);
-  for (int d = 0; d <= n; ++d) {
-    term_good[d] = choose(n, d) * std::pow(good.minor, d) * std::pow(good.q, n - d);
-    term_bad[d] = choose(n, d) * std::pow(bad.minor, d) * std::pow(bad.q, n - d);
-  }
-  const double major_good = 1 - std::pow(1 - good.major, n);
   double least = 1e300;
-  std::vector<std::vector<int>> decision(stages);
-  for (int code = 0; code < rules; ++code) {
-    int c = code;
-    for (int k = 1; k <= stages; ++k) {
-      decision[k - 1].assign(k * n + 1, 0);
-      for (int s = 0; s <= k * n; ++s) {
-        const int options = k < stages ? 3 : 2;
-        const int d = c % options;
-        c /= options;
-        decision[k - 1][s] = k < stages ? d : (d == 0 ? 0 : 2);
-      }
-    }
-    // Expected cost at the average, and acceptance at the LTPD, by walking the paths.
-    double cost = 0, accepted_bad = 0;
-    struct Node {
-      int k, s;
-      double at_good, at_bad;
-    };
-    std::vector<Node> open = {{0, 0, 1.0, 1.0}};
-    while (!open.empty()) {
-      const Node node = open.back();
-      open.pop_back();
-      cost += node.at_good * major_good * lot;
-      for (int d = 0; d <= n; ++d) {
-        const double g = node.at_good * term_good[d], b = node.at_bad * term_bad[d];
-        const int k = node.k + 1, s = node.s + d;
-        const int what = decision[k - 1][s];
-        if (what == 0) cost += g * k * n, accepted_bad += b;
-        if (what == 2) cost += g * lot;
-        if (what == 1) open.push_back({k, s, g, b});
-      }
-    }
-    least = std::min(least, cost + lambda * accepted_bad);
-  }
+  testing::for_each_count_rule(
+      n, stages, testing::count_terms(n, good.minor, good.q), testing::count_terms(n, bad.minor, bad.q),
+      [&](const std::vector<std::vector<int>>&, const testing::CountRuleOutcome& outcome) {
+        const double cost = outcome.accepted_units_good + lot * (1 - outcome.accepted_good);
+        least = std::min(least, cost + lambda * outcome.accepted_bad);
+      });
   return least;
 }
 

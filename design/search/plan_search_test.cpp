@@ -291,7 +291,8 @@ TEST(PlanSearch, TightRequirementsKeepTheirKnownBestPlans) {
 
 // Each rule's name, in the order of AsnRule.
 const char* const kAsnRuleNames[] = {
-    "fewest_units", "majors_cap_first_sample", "accept_limit_caps_first_sample", "first_sample_past_asn",
+    "fewest_units", "majors_cap_first_sample", "accept_limit_caps_first_sample", "count_rules_rule_out_n",
+    "first_sample_past_asn",
     "one_stage_least_a1",
     "first_accepts_too_many", "first_passes_too_few", "equal_stages_pass_too_few", "second_chance_past_asn",
     "first_rejects_too_many", "reject_past_units", "far_tail_ends_r1", "second_sample_cap", "second_majors_cap",
