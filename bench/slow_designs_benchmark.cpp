@@ -121,18 +121,20 @@ BENCHMARK_CAPTURE(BM_LeastInspectionAndChange, NoPlanInALotOf20Average10Ltpd10_5
 // One core: 0.013 / 0.18 / 0.28 s, the producer's risk by one search (0.02 /
 // 4.9 / 2.3 s by bisection, each step a search of the family).
 BENCHMARK_CAPTURE(BM_LeastAsn, NoPlan26_45Ltpd34_38Majors, asn(26.45, 34.38, 1, 70, 1, false))->Apply(once);
-// One core: 0.07 / 0.9 s / many minutes, no plan and the nearest LTPD by
-// bisection, each step a search that ends at n1 = 2,552, where the first stage
-// and the 2n units of equal stages hold at most the accept limit of 999 (two
-// stages took 18.5 s before the first-stage sums from the bound's terms, the
-// least r1 found once for each n1, and n1 from half the fewest units). Three
-// stages: the first search alone 56 s (over 300 s before the third stage's
-// accept limit, third_stage_accept_limit), most of it the sums of the paths to
-// the third stage for the a2 of each a1 and r1, in each pass of the ceiling on
-// the ASN; the nearest LTPD after it takes many such searches.
+// One core: 0.07 / 0.68 / 40 s, no plan and the nearest LTPD by bisection.
+// Every stage size up to n1 = 2,552, where the first stage and the 2n units of
+// equal stages hold at most the accept limit of 999, is ruled out by the most
+// priced acceptance within that limit (count_rules_rule_out_n); before it, two
+// stages took 0.9 s (18.5 s before the first-stage sums from the bound's
+// terms, the least r1 found once for each n1, and n1 from half the fewest
+// units) and three ran past 20 minutes; 1.7 s and 42 s while that bound made
+// its terms by the engine's exact sums. Three stages: most of the time is the
+// bisection for the nearest LTPD, where plans exist and the bound removes only
+// the smaller stage sizes.
 BENCHMARK_CAPTURE(BM_LeastAsn, Aql37_58Ltpd40_09EqualStages, asn(37.58, 40.09, 0, 100, 5, true))->Apply(once);
 // No test on 5,000 (10,000) units meets both points, so the nearest LTPD:
-// one core 0.01 / 1.3 s; two stages took 42 s before, as above. Three
+// one core 0.01 / 0.62 s (1.3 s before the stage sizes ruled out, 1.7 s with
+// the bound's exact terms); two stages took 42 s before, as above. Three
 // stages do not end within minutes (the third stage's a3 sought for each r2).
 BENCHMARK_CAPTURE(BM_LeastAsn, Aql11_71Ltpd12_48Beta3_2EqualStages, tight_beta(asn(11.71, 12.48, 0, 100, 5, true)))
     ->Apply([](benchmark::internal::Benchmark* b) { stages(b, 1, 2); });

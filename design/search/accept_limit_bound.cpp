@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/binomial.h"
+
 namespace lotvista::design {
 namespace {
 
@@ -15,26 +17,40 @@ AcceptLimitBound::AcceptLimitBound(SampleTerms& terms, int stages, int limit, co
     : n_(terms.size()), stages_(stages), limit_(limit) {
   ln_minor_ratio_ = ltpd.ln_minor - aql.ln_minor;
   ln_q_ratio_ = ltpd.ln_q - aql.ln_q;
+  // The terms T(d) up to the limit, their coefficients by ln C(n, d) =
+  // ln C(n, d - 1) + ln((n - d + 1) / d): each step a rounding or two of numbers
+  // below 2,500 (ln C(5000, 999)), so after at most 999 steps a term is within
+  // a relative 1e-9 of the engine's, whose coefficient is a sum of d logarithms
+  // for each d (thousands of times the cost, for every n). Taken ROOM high at
+  // the AQL and ROOM low at the LTPD, they only raise M.
+  constexpr double ROOM = 1e-8;
+  const int top = std::min(n_, limit_);
+  std::vector<double> term(static_cast<std::size_t>(top) + 1);
+  double ln_coefficient = 0, within = 0;
+  for (int d = 0; d <= top; ++d) {
+    if (d > 0) ln_coefficient += std::log(static_cast<double>(n_ - d + 1) / static_cast<double>(d));
+    term[static_cast<std::size_t>(d)] = zero_major_term(ln_coefficient, n_, d, aql);
+    within += term[static_cast<std::size_t>(d)];
+  }
   // The terms rise to their mode and fall after it: those from the first at
   // least SMALLEST_TERM to the last, and none past the limit (they gain nothing).
-  const int top = std::min(n_, limit_);
   int d = 0;
-  while (d <= top && terms.exactly(d) < SMALLEST_TERM && d <= n_ * (aql.p_minor + aql.p_major) + 1) ++d;
+  while (d <= top && term[static_cast<std::size_t>(d)] < SMALLEST_TERM && d <= n_ * (aql.p_minor + aql.p_major) + 1) ++d;
   lo_ = d;
   double kept = 0;
   for (; d <= top; ++d) {
-    const double t = terms.exactly(d);
+    const double t = term[static_cast<std::size_t>(d)];
     if (t < SMALLEST_TERM) break;
-    good_.push_back(t);
-    bad_.push_back(std::exp(std::log(t) + ln_ratio(1, d)));
+    good_.push_back(t * (1 + ROOM));
+    bad_.push_back(std::exp(std::log(t) + ln_ratio(1, d)) * (1 - ROOM));
     kept += t;
-    good_sum_.push_back(kept);
+    good_sum_.push_back(good_sum_.empty() ? good_.back() : good_sum_.back() + good_.back());
     bad_sum_.push_back((bad_sum_.empty() ? 0.0 : bad_sum_.back()) + bad_.back());
   }
   hi_ = lo_ + static_cast<int>(good_.size()) - 1;
   // Counts past the limit gain nothing; each one left out within it, below
   // SMALLEST_TERM, at most 1.
-  rest_ = std::max((top + 1 - static_cast<double>(good_.size())) * SMALLEST_TERM, terms.at_most(top) - kept);
+  rest_ = std::max((top + 1 - static_cast<double>(good_.size())) * SMALLEST_TERM, (within - kept) * (1 + ROOM));
 }
 
 double AcceptLimitBound::ln_ratio(int k, int s) const {

@@ -26,8 +26,11 @@
 // counted as gaining 1 (no lot gains more): that only raises M. The last stage
 // accepts up to a threshold in s, so the stage before it takes a head of the
 // terms at the AQL and of T(d) LR_1(d) (LR_{k+1}(s + d) = LR_k(s) LR_1(d)).
-// Everything is a few thousand roundings of numbers at most 1, so the caller
-// compares with a margin far beyond that.
+// The terms come from a recurrence on their coefficients, within a relative
+// 1e-9 of the engine's, and are taken a relative 1e-8 high at the AQL and low
+// at the LTPD, which again only raises M. Everything else is a few thousand
+// roundings of numbers at most 1, so the caller compares with a margin far
+// beyond that.
 #pragma once
 
 #include <vector>

@@ -35,7 +35,8 @@ double most_over_every_rule(int n, int stages, int limit, const Chances& good, c
 // the counts within the accept limit, as trying every rule does, for one, two
 // and three stages, with and without majors, limits that bind at each stage
 // and one that does not, at prices from where every lot is accepted to where
-// nearly every one is rejected: neither less (which would be no bound) nor more.
+// nearly every one is rejected: never less (which would be no bound), and more
+// only by the room its terms are given.
 TEST(AcceptLimitBound, EqualsTheMostOverEveryRuleWithinTheLimit) {
   struct Case {
     int n, stages, limit;
@@ -56,7 +57,13 @@ TEST(AcceptLimitBound, EqualsTheMostOverEveryRuleWithinTheLimit) {
     for (const double lambda : {0.01, 0.3, 1.0, 2.0, 5.0, 30.0, 1e3}) {
       const double expected =
           most_over_every_rule(c.n, c.stages, c.limit, {good.p_minor, good.q}, {bad.p_minor, bad.q}, lambda);
-      EXPECT_NEAR(bound.at(lambda).most, expected, 1e-12)
+      // Its terms are taken a relative 1e-8 high at the AQL and low at the
+      // LTPD: never below the most, above it by no more than that room, once
+      // for each stage it is summed over and once for the price.
+      const double most = bound.at(lambda).most;
+      EXPECT_GE(most, expected - 1e-12)
+          << c.n << " units, " << c.stages << " stages, limit " << c.limit << ", lambda " << lambda;
+      EXPECT_LE(most, expected + 2e-8 * (c.stages + lambda))
           << c.n << " units, " << c.stages << " stages, limit " << c.limit << ", lambda " << lambda;
     }
   }
