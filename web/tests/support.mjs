@@ -146,11 +146,18 @@ async function downloadInto(page, button, saved) {
   await page.click('#' + button);
   // chromium may hold the name with an empty file while it writes NAME.crdownload,
   // which it renames over the name when the download is complete.
+  // Until then the folder may hold NAME.crdownload alone, renamed at any moment.
   const complete = () => {
     const files = fs.readdirSync(folder);
+    if (files.some((file) => file.endsWith('.crdownload'))) return null;
     const name = saved(files);
-    return name !== null && fs.statSync(path.join(folder, name)).size > 0 &&
-      !files.some((file) => file.endsWith('.crdownload')) ? name : null;
+    if (name === null) return null;
+    try {
+      return fs.statSync(path.join(folder, name)).size > 0 ? name : null;
+    } catch (error) {
+      if (error.code === 'ENOENT') return null;  // renamed between the listing and now
+      throw error;
+    }
   };
   for (let k = 0; k < 200 && !complete(); ++k) await new Promise((resolve) => setTimeout(resolve, 25));
   await session.detach();
